@@ -205,8 +205,11 @@ class PostgresStore final : public Store {
     auto Run(Work&& work) {
         std::unique_ptr<pqxx::connection> connection = Acquire();
         try {
-            pqxx::nontransaction transaction(*connection);
-            auto result = work(transaction);
+            // The transaction must be gone before the connection goes back to the pool.
+            auto result = [&] {
+                pqxx::nontransaction transaction(*connection);
+                return work(transaction);
+            }();
             Release(std::move(connection));
             return result;
         } catch (const pqxx::broken_connection& error) {
