@@ -39,6 +39,9 @@ using RowGrader = std::function<int(const FiveCards& cards)>;
 
 struct GameDefinition {
     std::string name;
+    // Names the grading rules (for example the variant), so that cached tables of one grading
+    // are never taken for another's.
+    std::string grading;
     JokerCard joker = JokerCard::kAbsent;
     std::vector<PayLine> rows;
     RowGrader grade;
