@@ -5,6 +5,7 @@
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "state/balance_codec.h"
+#include "state/common_mgr_wiring.h"
 #include "state/js_audio_manager.h"
 #include "state/memory_key_value_store.h"
 #include "state/overlay_host.h"
@@ -41,7 +42,7 @@ OverlayHost* Overlays(std::string_view what) {
 
 } // namespace
 
-void CommonMgr::Wire(CommonMgrWiring wiring) { Wiring() = std::move(wiring); }
+void CommonMgr::Wire(const CommonMgrWiring& wiring) { Wiring() = wiring; }
 
 CommonMgr& CommonMgr::Instance() {
     std::unique_ptr<CommonMgr>& slot = Slot();

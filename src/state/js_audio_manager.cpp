@@ -1,6 +1,7 @@
 #include "state/js_audio_manager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <memory>
 #include <system_error>
@@ -41,7 +42,8 @@ void JSAudioManager::Wire(Sound* sound, std::vector<std::string> clipNames) {
     Wiring() = AudioWiring{sound, std::move(clipNames)};
 }
 
-std::vector<std::string> JSAudioManager::ListClips(const std::filesystem::path& soundsFolder) {
+std::vector<std::string> JSAudioManager::ListClips(std::string_view soundsFolderName) {
+    const std::filesystem::path soundsFolder(soundsFolderName);
     std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator entries(soundsFolder, error);

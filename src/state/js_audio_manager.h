@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,7 +38,7 @@ public:
     // The clip names of a sounds folder: the file names without extension of its audio
     // files, sorted by name so that every run lists them alike. A missing or unreadable
     // folder gives no clips and a logged reason.
-    static std::vector<std::string> ListClips(const std::filesystem::path& soundsFolder);
+    static std::vector<std::string> ListClips(std::string_view soundsFolder);
 
     // The single player, created and set up on first use.
     static JSAudioManager& Instance();

@@ -144,10 +144,10 @@ TEST(JSAudioManagerClips, ListsTheAudioFilesOfAFolderByName) {
     for (const char* file : {"poker_card.wav", "ButtonClick.ogg", "ButtonClick.wav", "notes.txt", "Run_jump.WAV"}) {
         std::ofstream(folder / file) << "x";
     }
-    EXPECT_EQ(JSAudioManager::ListClips(folder),
+    EXPECT_EQ(JSAudioManager::ListClips(folder.string()),
               (std::vector<std::string>{"ButtonClick", "Run_jump", "poker_card"}));
     std::filesystem::remove_all(folder);
-    EXPECT_TRUE(JSAudioManager::ListClips(folder).empty());
+    EXPECT_TRUE(JSAudioManager::ListClips(folder.string()).empty());
 }
 
 } // namespace
