@@ -70,9 +70,9 @@ public:
 
     // --- Lifetime and wiring ------------------------------------------------------------
 
-    // Sets what the next store created will use (see common_mgr_wiring.h). Call it before
-    // the first Instance(); a store that already exists keeps its key-value store but
-    // uses the new hooks.
+    // Sets what the store uses (see common_mgr_wiring.h). Call it before the first
+    // Instance(). A store that exists already uses the new hooks at once; it takes the
+    // new key-value store (and reloads from it) only if it had none.
     static void Wire(const CommonMgrWiring& wiring);
 
     // The single store. The first access creates it and runs Init: load every setting

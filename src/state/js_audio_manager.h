@@ -30,9 +30,10 @@ public:
         Sound::Loop m_loop = Sound::Loop::Once;
     };
 
-    // Sets the sound output and the clip names (as ListClips gives them) that the next
-    // player created will hold. The output is borrowed and must outlive the player. Left
-    // unwired, the player has no clips and the game is silent, which it logs once.
+    // Sets the sound output and the clip names (as ListClips gives them). A player that
+    // already exists takes them at once and keeps its switches; its music stops. The
+    // output is borrowed and must outlive the player. Left unwired, the player has no
+    // clips and the game is silent, which it logs.
     static void Wire(Sound* sound, std::vector<std::string> clipNames);
 
     // The clip names of a sounds folder: the file names without extension of its audio
@@ -73,6 +74,7 @@ public:
 
 private:
     JSAudioManager(Sound* sound, const std::vector<std::string>& clipNames);
+    void Attach(Sound* sound, const std::vector<std::string>& clipNames);
     // The player of a clip, logging the first time a name has none.
     AudioSource* Find(std::string_view name);
 

@@ -465,5 +465,31 @@ TEST(CommonMgrUnwired, KeepsSettingsInMemoryWhenNoStoreIsWired) {
     JSAudioManager::Destroy();
 }
 
+TEST(CommonMgrUnwired, AStoreWiredLaterTakesOverFromMemory) {
+    CommonMgr::Destroy();
+    CommonMgr::Wire(CommonMgrWiring{});
+    CommonMgr& store = CommonMgr::Instance();
+    test::RecordingKeyValueStore device;
+    device.SetString("USER_NAME_KEY", "Ada");
+    CommonMgrWiring wiring;
+    wiring.m_keyValueStore = &device;
+    CommonMgr::Wire(wiring);
+    EXPECT_EQ(&store, &CommonMgr::Instance());
+    EXPECT_EQ(store.USER_NAME, "Ada");
+    store.SaveAllDatas();
+    EXPECT_EQ(device.m_flushes, 1);
+
+    // A second device store does not replace the first.
+    test::RecordingKeyValueStore other;
+    wiring.m_keyValueStore = &other;
+    CommonMgr::Wire(wiring);
+    store.SaveAllDatas();
+    EXPECT_EQ(device.m_flushes, 2);
+    EXPECT_EQ(other.m_flushes, 0);
+    CommonMgr::Destroy();
+    JSAudioManager::Destroy();
+    CommonMgr::Wire(CommonMgrWiring{});
+}
+
 } // namespace
 } // namespace casino
