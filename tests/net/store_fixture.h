@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "state/common_mgr.h"
+#include "state/common_mgr_wiring.h"
 #include "state/memory_key_value_store.h"
 
 namespace casino::test {
