@@ -281,7 +281,7 @@ void SandboxPurchaseService::Purchase(std::string_view productId) {
     }
     if (!state.m_sheet) {
         log::Error("purchases: no confirm sheet to ask the buyer about {}", id);
-        state.After(0.0, [finish] { finish(PurchaseFailureReason::Unknown); });
+        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::Unknown); });
         return;
     }
     const std::uint64_t generation = state.m_generation;
