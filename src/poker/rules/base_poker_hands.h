@@ -1,0 +1,176 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "poker/rules/card_info_data.h"
+#include "poker/rules/pay_table.h"
+
+namespace casino {
+
+// A short list of ints kept in place, for the group sizes and group ranks of a hand.
+// A hand of five cards never has more than five entries.
+class RankGroupList {
+public:
+    constexpr void Clear() { m_size = 0; }
+    constexpr void Add(const int value) { m_values[static_cast<std::size_t>(m_size++)] = value; }
+    constexpr int Size() const { return m_size; }
+    constexpr bool Empty() const { return m_size == 0; }
+    constexpr int operator[](const int index) const { return m_values[static_cast<std::size_t>(index)]; }
+    constexpr int& Last() { return m_values[static_cast<std::size_t>(m_size - 1)]; }
+    constexpr bool Contains(const int value) const {
+        for (int index = 0; index < m_size; ++index) {
+            if (m_values[static_cast<std::size_t>(index)] == value) {
+                return true;
+            }
+        }
+        return false;
+    }
+    constexpr bool IsExactly(const int only) const { return m_size == 1 && m_values[0] == only; }
+    constexpr bool IsExactly(const int first, const int second) const {
+        return m_size == 2 && m_values[0] == first && m_values[1] == second;
+    }
+    constexpr void SortAscending() {
+        // Only the first two entries can ever be out of order in a five-card hand.
+        for (int outer = 1; outer < m_size; ++outer) {
+            for (int inner = outer; inner > 0 && m_values[static_cast<std::size_t>(inner - 1)] >
+                                                     m_values[static_cast<std::size_t>(inner)];
+                 --inner) {
+                std::swap(m_values[static_cast<std::size_t>(inner - 1)], m_values[static_cast<std::size_t>(inner)]);
+            }
+        }
+    }
+
+private:
+    std::array<int, CARD_COUNT> m_values{};
+    int m_size = 0;
+};
+
+// The base of every hand evaluator. An evaluator grades a five-card hand for one variant:
+// it returns the hand code, marks the cards that make the win and supplies the pay table.
+//
+// Grading keeps all of its state in fixed arrays inside the evaluator, so FindHands never
+// touches the heap. The state of one call stays readable until the next call.
+class BasePokerHands {
+public:
+    static constexpr int POKER_HAND_BASE_NUMBER = 100;
+    static constexpr int ROYAL_STRAIGHT_FLUSH = 101;
+    static constexpr int WILD_ROYAL_STRAIGHT_FLUSH = 102;
+    static constexpr int ROYAL_FLUSH_NO_DEUCES = 103;
+    static constexpr int ROYAL_FLUSH_WITH_DEUCES = 104;
+    static constexpr int FIVE_OF_KIND = 110;
+    static constexpr int FIVE_ACES = 111;
+    static constexpr int FIVE_3_4_5 = 112;
+    static constexpr int FIVE_6_THRU_KING = 113;
+    static constexpr int FIVE_OF_KIND_WITH_1DEUCE = 114;
+    static constexpr int FOUR_OF_A_KIND = 120;
+    static constexpr int FOUR_DEUCES = 121;
+    static constexpr int FOUR_DEUCES_WITH_ACE = 122;
+    static constexpr int FOUR_ACES = 123;
+    static constexpr int FOUR_2S_3S_4S = 124;
+    static constexpr int FOUR_5S_THRU_KINGS = 125;
+    static constexpr int FOUR_JS_QS_KS = 126;
+    static constexpr int FOUR_2S_THRU_10S = 127;
+    static constexpr int FOUR_ACES_WITH_2_3_4 = 128;
+    static constexpr int FOUR_2S_3S_4S_WITH_ACE_2_3_4 = 129;
+    static constexpr int STRAIGHT_FLUSH = 150;
+    static constexpr int FULL_HOUSE = 151;
+    static constexpr int FLUSH = 152;
+    static constexpr int STRAIGHT = 153;
+    static constexpr int THREE_OF_A_KIND = 154;
+    static constexpr int TWO_PAIR = 155;
+    static constexpr int ONE_PAIR = 190;
+    static constexpr int JACKS_OR_BETTER = 191;
+    static constexpr int KINGS_OR_BETTER = 192;
+    static constexpr int HIGH_CARD = 200;
+
+    static constexpr int WILD_CARD_NUMBER = 2;
+    static constexpr int JOKER_NUMBER = 20;
+    // The ace counted high, in the evaluators' private copies only.
+    static constexpr int HIGH_ACE_NUMBER = 14;
+
+    BasePokerHands() = default;
+    BasePokerHands(const BasePokerHands&) = delete;
+    BasePokerHands& operator=(const BasePokerHands&) = delete;
+    virtual ~BasePokerHands() = default;
+
+    // Grades the hand and returns its code, HIGH_CARD when it pays nothing. The hand must
+    // hold five cards; the caller's cards are never changed.
+    virtual int FindHands(const CardHand& cardData);
+    // The pay-table row of a hand code, or -1 when this variant has none.
+    virtual int GetHandCategoryIndex(int code) const;
+    // A fresh copy of the pay table in its display form, best category first.
+    virtual HandCategories GetHandCategories() const;
+    // The same pay table as integers, for paying and for analysis. Empty in the base.
+    virtual PayTable GetPayTable() const;
+
+    // The display name of a hand code; "HIGH CARD" for HIGH_CARD and every unknown code.
+    static std::string_view GetHandCategoryName(int code);
+
+    // The live marks of the last FindHands: true for the cards that make the win.
+    const CardMarks& GetWinningCardIndexes() const { return m_winningCardIndexes; }
+
+    // The group sizes (ascending) and group ranks (ascending, ace as 1) of the last FindHands.
+    const RankGroupList& GetSameNumberCountList() const { return m_sameNumberCountList; }
+    const RankGroupList& GetSameNumberList() const { return m_sameNumberList; }
+
+protected:
+    virtual bool IsAllSameSuit(const CardHand& cardData);
+    virtual bool IsNumericalSequence(const CardHand& cardData);
+    virtual void GetSameNumberMaxCount(const CardHand& cardData);
+    virtual bool HasWildCard(const CardHand& cardData);
+    virtual void ConvertWildToJoker(CardHand& cardData);
+
+    void SetAllWinningCardIndexes(bool value);
+    void SetWinningCardIndexesWithWinningNumbers(const CardHand& cardData);
+    static std::optional<CardHand> ConvertATo14(const CardHand& cardData);
+    static bool HasCardWithNumber(const CardHand& cardData, int number);
+
+    bool IsRoyalStraightFlush(const CardHand& cardData);
+    bool IsWildRoyalStraightFlush(const CardHand& cardData);
+    bool IsStraightFlush(const CardHand& cardData);
+    bool IsStraight(const CardHand& cardData);
+    bool IsFlush(const CardHand& cardData);
+    bool IsFiveKind(const CardHand& cardData);
+    bool IsFourKind(const CardHand& cardData);
+    bool IsFullHouse(const CardHand& cardData);
+    bool IsThreeKind(const CardHand& cardData);
+    bool IsTwoPair(const CardHand& cardData);
+    bool IsOnePair(const CardHand& cardData);
+    bool IsJacksOrBetter(const CardHand& cardData);
+    bool IsKingsOrBetter(const CardHand& cardData);
+    bool IsFiveKindWith1Deuce(const CardHand& cardData);
+    bool IsFiveAces(const CardHand& cardData);
+    bool IsFive3Thru5(const CardHand& cardData);
+    bool IsFive6ThruKing(const CardHand& cardData);
+    bool IsFourDeuces(const CardHand& cardData);
+    bool IsFourDeucesWithAce(const CardHand& cardData);
+    bool IsFourAces(const CardHand& cardData);
+    bool IsFour2s3s4s(const CardHand& cardData);
+    bool IsFour5sThruKings(const CardHand& cardData);
+    bool IsFourJsQsKs(const CardHand& cardData);
+    bool IsFour2sThru10s(const CardHand& cardData);
+    bool IsFourAcesWith234(const CardHand& cardData);
+    bool IsFour2s3s4sWithAce234(const CardHand& cardData);
+
+    // The shared bodies of the overridable tests. The natural forms treat every card as
+    // itself; the wild forms treat every card of rank JOKER_NUMBER as wild.
+    static bool NaturalSameSuit(const CardHand& cardData);
+    static bool NaturalSequence(const CardHand& cardData);
+    void NaturalGroupCount(const CardHand& cardData);
+    static bool WildSameSuit(const CardHand& cardData);
+    static bool WildSequence(const CardHand& cardData);
+    void WildGroupCount(const CardHand& cardData);
+
+    // Starts a grading: clears the marks.
+    void BeginFindHands();
+
+    int GroupRank() const { return m_sameNumberList.Empty() ? 0 : m_sameNumberList[0]; }
+
+    CardMarks m_winningCardIndexes{};
+    RankGroupList m_sameNumberCountList;
+    RankGroupList m_sameNumberList;
+};
+
+} // namespace casino

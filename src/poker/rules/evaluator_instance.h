@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+namespace casino {
+
+// The lazily created, process-wide instance of one evaluator class. Each class keeps its
+// own, so a derived class never shares its base's instance.
+template <typename Evaluator>
+class EvaluatorInstance {
+public:
+    static Evaluator& Get() {
+        std::unique_ptr<Evaluator>& slot = Slot();
+        if (!slot) {
+            slot = std::make_unique<Evaluator>();
+        }
+        return *slot;
+    }
+
+    static void Destroy() { Slot().reset(); }
+
+private:
+    static std::unique_ptr<Evaluator>& Slot() {
+        static std::unique_ptr<Evaluator> instance;
+        return instance;
+    }
+};
+
+} // namespace casino
