@@ -68,9 +68,9 @@ void CourtPanel(Canvas& canvas, int suit, int rank) {
     const Color color = SuitColor(suit);
     const Color top = IsRedSuit(suit) ? Color::Rgb255(255, 236, 232) : Color::Rgb255(228, 236, 250);
     const Color bottom = IsRedSuit(suit) ? Color::Rgb255(250, 206, 196) : Color::Rgb255(196, 212, 238);
-    canvas.FillRoundedRectGradient(92, 36, 116, 348, 14, top, bottom);
-    canvas.StrokeRoundedRect(92, 36, 116, 348, 14, 4, kGold);
-    canvas.StrokeRoundedRect(100, 44, 100, 332, 9, 1.5F, color.WithAlpha(0.5F));
+    canvas.FillRoundedRectGradient(88, 34, 124, 352, 14, top, bottom);
+    canvas.StrokeRoundedRect(88, 34, 124, 352, 14, 4, kGold);
+    canvas.StrokeRoundedRect(96, 42, 108, 336, 9, 1.5F, color.WithAlpha(0.5F));
     canvas.Glyphs(kCourtGlyphs[static_cast<std::size_t>(rank - 11)], 150, 150, 104, color);
     canvas.Glyphs(SuitGlyph(suit), 150, 282, 96, color);
 }
@@ -96,10 +96,12 @@ void DrawWildDeuce(Canvas& canvas, int suit) {
                                    Color::Rgb255(246, 196, 58));
     canvas.StrokeRoundedRect(12, 12, kWidth - 24, kHeight - 24, 16, 3, Color::Rgb255(176, 120, 20));
     Indices(canvas, "2", suit, color);
-    canvas.Glyphs(SuitGlyph(suit), 150, 190, 150, color);
-    canvas.FillRoundedRect(34, 292, kWidth - 68, 74, 18, Color::Rgb255(96, 24, 140));
-    canvas.StrokeRoundedRect(34, 292, kWidth - 68, 74, 18, 3, Color::White());
-    canvas.Glyphs("WILD", 150, 329, 54, Color::White(), FontWeight::Bold);
+    // The band sits above the middle so that the HELD sign over the lower part of a held
+    // card never hides it.
+    canvas.Glyphs(SuitGlyph(suit), 158, 112, 116, color);
+    canvas.FillRoundedRect(30, 184, kWidth - 60, 82, 18, Color::Rgb255(96, 24, 140));
+    canvas.StrokeRoundedRect(30, 184, kWidth - 60, 82, 18, 3, Color::White());
+    canvas.Glyphs("WILD", 150, 225, 60, Color::White(), FontWeight::Bold);
 }
 
 void DrawJoker(Canvas& canvas) {

@@ -41,19 +41,19 @@ using table_art::kPayYellow;
 constexpr float kPayTableScale = 0.6F;
 constexpr Vec2 kPayTablePosition{0.0F, 256.0F};
 constexpr Vec2 kPayTableSize{1840.0F / kPayTableScale, 700.0F};
-constexpr float kTitleColumnLeft = -1480.0F;
+constexpr float kTitleColumnLeft = -1440.0F;
 constexpr float kTitleColumnEnd = -250.0F;
 constexpr float kBetColumnsRight = 1515.0F;
 constexpr float kBetColumnWidth = (kBetColumnsRight - kTitleColumnEnd) / 5.0F;
 constexpr float kPayRowHeight = 72.0F;
 
-constexpr Vec2 kCardSize{232.0F, 325.0F};
+constexpr Vec2 kCardSize{224.0F, 314.0F};
 constexpr float kCardSpacing = 278.0F;
-constexpr Vec2 kCardsPosition{0.0F, -178.0F};
+constexpr Vec2 kCardsPosition{0.0F, -186.0F};
 
-constexpr float kTopBarY = 504.0F;
-constexpr float kWinNameY = 16.0F;
-constexpr float kInfoLineY = -372.0F;
+constexpr float kTopBarY = 500.0F;
+constexpr float kWinNameY = 22.0F;
+constexpr float kInfoLineY = -380.0F;
 constexpr float kButtonRowY = -470.0F;
 constexpr float kButtonHeight = 112.0F;
 
@@ -92,7 +92,7 @@ void BuildPayTable(GameObject& root, PokerMgr& mgr) {
     }
 
     Image& winMark = AddImage(panel, "m_winMarkOnHandCategoriesImage",
-                              {.position = {17.5F, 290.0F}, .size = {kPayTableSize.x - 60.0F, kPayRowHeight},
+                              {.position = {17.5F, 290.0F}, .size = {kPayTableSize.x - 100.0F, kPayRowHeight},
                                .depth = 6, .active = Activity::Inactive},
                               table_art::WinRowHighlight(1200, 48));
     winMark.Object().SetInputBlocking(InputBlocking::Pass);
@@ -132,14 +132,14 @@ CardObject& BuildCard(GameObject& parent, std::string name, Vec2 position, Poker
                                    card_art::Face(card_art::SUIT_SPADES, 1));
     card.m_backObject->Object().SetInputBlocking(InputBlocking::Pass);
     card.m_frontObject->Object().SetInputBlocking(InputBlocking::Pass);
-    const Vec2 signSize{kCardSize.x - 26.0F, 70.0F};
+    const Vec2 signSize{kCardSize.x - 24.0F, 62.0F};
     Image& sign = AddImage(object, "m_holdObject",
-                           {.position = {0.0F, -kCardSize.y * 0.5F + 74.0F}, .size = signSize, .depth = -1,
+                           {.position = {0.0F, -kCardSize.y * 0.5F + 44.0F}, .size = signSize, .depth = -1,
                             .active = Activity::Inactive},
                            table_art::HeldSign(static_cast<int>(signSize.x), static_cast<int>(signSize.y)));
     sign.Object().SetInputBlocking(InputBlocking::Pass);
     AddText(sign.Object(), "Text", {.position = {0.0F, 3.0F}, .size = signSize}, "HELD",
-            {.fontSize = 50, .weight = FontWeight::Bold}, Color::Rgb255(176, 8, 16));
+            {.fontSize = 46, .weight = FontWeight::Bold}, Color::Rgb255(176, 8, 16));
     card.m_holdObject = &sign.Object();
     return card;
 }
@@ -226,7 +226,7 @@ void BuildTopBar(GameObject& root, PokerMgr& mgr) {
                                 kGold);
     mgr.m_CreditsText = &AddText(root, "m_CreditsText", {.position = {560.0F, kTopBarY}, .size = {440.0F, 64.0F}}, "",
                                  InfoStyle(TextAlign::Right), Color::Rgb255(120, 255, 140));
-    mgr.m_BankButton = &CabinetButton(root, "m_BankButton", {858.0F, kTopBarY}, {150.0F, 72.0F}, "BANK", kAmberPaint, 32);
+    mgr.m_BankButton = &CabinetButton(root, "m_BankButton", {856.0F, kTopBarY}, {150.0F, 66.0F}, "BANK", kAmberPaint, 30);
 }
 
 void BuildInfoLine(GameObject& root, PokerMgr& mgr) {
@@ -291,7 +291,7 @@ void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
     for (int k = 1; k <= PokerMgr::BET_SELECT_BUTTON_COUNT; ++k) {
         const int column = (k - 1) % 4;
         const int row = (k - 1) / 4;
-        const Vec2 position{-420.0F + 280.0F * static_cast<float>(column), 200.0F - 140.0F * static_cast<float>(row)};
+        const Vec2 position{-420.0F + 280.0F * static_cast<float>(column), 226.0F - 140.0F * static_cast<float>(row)};
         const std::string caption = std::string(ChipUnitLabel(ChipUnitCents(k)));
         Button& button = AddButton(frame.Object(), fmt::format(PokerMgr::BET_SELECT_BUTTON_PATTERN, k),
                                    {.position = position, .size = kTokenSize},
@@ -303,7 +303,7 @@ void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
         button.AddClickHandler([&mgr](GameObject& pressed) { mgr.ClickBetAmountSelectButton(pressed); });
         mgr.m_btnBetOnSelectPanel[static_cast<std::size_t>(k - 1)] = &button;
     }
-    CabinetButton(frame.Object(), "m_BetChipSelectPanelCloseButton", {0.0F, -320.0F}, {300.0F, 92.0F}, "CLOSE", kRedPaint)
+    CabinetButton(frame.Object(), "m_BetChipSelectPanelCloseButton", {0.0F, -318.0F}, {300.0F, 90.0F}, "CLOSE", kRedPaint)
         .AddClickHandler([&mgr](GameObject&) { mgr.ClickBetSelectPannelCloseButton(); });
 }
 

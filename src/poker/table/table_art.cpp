@@ -39,8 +39,8 @@ Sprite Background() {
         canvas.FillRect(0, 0, 1920, 1080, Color::Rgb255(4, 6, 22));
         canvas.FillCircleGradient(960, 420, 1250, Color::Rgb255(24, 34, 92), Color::Rgb255(4, 6, 22));
         // The cabinet's lower console behind the buttons.
-        canvas.FillRect(0, 920, 1920, 160, Color::Rgb255(10, 10, 18, 200));
-        canvas.Line({0, 920}, {1920, 920}, 3, kGold.WithAlpha(0.45F));
+        canvas.FillRect(0, 948, 1920, 132, Color::Rgb255(10, 10, 18, 200));
+        canvas.Line({0, 948}, {1920, 948}, 3, kGold.WithAlpha(0.45F));
     });
 }
 
