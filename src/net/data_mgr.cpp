@@ -1,5 +1,6 @@
 #include "net/data_mgr.h"
 
+#include <memory>
 #include <utility>
 
 #include <fmt/format.h>
@@ -13,16 +14,18 @@ namespace casino {
 namespace {
 
 DataMgr* g_instance = nullptr;
+int g_inFlight = 0;
 
 // A transfer that belongs to a sequence: when the sequence is destroyed before the
 // reply (its object went away), the transfer is abandoned so its completion never runs.
 class InFlight {
 public:
-    explicit InFlight(HttpClient* http) : m_http(http) {}
+    explicit InFlight(HttpClient* http) : m_http(http) { ++g_inFlight; }
     ~InFlight() {
         if (!m_finished && m_id != 0 && m_http != nullptr) {
             m_http->Cancel(m_id);
         }
+        --g_inFlight;
     }
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
@@ -151,6 +154,8 @@ Task DataMgr::Get_QV_RankNoWeb() { return Sequence(server_requests::Get_QV_RankN
 
 void DataMgr::RequestSystemInfo() { StartTask(Get_QV_SystemInfo()); }
 
+int DataMgr::InFlightCount() { return g_inFlight; }
+
 // --- The request sequence ------------------------------------------------------------------
 
 Task DataMgr::Sequence(ServerRequest request) const {
@@ -162,20 +167,26 @@ Task DataMgr::Send(Exchange exchange) {
         log::Error("Error : {}: no HTTP client is wired", exchange.m_request.m_operation);
         co_return;
     }
-    Completion<HttpResult> reply;
-    InFlight inFlight(exchange.m_http);
-    auto done = [reply](const HttpResult& result) mutable { reply.Complete(result); };
-    ServerRequest& request = exchange.m_request;
+    // The reply is handled as it arrives, in the HTTP client's completion, so replies are
+    // applied in their order of arrival; the sequence only keeps the request alive for as
+    // long as its owner lives.
+    const auto shared = std::make_shared<const Exchange>(std::move(exchange));
+    Completion<void> finished;
+    InFlight inFlight(shared->m_http);
+    auto done = [finished, shared](const HttpResult& result) mutable {
+        if (result.IsSuccess()) {
+            HandleSuccess(*shared, result.m_text);
+        } else {
+            log::Error("Error : {}", result.m_error);
+        }
+        finished.Complete();
+    };
+    const ServerRequest& request = shared->m_request;
     inFlight.Started(request.m_method == HttpMethod::Get
-                         ? exchange.m_http->Get(request.m_url, std::move(done))
-                         : exchange.m_http->PostForm(request.m_url, request.m_fields, std::move(done)));
-    const HttpResult result = co_await reply;
+                         ? shared->m_http->Get(request.m_url, std::move(done))
+                         : shared->m_http->PostForm(request.m_url, request.m_fields, std::move(done)));
+    co_await finished;
     inFlight.Finished();
-    if (!result.IsSuccess()) {
-        log::Error("Error : {}", result.m_error);
-        co_return;
-    }
-    HandleSuccess(exchange, result.m_text);
 }
 
 void DataMgr::HandleSuccess(const Exchange& exchange, const std::string& body) {

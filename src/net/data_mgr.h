@@ -92,6 +92,10 @@ public:
     // it when the app returns to the foreground.
     void RequestSystemInfo();
 
+    // Request sequences that have sent their request and not yet finished (or been
+    // dropped with their owner), over every link.
+    static int InFlightCount();
+
     // --- Reply handlers (the body as text) -------------------------------------------------
     ReplyOutcome DispGetQVPoint(std::string_view strJsonData);
     ReplyOutcome DispGetQVSystemInfo(std::string_view strJsonData);

@@ -1,5 +1,6 @@
 #include "services/engine_overlay_host.h"
 
+#include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
