@@ -158,6 +158,9 @@ TEST_F(EngineLinkTest, TheConfirmSheetAsksAndItsButtonsAnswer) {
 }
 
 TEST_F(EngineLinkTest, BackgroundAndQuitGoThroughTheEngine) {
+    Platform::Instance().Device().SendToBackground();
+    EXPECT_TRUE(m_engine->IsPaused());
+    EXPECT_FALSE(m_engine->IsQuitting());
     Platform::Instance().Device().Quit();
     EXPECT_TRUE(m_engine->IsQuitting());
 }
