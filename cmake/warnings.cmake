@@ -1,9 +1,11 @@
 # Warnings are errors for the project's own code; third-party headers come in as SYSTEM.
+# Missing field initialisers are allowed: GCC 12 reports them even for designated
+# initialisers such as {.size = {400, 80}}, whose omitted fields take their defaults.
 function(casino_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Woverloaded-virtual -Wconversion -Wsign-conversion -Wnull-dereference -Wdouble-promotion
-    -Wformat=2 -Wimplicit-fallthrough -Werror)
+    -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers -Werror)
 endfunction()
 
 # A test executable registered with CTest under the given labels.

@@ -5,6 +5,7 @@
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "state/balance_codec.h"
+#include "state/common_mgr_wiring.h"
 #include "state/js_audio_manager.h"
 #include "state/memory_key_value_store.h"
 #include "state/overlay_host.h"
@@ -41,7 +42,23 @@ OverlayHost* Overlays(std::string_view what) {
 
 } // namespace
 
-void CommonMgr::Wire(CommonMgrWiring wiring) { Wiring() = std::move(wiring); }
+void CommonMgr::Wire(const CommonMgrWiring& wiring) {
+    Wiring() = wiring;
+    const std::unique_ptr<CommonMgr>& store = Slot();
+    if (!store || wiring.m_keyValueStore == nullptr || wiring.m_keyValueStore == store->m_keyValueStore) {
+        return;
+    }
+    if (store->m_memoryStore) {
+        // The store was created before the device's was wired; what it holds in memory
+        // was never going to persist, so the device's settings take over.
+        log::Warn("the player state was created before its key-value store was wired; reloading from the device");
+        store->m_keyValueStore = wiring.m_keyValueStore;
+        store->m_memoryStore.reset();
+        store->LoadAllDatas();
+        return;
+    }
+    log::Error("a second key-value store was wired while the player state exists; the first stays in use");
+}
 
 CommonMgr& CommonMgr::Instance() {
     std::unique_ptr<CommonMgr>& slot = Slot();

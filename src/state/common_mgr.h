@@ -14,12 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "state/common_mgr_wiring.h"
-
 namespace casino {
 
 class KeyValueStore;
 class MemoryKeyValueStore;
+struct CommonMgrWiring;
 
 // Which way the application is moving between foreground and background.
 enum class AppFocus { Background, Foreground };
@@ -71,10 +70,10 @@ public:
 
     // --- Lifetime and wiring ------------------------------------------------------------
 
-    // Sets what the next store created will use (see CommonMgrWiring). Call it before the
-    // first Instance(); a store that already exists keeps its key-value store but uses
-    // the new hooks.
-    static void Wire(CommonMgrWiring wiring);
+    // Sets what the store uses (see common_mgr_wiring.h). Call it before the first
+    // Instance(). A store that exists already uses the new hooks at once; it takes the
+    // new key-value store (and reloads from it) only if it had none.
+    static void Wire(const CommonMgrWiring& wiring);
 
     // The single store. The first access creates it and runs Init: load every setting
     // and the balance, read the OS API level and set the sound player's switches.

@@ -1,6 +1,7 @@
 #include "state/js_audio_manager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <memory>
 #include <system_error>
@@ -39,9 +40,13 @@ bool IsAudioFile(const std::filesystem::path& path) {
 
 void JSAudioManager::Wire(Sound* sound, std::vector<std::string> clipNames) {
     Wiring() = AudioWiring{sound, std::move(clipNames)};
+    if (const std::unique_ptr<JSAudioManager>& player = Slot()) {
+        player->Attach(Wiring().m_sound, Wiring().m_clipNames);
+    }
 }
 
-std::vector<std::string> JSAudioManager::ListClips(const std::filesystem::path& soundsFolder) {
+std::vector<std::string> JSAudioManager::ListClips(std::string_view soundsFolderName) {
+    const std::filesystem::path soundsFolder(soundsFolderName);
     std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator entries(soundsFolder, error);
@@ -75,7 +80,21 @@ bool JSAudioManager::Exists() { return static_cast<bool>(Slot()); }
 
 void JSAudioManager::Destroy() { Slot().reset(); }
 
-JSAudioManager::JSAudioManager(Sound* sound, const std::vector<std::string>& clipNames) : m_sound(sound) {
+JSAudioManager::JSAudioManager(Sound* sound, const std::vector<std::string>& clipNames) {
+    Attach(sound, clipNames);
+}
+
+void JSAudioManager::Attach(Sound* sound, const std::vector<std::string>& clipNames) {
+    // Music started on a previous output would otherwise play on with no way to stop it.
+    if (m_sound != nullptr && !m_currentBGM.empty()) {
+        m_sound->StopMusic();
+    }
+    m_currentBGM.clear();
+    m_sound = sound;
+    m_audioSources.clear();
+    m_indexDic.clear();
+    m_reportedMissing.clear();
+    m_audioCount = 0;
     if (m_sound == nullptr) {
         log::Warn("no sound output is wired: the game plays silently");
         return;
@@ -105,7 +124,8 @@ JSAudioManager::AudioSource* JSAudioManager::Find(std::string_view name) {
         return &m_audioSources[static_cast<std::size_t>(*index)];
     }
     // Each missing name is reported once; a game asks for its clips over and over.
-    if (m_sound != nullptr && m_reportedMissing.emplace(name).second) {
+    if (m_sound != nullptr && m_reportedMissing.find(name) == m_reportedMissing.end()) {
+        m_reportedMissing.emplace(name);
         log::Warn("there is no sound clip named \"{}\" in {}", name, SOUND_DIRECTORY);
     }
     return nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,15 +30,16 @@ public:
         Sound::Loop m_loop = Sound::Loop::Once;
     };
 
-    // Sets the sound output and the clip names (as ListClips gives them) that the next
-    // player created will hold. The output is borrowed and must outlive the player. Left
-    // unwired, the player has no clips and the game is silent, which it logs once.
+    // Sets the sound output and the clip names (as ListClips gives them). A player that
+    // already exists takes them at once and keeps its switches; its music stops. The
+    // output is borrowed and must outlive the player. Left unwired, the player has no
+    // clips and the game is silent, which it logs.
     static void Wire(Sound* sound, std::vector<std::string> clipNames);
 
     // The clip names of a sounds folder: the file names without extension of its audio
     // files, sorted by name so that every run lists them alike. A missing or unreadable
     // folder gives no clips and a logged reason.
-    static std::vector<std::string> ListClips(const std::filesystem::path& soundsFolder);
+    static std::vector<std::string> ListClips(std::string_view soundsFolder);
 
     // The single player, created and set up on first use.
     static JSAudioManager& Instance();
@@ -74,6 +74,7 @@ public:
 
 private:
     JSAudioManager(Sound* sound, const std::vector<std::string>& clipNames);
+    void Attach(Sound* sound, const std::vector<std::string>& clipNames);
     // The player of a clip, logging the first time a name has none.
     AudioSource* Find(std::string_view name);
 

@@ -16,6 +16,12 @@ enum class MoneyStyle {
     WholeNumber,
 };
 
+// The style of the bank's pot and the store's prices: dollars with their sign while the
+// server shows dollar amounts (`DOLLAR_HIDE` 0), without it otherwise.
+constexpr MoneyStyle DollarHideStyle(int dollarHide) {
+    return dollarHide == 0 ? MoneyStyle::DollarsWithSign : MoneyStyle::DollarsWithoutSign;
+}
+
 // Writes `amount` in `style`. A negative amount gets a leading "-" in front of
 // everything else ("-$1,234.56", "-1,234.56", "-1,234").
 std::string FormatMoney(std::int64_t amount, MoneyStyle style);

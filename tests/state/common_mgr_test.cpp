@@ -8,6 +8,7 @@
 #include "recording_key_value_store.h"
 #include "state/balance_codec.h"
 #include "state/common_mgr.h"
+#include "state/common_mgr_wiring.h"
 #include "state/js_audio_manager.h"
 #include "state/overlay_host.h"
 
@@ -26,7 +27,7 @@ protected:
     void TearDown() override {
         CommonMgr::Destroy();
         JSAudioManager::Destroy();
-        CommonMgr::Wire({});
+        CommonMgr::Wire(CommonMgrWiring{});
     }
 
     void Rewire() {
@@ -36,7 +37,7 @@ protected:
             m_events.emplace_back(std::string(name), parameters);
         };
         wiring.m_requestSystemInfo = [this] { ++m_systemInfoRequests; };
-        CommonMgr::Wire(std::move(wiring));
+        CommonMgr::Wire(wiring);
     }
 
     RecordingKeyValueStore m_store;
@@ -219,7 +220,7 @@ TEST_F(CommonMgrTest, AProcessThatEndsWithoutAPauseKeepsTheOlderBalance) {
     CommonMgr::Destroy();
     CommonMgrWiring wiring;
     wiring.m_keyValueStore = &afterCrash;
-    CommonMgr::Wire(std::move(wiring));
+    CommonMgr::Wire(wiring);
     EXPECT_EQ(CommonMgr::Instance().Cash(), 1000);
 }
 
@@ -281,7 +282,7 @@ TEST_F(CommonMgrTest, SdkLevelComesFromTheDeviceFacts) {
     CommonMgrWiring wiring;
     wiring.m_keyValueStore = &m_store;
     wiring.m_osApiLevel = [] { return 14; };
-    CommonMgr::Wire(std::move(wiring));
+    CommonMgr::Wire(wiring);
     EXPECT_EQ(CommonMgr::Instance().m_nSDKLevel, 14);
     EXPECT_EQ(CommonMgr::Instance().GetSDKLevel(), 14);
 }
@@ -387,7 +388,7 @@ protected:
         CommonMgrWiring wiring;
         wiring.m_keyValueStore = &m_store;
         wiring.m_overlays = &m_host;
-        CommonMgr::Wire(std::move(wiring));
+        CommonMgr::Wire(wiring);
     }
     FakeOverlayHost m_host;
 };
@@ -455,13 +456,39 @@ TEST_F(CommonMgrTest, OpenersWithoutASceneSystemDoNothing) {
 
 TEST(CommonMgrUnwired, KeepsSettingsInMemoryWhenNoStoreIsWired) {
     CommonMgr::Destroy();
-    CommonMgr::Wire({});
+    CommonMgr::Wire(CommonMgrWiring{});
     CommonMgr& store = CommonMgr::Instance();
     EXPECT_EQ(store.USER_NAME, "PLAYER");
     store.SetCash(42);
     EXPECT_TRUE(store.SaveAllDatas());
     CommonMgr::Destroy();
     JSAudioManager::Destroy();
+}
+
+TEST(CommonMgrUnwired, AStoreWiredLaterTakesOverFromMemory) {
+    CommonMgr::Destroy();
+    CommonMgr::Wire(CommonMgrWiring{});
+    CommonMgr& store = CommonMgr::Instance();
+    test::RecordingKeyValueStore device;
+    device.SetString("USER_NAME_KEY", "Ada");
+    CommonMgrWiring wiring;
+    wiring.m_keyValueStore = &device;
+    CommonMgr::Wire(wiring);
+    EXPECT_EQ(&store, &CommonMgr::Instance());
+    EXPECT_EQ(store.USER_NAME, "Ada");
+    store.SaveAllDatas();
+    EXPECT_EQ(device.m_flushes, 1);
+
+    // A second device store does not replace the first.
+    test::RecordingKeyValueStore other;
+    wiring.m_keyValueStore = &other;
+    CommonMgr::Wire(wiring);
+    store.SaveAllDatas();
+    EXPECT_EQ(device.m_flushes, 2);
+    EXPECT_EQ(other.m_flushes, 0);
+    CommonMgr::Destroy();
+    JSAudioManager::Destroy();
+    CommonMgr::Wire(CommonMgrWiring{});
 }
 
 } // namespace

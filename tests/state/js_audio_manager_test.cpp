@@ -124,6 +124,21 @@ TEST_F(JSAudioManagerTest, NamesWithoutAClipPlayNothing) {
     EXPECT_EQ(JSAudioManager::Instance().CurrentBGM(), "");
 }
 
+TEST_F(JSAudioManagerTest, WiringAnExistingPlayerKeepsItsSwitches) {
+    JSAudioManager::SetSoundEffect(AudioSwitch::Off);
+    JSAudioManager::PlayBGM("BackgroundMusic1");
+    FakeSound other;
+    JSAudioManager::Wire(&other, {"ButtonClick"});
+    EXPECT_EQ(m_sound.m_music, "");  // the old output's music stops
+    EXPECT_EQ(JSAudioManager::Instance().CurrentBGM(), "");
+    EXPECT_EQ(JSAudioManager::Instance().AudioCount(), 1);
+    EXPECT_FALSE(JSAudioManager::Instance().SoundEffectOn());
+    JSAudioManager::SetSoundEffect(AudioSwitch::On);
+    JSAudioManager::PlaySoundEffect("ButtonClick");
+    EXPECT_TRUE(other.IsPlaying("ButtonClick"));
+    JSAudioManager::Destroy();
+}
+
 TEST(JSAudioManagerUnwired, IsSilentWithoutAnOutput) {
     JSAudioManager::Destroy();
     JSAudioManager::Wire(nullptr, {"ButtonClick"});
@@ -144,10 +159,10 @@ TEST(JSAudioManagerClips, ListsTheAudioFilesOfAFolderByName) {
     for (const char* file : {"poker_card.wav", "ButtonClick.ogg", "ButtonClick.wav", "notes.txt", "Run_jump.WAV"}) {
         std::ofstream(folder / file) << "x";
     }
-    EXPECT_EQ(JSAudioManager::ListClips(folder),
+    EXPECT_EQ(JSAudioManager::ListClips(folder.string()),
               (std::vector<std::string>{"ButtonClick", "Run_jump", "poker_card"}));
     std::filesystem::remove_all(folder);
-    EXPECT_TRUE(JSAudioManager::ListClips(folder).empty());
+    EXPECT_TRUE(JSAudioManager::ListClips(folder.string()).empty());
 }
 
 } // namespace

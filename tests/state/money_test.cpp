@@ -46,6 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MoneyCase{std::numeric_limits<std::int64_t>::min(), "-$92,233,720,368,547,758.08",
                                 "-92,233,720,368,547,758.08", "-9,223,372,036,854,775,808"}));
 
+TEST(MoneyStyles, DollarHideDropsOnlyTheSign) {
+    EXPECT_EQ(FormatMoney(123456, DollarHideStyle(0)), "$1,234.56");
+    EXPECT_EQ(FormatMoney(123456, DollarHideStyle(1)), "1,234.56");
+    EXPECT_EQ(FormatMoney(123456, DollarHideStyle(2)), "1,234.56");
+}
+
 TEST(Grouping, PutsACommaBetweenEachGroupOfThree) {
     EXPECT_EQ(FormatGrouped(0), "0");
     EXPECT_EQ(FormatGrouped(999), "999");

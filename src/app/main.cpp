@@ -1,0 +1,102 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/options.h"
+#include "app/scenes.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/driver.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/script.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace {
+
+// Exit statuses: 0 success, 1 a failed expectation or a failure at run time, 2 a bad
+// command line or script.
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+int Run(const casino::app::Options& options) {
+    using namespace casino;
+    if (options.seed) {
+        Random::Instance().Seed(*options.seed);
+    }
+    if (options.headless) {
+        // No window and no sound device; the software renderer keeps pixels the same on
+        // every machine.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+    app::RegisterScenes();
+
+    const std::string startScene = options.scene.value_or(std::string(app::kDefaultScene));
+    if (!SceneRegistry::Has(startScene)) {
+        std::fprintf(stderr, "casino: there is no scene called \"%s\"\n", startScene.c_str());
+        return kUsageError;
+    }
+
+    // A script runs on the virtual clock even with a window, so it behaves the same.
+    const bool virtualTime = options.headless || options.script.has_value();
+    EngineOptions engineOptions;
+    engineOptions.display = options.headless ? Display::Offscreen : Display::Window;
+    if (virtualTime) {
+        engineOptions.clock = std::make_shared<VirtualClock>();
+    }
+    Engine engine(std::move(engineOptions));
+    if (!options.headless && engine.GetDisplay() != Display::Window) {
+        std::fprintf(stderr, "casino: the window could not be opened (try --headless)\n");
+        return kFailed;
+    }
+    engine.SetScreenSleep(ScreenSleep::Never);
+    engine.Scenes().LoadScene(startScene);
+
+    int status = 0;
+    Driver driver(engine, options.frameSeconds);
+    if (options.script) {
+        driver.Frames(1);
+        ScriptRunner runner(driver);
+        status = static_cast<int>(runner.RunFile(*options.script));
+        if (status == 0 && options.frames) {
+            driver.Frames(static_cast<int>(*options.frames));
+        }
+    } else if (virtualTime) {
+        driver.Frames(static_cast<int>(options.frames.value_or(1)));
+    } else {
+        engine.Run(options.frames.value_or(0));
+    }
+    if (!engine.IsQuitting()) {
+        engine.Quit();
+    }
+    if (options.screenshot && !engine.SaveScreenshot(*options.screenshot)) {
+        std::fprintf(stderr, "casino: the screenshot could not be saved to %s\n", options.screenshot->c_str());
+        if (status == 0) {
+            status = kFailed;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    const casino::app::ParsedOptions parsed = casino::app::ParseOptions(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "casino: %s\n%s", parsed.error.c_str(), casino::app::Usage().c_str());
+        return kUsageError;
+    }
+    if (parsed.options.help) {
+        std::fputs(casino::app::Usage().c_str(), stdout);
+        return 0;
+    }
+    return Run(parsed.options);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace casino::app {
+
+// The scene the program starts in without --scene.
+inline constexpr std::string_view kDefaultScene = "DemoScene";
+
+// Registers every scene of the program by name.
+void RegisterScenes();
+
+} // namespace casino::app

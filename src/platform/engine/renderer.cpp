@@ -1,0 +1,618 @@
+#include "platform/engine/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <numbers>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/input.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/text.h"
+#include "platform/log.h"
+
+namespace casino {
+
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kHalfWidth = static_cast<float>(kCanvasWidth) * 0.5F;
+constexpr float kHalfHeight = static_cast<float>(kCanvasHeight) * 0.5F;
+
+Uint8 ToByte(float component) {
+    return static_cast<Uint8>(std::lround(std::clamp(component, 0.0F, 1.0F) * 255.0F));
+}
+
+std::optional<Key> KeyFromSdl(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: break;
+    }
+    if (code >= SDLK_a && code <= SDLK_z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    }
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    }
+    return std::nullopt;
+}
+
+// Where a quad of the given local size and centre lands on the canvas, in pixels.
+struct Placement {
+    SDL_FRect rect;
+    double angle; // clockwise degrees, as SDL takes them
+    SDL_RendererFlip flip;
+    bool rotated;
+};
+
+Placement Place(const Affine& world, Vec2 localCenter, Vec2 size) {
+    const Vec2 center = world.Apply(localCenter);
+    const float scaleX = std::sqrt(world.a * world.a + world.b * world.b);
+    float scaleY = std::sqrt(world.c * world.c + world.d * world.d);
+    const float radians = std::atan2(world.b, world.a);
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (world.Determinant() < 0.0F) {
+        flip = SDL_FLIP_VERTICAL;
+        scaleY = -scaleY;
+    }
+    const float width = size.x * scaleX;
+    const float height = std::fabs(size.y * scaleY);
+    const double degrees = -static_cast<double>(radians) * 180.0 / std::numbers::pi;
+    return {{kHalfWidth + center.x - width * 0.5F, kHalfHeight - center.y - height * 0.5F, width, height},
+            degrees,
+            flip,
+            std::fabs(degrees) > 0.01};
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    Display display{};
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr; // the offscreen canvas
+    SDL_Texture* target = nullptr;  // the canvas in a window
+    SDL_Texture* white = nullptr;
+    bool videoStarted = false;
+    bool ttfStarted = false;
+
+    struct SpriteEntry {
+        std::weak_ptr<const SpriteArt> art;
+        SDL_Texture* texture = nullptr;
+    };
+    std::unordered_map<const SpriteArt*, SpriteEntry> sprites;
+    std::size_t spritesSincePurge = 0;
+    std::vector<std::uint32_t> pixels;
+
+    struct TextEntry {
+        std::uint64_t version = 0;
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* outline = nullptr;
+        Vec2 size;
+        Vec2 outlineSize;
+        float wrapWidth = 0.0F;
+    };
+    std::unordered_map<const Text*, TextEntry> texts;
+    std::map<std::pair<int, int>, TTF_Font*> fonts;
+    std::uint64_t textRenders = 0;
+    std::vector<SDL_Rect> clips;
+
+    ~Impl() {
+        for (auto& [art, entry] : sprites) {
+            SDL_DestroyTexture(entry.texture);
+        }
+        for (auto& [text, entry] : texts) {
+            SDL_DestroyTexture(entry.texture);
+            SDL_DestroyTexture(entry.outline);
+        }
+        for (auto& [key, font] : fonts) {
+            TTF_CloseFont(font);
+        }
+        if (white != nullptr) {
+            SDL_DestroyTexture(white);
+        }
+        if (target != nullptr) {
+            SDL_DestroyTexture(target);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        if (ttfStarted) {
+            TTF_Quit();
+        }
+        if (videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    TTF_Font* Font(int size, FontWeight weight) {
+        size = std::clamp(size, 4, 400);
+        const auto key = std::make_pair(size, static_cast<int>(weight));
+        if (const auto found = fonts.find(key); found != fonts.end()) {
+            return found->second;
+        }
+        TTF_Font* font = TTF_OpenFont(weight == FontWeight::Bold ? kBoldFont : kRegularFont, size);
+        if (font == nullptr) {
+            log::Error("the font could not be opened: {}", TTF_GetError());
+        }
+        fonts.emplace(key, font);
+        return font;
+    }
+
+    SDL_Texture* SpriteTexture(const SpriteArt& art) {
+        auto found = sprites.find(&art);
+        if (found != sprites.end()) {
+            const auto alive = found->second.art.lock();
+            if (alive.get() == &art) {
+                return found->second.texture;
+            }
+            SDL_DestroyTexture(found->second.texture);
+            sprites.erase(found);
+        }
+        RasterizeSprite(art, pixels);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, std::max(1, art.width),
+                              std::max(1, art.height));
+        if (texture == nullptr) {
+            log::Error("sprite \"{}\": no texture: {}", art.name, SDL_GetError());
+            return nullptr;
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), std::max(1, art.width) * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        sprites.emplace(&art, SpriteEntry{art.weak_from_this(), texture});
+        if (++spritesSincePurge >= 256) {
+            spritesSincePurge = 0;
+            for (auto it = sprites.begin(); it != sprites.end();) {
+                if (it->second.art.expired()) {
+                    SDL_DestroyTexture(it->second.texture);
+                    it = sprites.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        return texture;
+    }
+
+    SDL_Texture* TextureFromSurface(SDL_Surface* rendered, Vec2& size) {
+        if (rendered == nullptr) {
+            return nullptr;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rendered);
+        size = {static_cast<float>(rendered->w), static_cast<float>(rendered->h)};
+        SDL_FreeSurface(rendered);
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        return texture;
+    }
+
+    void Copy(SDL_Texture* texture, const Affine& world, Vec2 localCenter, Vec2 size, Color color) {
+        if (texture == nullptr) {
+            return;
+        }
+        const Placement placement = Place(world, localCenter, size);
+        if (placement.rect.w <= 0.0F || placement.rect.h <= 0.0F) {
+            return;
+        }
+        SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+        SDL_SetTextureAlphaMod(texture, ToByte(color.a));
+        if (placement.rotated || placement.flip != SDL_FLIP_NONE) {
+            SDL_RenderCopyExF(renderer, texture, nullptr, &placement.rect, placement.angle, nullptr, placement.flip);
+        } else {
+            SDL_RenderCopyF(renderer, texture, nullptr, &placement.rect);
+        }
+    }
+
+    void PushClip(const Affine& world, Vec2 size) {
+        // The clip is the bounding box of the rectangle: clipping objects are not rotated.
+        const Vec2 corners[4] = {world.Apply({-size.x * 0.5F, -size.y * 0.5F}), world.Apply({size.x * 0.5F, -size.y * 0.5F}),
+                                 world.Apply({size.x * 0.5F, size.y * 0.5F}), world.Apply({-size.x * 0.5F, size.y * 0.5F})};
+        float left = corners[0].x;
+        float right = corners[0].x;
+        float bottom = corners[0].y;
+        float top = corners[0].y;
+        for (const Vec2 corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+        SDL_Rect rect{static_cast<int>(std::floor(kHalfWidth + left)), static_cast<int>(std::floor(kHalfHeight - top)),
+                      static_cast<int>(std::ceil(right - left)), static_cast<int>(std::ceil(top - bottom))};
+        if (!clips.empty()) {
+            SDL_Rect clipped{};
+            if (SDL_IntersectRect(&clips.back(), &rect, &clipped) == SDL_FALSE) {
+                clipped = SDL_Rect{0, 0, 0, 0};
+            }
+            rect = clipped;
+        }
+        clips.push_back(rect);
+        SDL_RenderSetClipRect(renderer, &clips.back());
+    }
+
+    void PopClip() {
+        clips.pop_back();
+        SDL_RenderSetClipRect(renderer, clips.empty() ? nullptr : &clips.back());
+    }
+
+    SDL_Rect Letterbox() const {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        const float scale = std::min(static_cast<float>(width) / static_cast<float>(kCanvasWidth),
+                                     static_cast<float>(height) / static_cast<float>(kCanvasHeight));
+        const int shownWidth = static_cast<int>(std::lround(static_cast<float>(kCanvasWidth) * scale));
+        const int shownHeight = static_cast<int>(std::lround(static_cast<float>(kCanvasHeight) * scale));
+        return {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight};
+    }
+
+    // Window coordinates (in window points) to canvas coordinates.
+    Vec2 WindowToCanvas(float x, float y) const {
+        int windowWidth = 1;
+        int windowHeight = 1;
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        int outputWidth = 1;
+        int outputHeight = 1;
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        const float density = static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
+        const SDL_Rect box = Letterbox();
+        const float scale = static_cast<float>(box.w) / static_cast<float>(kCanvasWidth);
+        const float canvasX = (x * density - static_cast<float>(box.x)) / scale;
+        const float canvasY = (y * density - static_cast<float>(box.y)) / scale;
+        static_cast<void>(outputHeight);
+        static_cast<void>(windowHeight);
+        return {canvasX - kHalfWidth, kHalfHeight - canvasY};
+    }
+
+    // Reads the canvas into a new ARGB surface (the caller frees it).
+    SDL_Surface* ReadCanvas() {
+        SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (copy == nullptr) {
+            return nullptr;
+        }
+        if (surface != nullptr) {
+            SDL_BlitSurface(surface, nullptr, copy, nullptr);
+            return copy;
+        }
+        SDL_SetRenderTarget(renderer, target);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch);
+        SDL_SetRenderTarget(renderer, nullptr);
+        return copy;
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(Display display, const EngineOptions& options) {
+    auto impl = std::make_unique<Impl>();
+    impl->display = display;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (TTF_Init() != 0) {
+        log::Error("the font library could not start: {}", TTF_GetError());
+        return nullptr;
+    }
+    impl->ttfStarted = true;
+    if (display == Display::Window) {
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log::Error("the video system could not start: {}", SDL_GetError());
+            return nullptr;
+        }
+        impl->videoStarted = true;
+        impl->window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.windowWidth, options.windowHeight,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (impl->window == nullptr) {
+            log::Error("the window could not open: {}", SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetWindowMinimumSize(impl->window, 480, 270);
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (impl->renderer == nullptr) {
+            log::Error("no renderer for the window: {}", SDL_GetError());
+            return nullptr;
+        }
+        impl->target = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         kCanvasWidth, kCanvasHeight);
+        if (impl->target == nullptr) {
+            log::Error("no canvas texture: {}", SDL_GetError());
+            return nullptr;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(impl->renderer, &info);
+        log::Info("window renderer: {}", info.name);
+    } else {
+        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (impl->surface == nullptr) {
+            log::Error("no offscreen canvas: {}", SDL_GetError());
+            return nullptr;
+        }
+        impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+        if (impl->renderer == nullptr) {
+            log::Error("no software renderer: {}", SDL_GetError());
+            return nullptr;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    impl->white = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const std::uint32_t whitePixel = 0xFFFFFFFFU;
+    SDL_UpdateTexture(impl->white, nullptr, &whitePixel, 4);
+    SDL_SetTextureBlendMode(impl->white, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::DrawFrame(const Engine& engine) {
+    Impl& impl = *m_impl;
+    if (impl.target != nullptr) {
+        SDL_SetRenderTarget(impl.renderer, impl.target);
+    }
+    SDL_RenderSetClipRect(impl.renderer, nullptr);
+    impl.clips.clear();
+    SDL_SetRenderDrawColor(impl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl.renderer);
+    engine.ForEachSceneRoot([this](GameObject& root) { DrawObject(root, Affine{}); });
+    if (impl.target != nullptr) {
+        SDL_SetRenderTarget(impl.renderer, nullptr);
+        SDL_RenderSetClipRect(impl.renderer, nullptr);
+        SDL_SetRenderDrawColor(impl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(impl.renderer);
+        const SDL_Rect box = impl.Letterbox();
+        SDL_RenderCopy(impl.renderer, impl.target, nullptr, &box);
+        SDL_RenderPresent(impl.renderer);
+    }
+}
+
+void Renderer::DrawObject(const GameObject& object, const Affine& parent) {
+    if (!object.IsActive()) {
+        return;
+    }
+    const Affine world = parent * object.LocalTransform();
+    if (const Graphic* graphic = object.GetGraphic(); graphic != nullptr && graphic->IsEnabled()) {
+        graphic->Draw(*this, world);
+    }
+    if (object.Children().empty()) {
+        return;
+    }
+    const bool clips = object.Clip() == Clipping::ClipChildren;
+    if (clips) {
+        m_impl->PushClip(world, object.Size());
+    }
+    // The drawing order is a cache of the tree; sorting it does not change the object.
+    const_cast<GameObject&>(object).SortChildrenByDepth();
+    for (const GameObject* child : object.Children()) {
+        DrawObject(*child, world);
+    }
+    if (clips) {
+        m_impl->PopClip();
+    }
+}
+
+void Renderer::FillQuad(const Affine& world, Vec2 size, Color color) {
+    Impl& impl = *m_impl;
+    const Placement placement = Place(world, {}, size);
+    if (!placement.rotated) {
+        SDL_SetRenderDrawColor(impl.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        SDL_RenderFillRectF(impl.renderer, &placement.rect);
+        return;
+    }
+    impl.Copy(impl.white, world, {}, size, color);
+}
+
+void Renderer::DrawSprite(const SpriteArt& art, const Affine& world, Vec2 size, Color color) {
+    m_impl->Copy(m_impl->SpriteTexture(art), world, {}, size, color);
+}
+
+void Renderer::DrawText(const Text& text, const Affine& world, Vec2 size) {
+    Impl& impl = *m_impl;
+    const TextStyle& style = text.Style();
+    Impl::TextEntry& entry = impl.texts[&text];
+    const float wrapWidth = style.wrap == TextWrap::Wrap ? size.x : 0.0F;
+    if (entry.version != text.Version() || entry.wrapWidth != wrapWidth) {
+        SDL_DestroyTexture(entry.texture);
+        SDL_DestroyTexture(entry.outline);
+        entry = {};
+        entry.version = text.Version();
+        entry.wrapWidth = wrapWidth;
+        ++impl.textRenders;
+        if (TTF_Font* font = impl.Font(style.fontSize, style.weight)) {
+            const SDL_Color white{255, 255, 255, 255};
+            const int align = style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                              : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER;
+            TTF_SetFontWrappedAlign(font, align);
+            const auto render = [&] {
+                // Text with line breaks needs the wrapping renderer even without wrapping.
+                const bool lines = wrapWidth > 0.0F || text.String().find('\n') != std::string::npos;
+                const auto width = static_cast<Uint32>(wrapWidth > 0.0F ? wrapWidth : 0.0F);
+                return lines ? TTF_RenderUTF8_Blended_Wrapped(font, text.String().c_str(), white, width)
+                             : TTF_RenderUTF8_Blended(font, text.String().c_str(), white);
+            };
+            entry.texture = impl.TextureFromSurface(render(), entry.size);
+            if (style.outline.a > 0.0F && style.outlineWidth > 0) {
+                TTF_SetFontOutline(font, style.outlineWidth);
+                entry.outline = impl.TextureFromSurface(render(), entry.outlineSize);
+                TTF_SetFontOutline(font, 0);
+            }
+            if (entry.texture == nullptr) {
+                log::Warn("text \"{}\" could not be drawn: {}", text.String(), TTF_GetError());
+            }
+        }
+    }
+    if (entry.texture == nullptr) {
+        return;
+    }
+    Vec2 offset;
+    switch (style.align) {
+    case TextAlign::Left: offset.x = -size.x * 0.5F + entry.size.x * 0.5F; break;
+    case TextAlign::Center: break;
+    case TextAlign::Right: offset.x = size.x * 0.5F - entry.size.x * 0.5F; break;
+    }
+    switch (style.verticalAlign) {
+    case VerticalAlign::Top: offset.y = size.y * 0.5F - entry.size.y * 0.5F; break;
+    case VerticalAlign::Middle: break;
+    case VerticalAlign::Bottom: offset.y = -size.y * 0.5F + entry.size.y * 0.5F; break;
+    }
+    const Color color = text.DrawnColor();
+    if (style.shadow.a > 0.0F) {
+        impl.Copy(entry.texture, world, offset + style.shadowOffset, entry.size,
+                  style.shadow.WithAlpha(style.shadow.a * color.a));
+    }
+    if (entry.outline != nullptr) {
+        impl.Copy(entry.outline, world, offset, entry.outlineSize, style.outline.WithAlpha(style.outline.a * color.a));
+    }
+    impl.Copy(entry.texture, world, offset, entry.size, color);
+}
+
+void Renderer::ForgetText(const Text& text) {
+    const auto found = m_impl->texts.find(&text);
+    if (found != m_impl->texts.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        SDL_DestroyTexture(found->second.outline);
+        m_impl->texts.erase(found);
+    }
+}
+
+std::uint64_t Renderer::TextRenders() const { return m_impl->textRenders; }
+
+bool Renderer::SavePng(const std::string& path) {
+    SDL_Surface* canvas = m_impl->ReadCanvas();
+    if (canvas == nullptr) {
+        log::Error("the screenshot could not be taken: {}", SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(canvas, path.c_str()) == 0;
+    if (!saved) {
+        log::Error("the screenshot could not be saved to {}: {}", path, IMG_GetError());
+    }
+    SDL_FreeSurface(canvas);
+    return saved;
+}
+
+std::uint32_t Renderer::PixelAt(int x, int y) {
+    if (x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) {
+        return 0;
+    }
+    SDL_Surface* canvas = m_impl->ReadCanvas();
+    if (canvas == nullptr) {
+        return 0;
+    }
+    const auto* row = static_cast<const std::uint8_t*>(canvas->pixels) + static_cast<std::ptrdiff_t>(y) * canvas->pitch;
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+    SDL_FreeSurface(canvas);
+    return pixel;
+}
+
+void Renderer::PumpEvents(Engine& engine) {
+    Impl& impl = *m_impl;
+    if (impl.window == nullptr) {
+        return;
+    }
+    Input& input = engine.GetInput();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT: engine.Quit(); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED: engine.NotifyPause(true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: engine.NotifyPause(false); break;
+            case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                input.QueuePointerDown(impl.WindowToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                input.QueuePointerUp(impl.WindowToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                input.QueuePointerMove(impl.WindowToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            }
+            break;
+        case SDL_MOUSEWHEEL: input.QueueScroll(input.PointerPosition(), event.wheel.preciseY); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int width = 1;
+            int height = 1;
+            SDL_GetWindowSize(impl.window, &width, &height);
+            const Vec2 point = impl.WindowToCanvas(event.tfinger.x * static_cast<float>(width),
+                                                   event.tfinger.y * static_cast<float>(height));
+            const int pointer = 1 + static_cast<int>(event.tfinger.fingerId % 64);
+            if (event.type == SDL_FINGERDOWN) {
+                input.QueuePointerDown(point, pointer);
+            } else if (event.type == SDL_FINGERUP) {
+                input.QueuePointerUp(point, pointer);
+            } else {
+                input.QueuePointerMove(point, pointer);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (const auto key = KeyFromSdl(event.key.keysym.sym)) {
+                input.QueueKey(*key);
+            }
+            break;
+        case SDL_TEXTINPUT: input.QueueText(event.text.text); break;
+        default: break;
+        }
+    }
+}
+
+void Renderer::SetScreenSleep(bool allowed) {
+    if (allowed) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
+void Renderer::Minimize() {
+    if (m_impl->window != nullptr) {
+        SDL_MinimizeWindow(m_impl->window);
+    }
+}
+
+} // namespace casino

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace casino {
+
+enum class FontWeight { Regular, Bold };
+
+// Vector drawing onto a sprite's pixels: pixel units, origin at the top left, y down (as
+// artwork is usually laid out). Shapes are antialiased; glyphs are DejaVu Sans.
+class Canvas {
+public:
+    struct State;
+    explicit Canvas(State& state) : m_state(state) {}
+
+    int Width() const;
+    int Height() const;
+
+    void FillRect(float x, float y, float width, float height, Color color);
+    void FillRoundedRect(float x, float y, float width, float height, float radius, Color color);
+    void StrokeRoundedRect(float x, float y, float width, float height, float radius, float lineWidth,
+                           Color color);
+    // A top-to-bottom gradient inside a rounded rectangle.
+    void FillRoundedRectGradient(float x, float y, float width, float height, float radius, Color top,
+                                 Color bottom);
+    void FillCircle(float centerX, float centerY, float radius, Color color);
+    void FillCircleGradient(float centerX, float centerY, float radius, Color inner, Color outer);
+    void StrokeCircle(float centerX, float centerY, float radius, float lineWidth, Color color);
+    void FillPolygon(std::span<const Vec2> points, Color color);
+    void StrokePolygon(std::span<const Vec2> points, float lineWidth, Color color);
+    void Line(Vec2 from, Vec2 to, float lineWidth, Color color);
+    // Text (suit glyphs included: "\u2660\u2665\u2666\u2663") centred on the point.
+    void Glyphs(std::string_view text, float centerX, float centerY, float size, Color color,
+                FontWeight weight = FontWeight::Regular);
+
+private:
+    State& m_state;
+};
+
+// Art drawn by the program: a size in pixels and a drawing function. It is rasterised
+// once, the first time it is drawn, and stretched to the size of the object showing it.
+struct SpriteArt : std::enable_shared_from_this<SpriteArt> {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::function<void(Canvas&)> draw;
+};
+using Sprite = std::shared_ptr<const SpriteArt>;
+
+Sprite MakeSprite(std::string name, int width, int height, std::function<void(Canvas&)> draw);
+
+// Game code registers its art here by name (card faces, chips, marks) so scenes can
+// refer to it.
+class SpriteLibrary {
+public:
+    static void Register(Sprite sprite);
+    static Sprite Find(std::string_view name);
+};
+
+// Ready-made shapes.
+namespace shapes {
+Sprite RoundedRect(int width, int height, float radius, Color fill, Color border = Color::Clear(),
+                   float borderWidth = 0.0F);
+Sprite Circle(int diameter, Color fill, Color border = Color::Clear(), float borderWidth = 0.0F);
+} // namespace shapes
+
+// Draws the art into `pixels` as width*height ARGB words with straight (not
+// premultiplied) alpha, row by row from the top.
+void RasterizeSprite(const SpriteArt& art, std::vector<std::uint32_t>& pixels);
+
+} // namespace casino

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/services/settings.h"
+
+namespace casino {
+
+class NetworkReachability {
+public:
+    virtual ~NetworkReachability() = default;
+    virtual Reachability Current() const = 0;
+    bool IsReachable() const { return Current() != Reachability::None; }
+};
+
+// The desktop's answer: a local network when the game server is on this machine (a
+// loopback address) or when any interface other than loopback is up, none otherwise.
+// The desktop has no mobile data. A forced value (a setting) wins, for tests.
+class DesktopReachability final : public NetworkReachability {
+public:
+    DesktopReachability(std::string serverAddress, std::optional<Reachability> forced);
+    Reachability Current() const override;
+
+    // True for "localhost", 127.0.0.0/8 and ::1 (also in brackets).
+    static bool IsLoopbackHost(const std::string& host);
+    // The host part of an http(s) address, or empty when it has none.
+    static std::string HostOf(const std::string& address);
+    static bool AnyNonLoopbackInterfaceUp();
+
+private:
+    bool m_serverIsLocal = false;
+    std::optional<Reachability> m_forced;
+};
+
+} // namespace casino

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/key_value_store.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/device_info.h"
+#include "platform/services/http_client.h"
+#include "platform/services/link_opener.h"
+#include "platform/services/mixer_sound.h"
+#include "platform/services/network_reachability.h"
+#include "platform/services/purchase_service.h"
+#include "platform/services/settings.h"
+#include "platform/services/social_service.h"
+#include "platform/sound.h"
+
+namespace casino {
+
+// The services a Platform hands out. A slot left empty is filled with the desktop's
+// own service the first time it is asked for, so a test replaces only what it fakes.
+struct PlatformServices {
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<Sound> m_sound;
+    std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<NetworkReachability> m_network;
+    std::unique_ptr<DeviceInfo> m_device;
+    std::unique_ptr<LinkOpener> m_links;
+    std::unique_ptr<PurchaseService> m_purchases;
+    std::unique_ptr<SocialService> m_social;
+    std::unique_ptr<AnalyticsService> m_analytics;
+};
+
+// The one door to the device: every service game code uses, reached through
+// Platform::Instance(). The application creates it once at start from its settings;
+// tests install one with fakes and destroy it between cases.
+//
+// Everything here runs on the main thread. Update, once per frame, polls HTTP and
+// moves the purchase and social services along.
+class Platform {
+public:
+    // Creates the process-wide platform with the desktop's services; opens the log
+    // file and the data folder. Replaces any platform that existed.
+    static Platform& Create(PlatformSettings settings, AudioOutput audio);
+    // The same with some services given (for tests); empty slots get desktop ones.
+    static Platform& Install(PlatformSettings settings, AudioOutput audio, PlatformServices services);
+    static bool HasInstance();
+    // The platform; using it before Create or Install is a programmer error.
+    static Platform& Instance();
+    static void Destroy();
+
+    Platform(PlatformSettings settings, AudioOutput audio, PlatformServices services);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    const PlatformSettings& Settings() const { return m_settings; }
+
+    KeyValueStore& Store();
+    casino::Sound& Sound();
+    HttpClient& Http();
+    NetworkReachability& Network();
+    DeviceInfo& Device();
+    LinkOpener& Links();
+    PurchaseService& Purchases();
+    SocialService& Social();
+    AnalyticsService& Analytics();
+
+    // The hooks the engine's window provides for background and quit.
+    void SetWindowHooks(WindowHooks hooks);
+    // The confirm sheet the sandbox store shows in `ask` mode.
+    void SetConfirmSheet(std::shared_ptr<ConfirmSheet> sheet);
+
+    // Once per frame, with the frame's seconds.
+    void Update(double frameSeconds);
+
+private:
+    PlatformSettings m_settings;
+    AudioOutput m_audio;
+    PlatformServices m_services;
+    WindowHooks m_windowHooks;
+    std::shared_ptr<ConfirmSheet> m_confirmSheet;
+};
+
+} // namespace casino

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/services/platform.h"
+#include "temporary_folder.h"
+
+namespace casino {
+namespace {
+
+// A store that only remembers, to show that a test's fake replaces the desktop one.
+class MemoryStore final : public KeyValueStore {
+public:
+    std::int32_t GetInt(std::string_view, std::int32_t fallback) const override { return fallback + 1; }
+    float GetFloat(std::string_view, float fallback) const override { return fallback; }
+    std::string GetString(std::string_view, std::string_view fallback) const override { return std::string(fallback); }
+    void SetInt(std::string_view, std::int32_t) override {}
+    void SetFloat(std::string_view, float) override {}
+    void SetString(std::string_view, std::string_view) override {}
+    bool HasKey(std::string_view) const override { return false; }
+    void DeleteKey(std::string_view) override {}
+    void DeleteAll() override {}
+    bool Save() override { return true; }
+};
+
+TEST(Platform, InstalledFakesReplaceOnlyTheirSlots) {
+    testing::TemporaryFolder folder;
+    PlatformSettings settings;
+    settings.m_dataFolder = folder.Path();
+    settings.m_reachabilityOverride = Reachability::MobileData;
+    PlatformServices services;
+    services.m_store = std::make_unique<MemoryStore>();
+    Platform::Install(settings, AudioOutput::Null, std::move(services));
+    ASSERT_TRUE(Platform::HasInstance());
+    EXPECT_EQ(Platform::Instance().Store().GetInt("any", 1), 2);
+    EXPECT_EQ(Platform::Instance().Network().Current(), Reachability::MobileData);
+    EXPECT_EQ(Platform::Instance().Settings().m_probePage, "http://127.0.0.1:8080/ping");
+    EXPECT_EQ(Platform::Instance().Device().ModelName(), "Desktop");
+    Platform::Destroy();
+    EXPECT_FALSE(Platform::HasInstance());
+}
+
+TEST(Platform, TheDesktopStoreLivesInTheDataFolder) {
+    testing::TemporaryFolder folder;
+    PlatformSettings settings;
+    settings.m_dataFolder = folder.Path();
+    Platform::Create(settings, AudioOutput::Null);
+    Platform::Instance().Store().SetInt("CREDITS_KEY", 5);
+    EXPECT_TRUE(Platform::Instance().Store().Save());
+    Platform::Destroy();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "prefs.sqlite"));
+}
+
+} // namespace
+} // namespace casino
