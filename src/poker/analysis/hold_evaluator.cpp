@@ -39,7 +39,7 @@ struct HoldEvaluator::Universe {
         for (unsigned mask = 1; mask < (1u << size); ++mask) {
             const int highest = 31 - __builtin_clz(mask);
             index[mask] = index[mask & ~(1u << highest)] +
-                          Binomial(cards[static_cast<std::size_t>(highest)], __builtin_popcount(mask));
+                          Binomial(cards[static_cast<std::size_t>(highest)], BitCount(mask));
         }
     }
 };
@@ -48,7 +48,7 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'P', 'H', 'O', 'L', 'D', '0', '1'};
 
-int Kept(const unsigned mask) { return __builtin_popcount(mask); }
+int Kept(const unsigned mask) { return BitCount(mask); }
 
 // Orders holds: more credits first, then more cards kept, then the smaller mask.
 bool Before(const HoldValue& a, const HoldValue& b) {
