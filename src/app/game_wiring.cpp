@@ -10,36 +10,30 @@
 #include "platform/engine/scene.h"
 #include "platform/log.h"
 #include "platform/services/platform.h"
-#include "services/engine_overlay_host.h"
+#include "services/coming_soon_overlays.h"
 #include "services/keno_popup_mgr.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
+#include "state/common_mgr_object.h"
+#include "state/engine_overlay_host.h"
 #include "state/platform_wiring.h"
 
 namespace casino::app {
 
 namespace {
 
-// Hands the application's notifications to the player state store, which saves on the
-// way to the background and on quitting.
-class CommonMgrEvents final : public Component {
-public:
-    void OnApplicationPause(bool paused) override {
-        CommonMgr::Instance().OnApplicationPause(paused ? AppFocus::Background : AppFocus::Foreground);
-    }
-    void OnApplicationQuit() override { CommonMgr::Instance().OnApplicationQuit(); }
-};
-
-EngineOverlayHost& Overlays() {
-    static EngineOverlayHost host;
-    return host;
-}
-
 GameObject& PersistentObject(Engine& engine, std::string name) {
     return engine.Scenes().Persistent().Root().CreateChild(std::move(name));
 }
 
 } // namespace
+
+// The overlay hosts the store's openers use; they borrow the engine.
+struct GameConnection::Hosts {
+    explicit Hosts(Engine& engine) : m_engineHost(engine), m_game(m_engineHost) {}
+    EngineOverlayHost m_engineHost;
+    ComingSoonOverlays m_game;
+};
 
 PlatformScope::PlatformScope(PlatformSettings settings, AudioOutput audio) {
     Platform::Create(std::move(settings), audio);
@@ -50,7 +44,7 @@ PlatformScope::~PlatformScope() {
     Platform::Destroy();
 }
 
-void ConnectGame(Engine& engine) {
+GameConnection::GameConnection(Engine& engine) : m_hosts(std::make_unique<Hosts>(engine)) {
     Platform& platform = Platform::Instance();
     engine.AddFramePoller([&engine] {
         if (Platform::HasInstance()) {
@@ -71,7 +65,7 @@ void ConnectGame(Engine& engine) {
 
     RegisterKenoPopupScene();
     StateSceneHooks hooks;
-    hooks.m_overlays = &Overlays();
+    hooks.m_overlays = &m_hosts->m_game;
     hooks.m_requestSystemInfo = [] {
         if (DataMgr* link = DataMgr::instance()) {
             link->RequestSystemInfo();
@@ -79,7 +73,7 @@ void ConnectGame(Engine& engine) {
     };
     WireStateToPlatform(platform, hooks);
 
-    PersistentObject(engine, "CommonMgr").AddComponent<CommonMgrEvents>();
+    CommonMgrObject::Attach(engine);
 
     DataMgrWiring link;
     link.m_http = &platform.Http();
@@ -91,6 +85,13 @@ void ConnectGame(Engine& engine) {
         }
     };
     PersistentObject(engine, std::string(DataMgr::OBJECT_NAME)).AddComponent<DataMgr>(std::move(link));
+}
+
+GameConnection::~GameConnection() {
+    // The hosts go with this connection; the store keeps its other services.
+    if (Platform::HasInstance()) {
+        WireStateToPlatform(Platform::Instance());
+    }
 }
 
 StartupSync& LoadSceneAfterSync(Engine& engine, std::string sceneName) {

@@ -76,7 +76,7 @@ int Run(const casino::app::Options& options) {
         return kFailed;
     }
     engine.SetScreenSleep(ScreenSleep::Never);
-    app::ConnectGame(engine);
+    const app::GameConnection connection(engine);
 
     int status = 0;
     Driver driver(engine, options.frameSeconds);

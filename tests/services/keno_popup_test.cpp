@@ -13,11 +13,12 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/scene.h"
 #include "platform/services/platform.h"
-#include "services/engine_overlay_host.h"
+#include "services/coming_soon_overlays.h"
 #include "services/keno_popup_mgr.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
+#include "state/engine_overlay_host.h"
 #include "state/memory_key_value_store.h"
 
 namespace casino {
@@ -54,13 +55,15 @@ protected:
         services.m_device = std::make_unique<FakeDevice>(kind, &m_sentToBackground);
         Platform::Install(std::move(settings), AudioOutput::Null, std::move(services));
 
+        m_engine = std::make_unique<Engine>();
+        m_engineHost = std::make_unique<EngineOverlayHost>(*m_engine);
+        m_overlays = std::make_unique<ComingSoonOverlays>(*m_engineHost);
         CommonMgr::Destroy();
         CommonMgrWiring wiring;
         wiring.m_keyValueStore = &m_keyValues;
-        wiring.m_overlays = &m_overlays;
+        wiring.m_overlays = m_overlays.get();
         CommonMgr::Wire(std::move(wiring));
 
-        m_engine = std::make_unique<Engine>();
         m_driver = std::make_unique<Driver>(*m_engine);
         RegisterKenoPopupScene();
         SceneRegistry::Register("TableScene", [this](Scene& scene) {
@@ -72,9 +75,11 @@ protected:
 
     void End() {
         m_driver.reset();
-        m_engine.reset();
         CommonMgr::Destroy();
         CommonMgr::Wire({});
+        m_overlays.reset();
+        m_engineHost.reset();
+        m_engine.reset();
         Platform::Destroy();
         std::filesystem::remove_all(m_folder);
     }
@@ -94,8 +99,9 @@ protected:
 
     std::filesystem::path m_folder;
     MemoryKeyValueStore m_keyValues;
-    EngineOverlayHost m_overlays;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<EngineOverlayHost> m_engineHost;
+    std::unique_ptr<ComingSoonOverlays> m_overlays;
     std::unique_ptr<Driver> m_driver;
     int m_sentToBackground = 0;
     int m_belowClicks = 0;
