@@ -104,6 +104,9 @@ struct Renderer::Impl {
     struct SpriteEntry {
         std::weak_ptr<const SpriteArt> art;
         SDL_Texture* texture = nullptr;
+        // Every pixel opaque: drawn without blending, which in software is many times
+        // quicker (a full-screen background above all).
+        bool opaque = false;
     };
     std::unordered_map<const SpriteArt*, SpriteEntry> sprites;
     std::size_t spritesSincePurge = 0;
@@ -170,12 +173,12 @@ struct Renderer::Impl {
         return font;
     }
 
-    SDL_Texture* SpriteTexture(const SpriteArt& art) {
+    const SpriteEntry* SpriteTexture(const SpriteArt& art) {
         auto found = sprites.find(&art);
         if (found != sprites.end()) {
             const auto alive = found->second.art.lock();
             if (alive.get() == &art) {
-                return found->second.texture;
+                return &found->second;
             }
             SDL_DestroyTexture(found->second.texture);
             sprites.erase(found);
@@ -190,7 +193,8 @@ struct Renderer::Impl {
         }
         SDL_UpdateTexture(texture, nullptr, pixels.data(), std::max(1, art.width) * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        sprites.emplace(&art, SpriteEntry{art.weak_from_this(), texture});
+        const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return (pixel >> 24U) == 0xFFU; });
+        const SpriteEntry* entry = &sprites.emplace(&art, SpriteEntry{art.weak_from_this(), texture, opaque}).first->second;
         if (++spritesSincePurge >= 256) {
             spritesSincePurge = 0;
             for (auto it = sprites.begin(); it != sprites.end();) {
@@ -201,8 +205,9 @@ struct Renderer::Impl {
                     ++it;
                 }
             }
+            entry = &sprites.at(&art);
         }
-        return texture;
+        return entry;
     }
 
     SDL_Texture* TextureFromSurface(SDL_Surface* rendered, Vec2& size) {
@@ -218,17 +223,37 @@ struct Renderer::Impl {
         return texture;
     }
 
-    void Copy(SDL_Texture* texture, const Affine& world, Vec2 localCenter, Vec2 size, Color color) {
+    void Copy(SDL_Texture* texture, const Affine& world, Vec2 localCenter, Vec2 size, Color color,
+              bool opaque = false) {
         if (texture == nullptr) {
             return;
         }
+        SDL_SetTextureBlendMode(texture, opaque && color.a >= 1.0F ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const Placement placement = Place(world, localCenter, size);
         if (placement.rect.w <= 0.0F || placement.rect.h <= 0.0F) {
             return;
         }
         SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
         SDL_SetTextureAlphaMod(texture, ToByte(color.a));
-        if (placement.rotated || placement.flip != SDL_FLIP_NONE) {
+        if (placement.rotated) {
+            // A rotated quad goes as two textured triangles: in software that is far
+            // quicker than rotating a copy of the texture for every draw.
+            const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+            const Vec2 half = size * 0.5F;
+            const Vec2 corners[4] = {{localCenter.x - half.x, localCenter.y + half.y},
+                                     {localCenter.x + half.x, localCenter.y + half.y},
+                                     {localCenter.x + half.x, localCenter.y - half.y},
+                                     {localCenter.x - half.x, localCenter.y - half.y}};
+            const SDL_FPoint uvs[4] = {{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}};
+            SDL_Vertex vertices[4];
+            for (int i = 0; i < 4; ++i) {
+                const Vec2 point = world.Apply(corners[i]);
+                vertices[i] = SDL_Vertex{{kHalfWidth + point.x, kHalfHeight - point.y}, tint, uvs[i]};
+            }
+            static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+        } else if (placement.flip != SDL_FLIP_NONE) {
             SDL_RenderCopyExF(renderer, texture, nullptr, &placement.rect, placement.angle, nullptr, placement.flip);
         } else {
             SDL_RenderCopyF(renderer, texture, nullptr, &placement.rect);
@@ -424,6 +449,8 @@ void Renderer::FillQuad(const Affine& world, Vec2 size, Color color) {
     Impl& impl = *m_impl;
     const Placement placement = Place(world, {}, size);
     if (!placement.rotated) {
+        // An opaque fill needs no blending, which software does far quicker.
+        SDL_SetRenderDrawBlendMode(impl.renderer, color.a >= 1.0F ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(impl.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
         SDL_RenderFillRectF(impl.renderer, &placement.rect);
         return;
@@ -432,7 +459,9 @@ void Renderer::FillQuad(const Affine& world, Vec2 size, Color color) {
 }
 
 void Renderer::DrawSprite(const SpriteArt& art, const Affine& world, Vec2 size, Color color) {
-    m_impl->Copy(m_impl->SpriteTexture(art), world, {}, size, color);
+    if (const Impl::SpriteEntry* entry = m_impl->SpriteTexture(art)) {
+        m_impl->Copy(entry->texture, world, {}, size, color, entry->opaque);
+    }
 }
 
 void Renderer::DrawText(const Text& text, const Affine& world, Vec2 size) {
