@@ -156,6 +156,11 @@ struct Renderer::Impl {
         }
         if (videoStarted) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // With nothing else of SDL in use, shut it down fully so that what the video
+            // system set up around itself (the desktop bus connection) is released too.
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+                SDL_Quit();
+            }
         }
     }
 
