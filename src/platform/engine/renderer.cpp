@@ -18,6 +18,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/input.h"
+#include "platform/engine/letterbox.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/text.h"
 #include "platform/log.h"
@@ -297,18 +298,16 @@ struct Renderer::Impl {
         SDL_RenderSetClipRect(renderer, clips.empty() ? nullptr : &clips.back());
     }
 
-    SDL_Rect Letterbox() const {
+    SDL_Rect Box() const {
         int width = 0;
         int height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
-        const float scale = std::min(static_cast<float>(width) / static_cast<float>(kCanvasWidth),
-                                     static_cast<float>(height) / static_cast<float>(kCanvasHeight));
-        const int shownWidth = static_cast<int>(std::lround(static_cast<float>(kCanvasWidth) * scale));
-        const int shownHeight = static_cast<int>(std::lround(static_cast<float>(kCanvasHeight) * scale));
-        return {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight};
+        const Letterbox box = Letterbox::For(width, height);
+        return {box.x, box.y, box.width, box.height};
     }
 
-    // Window coordinates (in window points) to canvas coordinates.
+    // Window coordinates (in window points, which on a dense display are fewer than the
+    // pixels drawn) to canvas coordinates.
     Vec2 WindowToCanvas(float x, float y) const {
         int windowWidth = 1;
         int windowHeight = 1;
@@ -317,13 +316,7 @@ struct Renderer::Impl {
         int outputHeight = 1;
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
         const float density = static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
-        const SDL_Rect box = Letterbox();
-        const float scale = static_cast<float>(box.w) / static_cast<float>(kCanvasWidth);
-        const float canvasX = (x * density - static_cast<float>(box.x)) / scale;
-        const float canvasY = (y * density - static_cast<float>(box.y)) / scale;
-        static_cast<void>(outputHeight);
-        static_cast<void>(windowHeight);
-        return {canvasX - kHalfWidth, kHalfHeight - canvasY};
+        return Letterbox::For(outputWidth, outputHeight).ToCanvas({x * density, y * density});
     }
 
     // Reads the canvas into a new ARGB surface (the caller frees it).
@@ -419,7 +412,7 @@ void Renderer::DrawFrame(const Engine& engine) {
         SDL_RenderSetClipRect(impl.renderer, nullptr);
         SDL_SetRenderDrawColor(impl.renderer, 0, 0, 0, 255);
         SDL_RenderClear(impl.renderer);
-        const SDL_Rect box = impl.Letterbox();
+        const SDL_Rect box = impl.Box();
         SDL_RenderCopy(impl.renderer, impl.target, nullptr, &box);
         SDL_RenderPresent(impl.renderer);
     }
