@@ -127,6 +127,10 @@ AnalyticsService& Platform::Analytics() {
     if (!m_services.m_analytics) {
         m_services.m_analytics =
             std::make_unique<JsonLinesAnalytics>(m_settings.m_dataFolder / JsonLinesAnalytics::kFileName);
+        // The desktop is neither mobile platform; it sends with the first key that is set.
+        // A game that starts the service with a key of its own replaces this one.
+        m_services.m_analytics->Start(!m_settings.m_analyticsAndroidKey.empty() ? m_settings.m_analyticsAndroidKey
+                                                                               : m_settings.m_analyticsIosKey);
     }
     return *m_services.m_analytics;
 }

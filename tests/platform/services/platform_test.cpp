@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/services/platform.h"
@@ -47,6 +49,20 @@ TEST(Platform, TheDesktopStoreLivesInTheDataFolder) {
     EXPECT_TRUE(Platform::Instance().Store().Save());
     Platform::Destroy();
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "prefs.sqlite"));
+}
+
+TEST(Platform, AnalyticsStartWithTheKeyOfTheSettings) {
+    testing::TemporaryFolder folder;
+    PlatformSettings settings;
+    settings.m_dataFolder = folder.Path();
+    settings.m_analyticsAndroidKey = "key-of-the-build";
+    Platform::Create(settings, AudioOutput::Null);
+    Platform::Instance().Analytics().LogEvent("Pause", {{"PLAYER", "1"}});
+    Platform::Destroy();
+    std::ifstream input(folder.Path() / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(input, line));
+    EXPECT_NE(line.find(R"("key":"key-of-the-build")"), std::string::npos) << line;
 }
 
 } // namespace
