@@ -11,7 +11,7 @@
 
 namespace casino {
 
-void EngineOverlayHost::LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) {
+bool EngineOverlayHost::LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) {
     const bool started = m_engine.Scenes().LoadSceneAsync(
         sceneName, LoadMode::Additive, [this, loaded = std::move(loaded)](Scene& scene) {
             Scene* const previous = std::exchange(m_justLoaded, &scene);
@@ -21,6 +21,7 @@ void EngineOverlayHost::LoadSceneAdditive(std::string_view sceneName, std::funct
     if (!started) {
         log::Error("the overlay scene \"{}\" could not be loaded", sceneName);
     }
+    return started;
 }
 
 GameObject* EngineOverlayHost::FindObject(std::string_view objectName) const {

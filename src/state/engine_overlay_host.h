@@ -17,7 +17,7 @@ class EngineOverlayHost final : public OverlayHost {
 public:
     explicit EngineOverlayHost(Engine& engine) : m_engine(engine) {}
 
-    void LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) override;
+    bool LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) override;
     bool SetObjectActive(std::string_view objectName, ObjectActive active) override;
     NoticePopupReceiver* FindNoticePopup(std::string_view objectName) override;
     BankPopupReceiver* FindBankPopup(std::string_view objectName) override;
