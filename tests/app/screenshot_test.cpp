@@ -4,6 +4,9 @@
 #include <memory>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include <SDL.h>
@@ -16,6 +19,7 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/panel.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/sprite.h"
 
 namespace casino::testing {
 namespace {
@@ -111,6 +115,16 @@ TEST_F(ScreenshotTest, TheDemoSceneShowsFeltRailButtonsAndField) {
         EXPECT_TRUE(probe.check(channels)) << channels.r << "," << channels.g << "," << channels.b;
         EXPECT_EQ(PngPixel(file, probe.x, probe.y), onScreen) << "the PNG holds the frame";
     }
+    // The saved picture decodes back into a sprite, as a downloaded picture would.
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Sprite decoded = DecodeSprite("screenshot", bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 1920);
+    EXPECT_EQ(decoded->height, 1080);
+    EXPECT_EQ((*decoded->pixels)[540U * 1920U + 960U], m_driver->PixelAt(960, 540));
+    const std::vector<std::uint8_t> garbage(100, 0x42);
+    EXPECT_FALSE(DecodeSprite("garbage", garbage));
     std::filesystem::remove(file);
 
     // Disabling the deal button shows it half transparent over the felt.
