@@ -10,6 +10,9 @@ std::span<const Command> Commands() {
         PAYTABLE_COMMAND,
         GRADE_COMMAND,
         DEAL_COMMAND,
+        ANALYZE_COMMAND,
+        ADVISE_COMMAND,
+        SIMULATE_COMMAND,
     };
     return COMMANDS;
 }

@@ -9,5 +9,8 @@ extern const Command MODES_COMMAND;
 extern const Command PAYTABLE_COMMAND;
 extern const Command GRADE_COMMAND;
 extern const Command DEAL_COMMAND;
+extern const Command ANALYZE_COMMAND;
+extern const Command ADVISE_COMMAND;
+extern const Command SIMULATE_COMMAND;
 
 } // namespace casino::vpoker

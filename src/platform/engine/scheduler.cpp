@@ -8,6 +8,12 @@
 
 namespace casino {
 
+namespace {
+// Due times are sums of frame lengths; this keeps a call due at exactly 1 s from slipping
+// a frame on rounding.
+constexpr double kTimeEpsilon = 1e-6;
+} // namespace
+
 Scheduler::Scheduler() {
     m_entries.reserve(256);
     m_due.reserve(256);
@@ -76,7 +82,7 @@ void Scheduler::Run(double nowSeconds) {
             m_needsCompaction = true;
             continue;
         }
-        if (entry.due <= nowSeconds) {
+        if (entry.due <= nowSeconds + kTimeEpsilon) {
             m_due.push_back(i);
         }
     }

@@ -44,6 +44,10 @@ void Task::Awaiter::await_resume() const {
 
 namespace {
 
+// Wait ends are sums of frame lengths; this keeps a wait of exactly 1 s from slipping a
+// frame on rounding.
+constexpr double kTimeEpsilon = 1e-6;
+
 void LogFailure(const std::exception_ptr& error, const std::string& owner) {
     try {
         std::rethrow_exception(error);
@@ -57,7 +61,7 @@ void LogFailure(const std::exception_ptr& error, const std::string& owner) {
 bool WaitIsOver(const Task::WaitState& wait, double nowSeconds, std::uint64_t frame) {
     switch (wait.kind) {
     case Task::WaitState::Kind::Resume: return true;
-    case Task::WaitState::Kind::Time: return frame > wait.afterFrame && nowSeconds >= wait.untilSeconds;
+    case Task::WaitState::Kind::Time: return frame > wait.afterFrame && nowSeconds + kTimeEpsilon >= wait.untilSeconds;
     case Task::WaitState::Kind::Frame: return frame > wait.afterFrame;
     case Task::WaitState::Kind::Condition: return frame > wait.afterFrame && wait.test(wait.context);
     }

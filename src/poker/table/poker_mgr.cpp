@@ -17,6 +17,7 @@
 #include "poker/rules/poker_mode.h"
 #include "poker/table/card_object.h"
 #include "poker/table/table_server_link.h"
+#include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/denomination.h"
 #include "state/js_audio_manager.h"
@@ -638,9 +639,7 @@ void PokerMgr::ClickedSpeedButton() {
 
 void PokerMgr::ClickedExitButton() {
     PlaySound("ButtonClick");
-    if (!Scenes().LoadScene(kLobbyScene)) {
-        log::Warn("the table cannot leave: the scene \"{}\" is not part of this build", kLobbyScene);
-    }
+    LoadGameScene(kLobbyScene);
 }
 
 void PokerMgr::ClickedMultiHandButton() {

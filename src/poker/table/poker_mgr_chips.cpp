@@ -14,6 +14,7 @@
 #include "platform/services/platform.h"
 #include "poker/table/poker_mgr.h"
 #include "poker/table/table_server_link.h"
+#include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/denomination.h"
 #include "state/js_audio_manager.h"
@@ -131,7 +132,7 @@ Task PokerMgr::checkInternetConnection(int Type) {
         log::Warn("the connectivity probe failed: {}", result.m_error);
         CloseLoadingPanel();
         CommonMgr::Instance().internet_connect = false;
-        Scenes().LoadScene("LobbyScene");
+        LoadGameScene("LobbyScene");
         co_return;
     }
     if (Type == 1) {

@@ -216,6 +216,34 @@ TEST_F(PurchaseServiceTest, ConfirmPendingPurchaseAcknowledges) {
     EXPECT_TRUE(outcome.m_completed.empty());
 }
 
+// Keeps the question open until the test answers, as a person at the sheet would.
+class HeldSheet final : public ConfirmSheet {
+public:
+    void Ask(const std::string&, std::function<void(ConfirmAnswer)> answer) override { m_answer = std::move(answer); }
+    std::function<void(ConfirmAnswer)> m_answer;
+};
+
+TEST_F(PurchaseServiceTest, AskWaitsForTheBuyerAndALateAnswerAfterTheStoreIsGoneIsIgnored) {
+    auto sheet = std::make_shared<HeldSheet>();
+    Outcome outcome;
+    {
+        auto store = MakeStore(PurchaseTestMode::Ask);
+        store->SetConfirmSheet(sheet);
+        store->Initialize(Products(), Callbacks(outcome));
+        Run(*store, kDelay + 0.1);
+        store->Purchase("com.casino.bank_item1");
+        Run(*store, kDelay * 4);
+        EXPECT_TRUE(outcome.m_completed.empty() && outcome.m_failed.empty()) << "the store waits for the buyer";
+        ASSERT_TRUE(sheet->m_answer);
+        store->Purchase("com.casino.cash_item1");
+        Run(*store, 0.1);
+        ASSERT_EQ(outcome.m_failed.size(), 1U) << "one purchase at a time";
+        EXPECT_EQ(outcome.m_failed[0].second, PurchaseFailureReason::Unknown);
+    }
+    sheet->m_answer(ConfirmAnswer::Buy);
+    EXPECT_TRUE(outcome.m_completed.empty());
+}
+
 TEST(PurchaseQuestion, NamesTheProductAndItsPrice) {
     EXPECT_EQ(SandboxPurchaseService::ConfirmQuestion({"id", "Bank", "$2.99", true}), "Buy Bank for $2.99?");
     EXPECT_EQ(SandboxPurchaseService::ConfirmQuestion({"id", "id", "", true}), "Buy id?");

@@ -1,0 +1,263 @@
+#include "poker/analysis/draw_tables.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "poker/analysis/combinations.h"
+
+namespace casino::analysis {
+
+namespace {
+
+// Calls visit(x, index) for every card x of the deck outside the ascending subset, with the
+// subset index of the subset plus x.
+template <typename Visit>
+void ForEachSuperset(const int* cards, const int size, const int deckCards, Visit&& visit) {
+    // Inserting x at position p keeps the terms of the cards below it and moves every card
+    // above it one position up.
+    std::array<std::int64_t, 7> below{};
+    std::array<std::int64_t, 7> above{};
+    for (int p = 0; p < size; ++p) {
+        below[static_cast<std::size_t>(p + 1)] = below[static_cast<std::size_t>(p)] + Binomial(cards[p], p + 1);
+    }
+    for (int p = size - 1; p >= 0; --p) {
+        above[static_cast<std::size_t>(p)] = above[static_cast<std::size_t>(p + 1)] + Binomial(cards[p], p + 2);
+    }
+    int position = 0;
+    for (int x = 0; x < deckCards; ++x) {
+        if (position < size && cards[position] == x) {
+            ++position;
+            continue;
+        }
+        visit(x, position, below[static_cast<std::size_t>(position)] + Binomial(x, position + 1) +
+                               above[static_cast<std::size_t>(position)]);
+    }
+}
+
+ProgressCallback Stage(const ProgressCallback& progress, const double from, const double span) {
+    if (!progress) {
+        return {};
+    }
+    return [progress, from, span](const double fraction) { progress(from + span * fraction); };
+}
+
+} // namespace
+
+void UnrankSubset(std::int64_t index, const int size, int* ascendingCards) {
+    for (int i = size - 1; i >= 0; --i) {
+        int value = i;
+        while (Binomial(value + 1, i + 1) <= index) {
+            ++value;
+        }
+        ascendingCards[i] = value;
+        index -= Binomial(value, i + 1);
+    }
+}
+
+void NextSubset(int* ascendingCards, const int size) {
+    for (int i = 0; i < size; ++i) {
+        if (i + 1 == size || ascendingCards[i] + 1 < ascendingCards[i + 1]) {
+            ++ascendingCards[i];
+            for (int j = 0; j < i; ++j) {
+                ascendingCards[j] = j;
+            }
+            return;
+        }
+    }
+}
+
+void HandClasses::ForEachHandClass(const int deckCards, const std::function<void(const int*, int)>& visit) {
+    ForEachSuitClass(5, false, [&](const int* cards, int, const int members) { visit(cards, members); });
+    if (deckCards == 53) {
+        ForEachSuitClass(4, true, [&](const int* cards, int, const int members) { visit(cards, members); });
+    }
+}
+
+std::shared_ptr<const HandClasses> HandClasses::Grade(const GameDefinition& game) {
+    auto hands = std::make_shared<HandClasses>();
+    hands->m_deckCards = game.DeckCards();
+    std::vector<int> rowOfMember;
+    ForEachHandClass(hands->m_deckCards, [&](const int* cards, const int members) {
+        SuitClass entry;
+        std::copy(cards, cards + kHandSize, entry.cards.begin());
+        entry.members = members;
+        hands->m_suitClasses.push_back(entry);
+        const int row = game.grade(entry.cards);
+        if (row < -1 || row >= static_cast<int>(game.rows.size())) {
+            throw std::runtime_error("the grader of " + game.name + " returned row " + std::to_string(row) +
+                                     ", outside its pay table");
+        }
+        rowOfMember.push_back(row);
+    });
+    std::vector<int> rowsHit(rowOfMember);
+    std::sort(rowsHit.begin(), rowsHit.end());
+    rowsHit.erase(std::unique(rowsHit.begin(), rowsHit.end()), rowsHit.end());
+    rowsHit.erase(std::remove(rowsHit.begin(), rowsHit.end(), -1), rowsHit.end());
+    if (rowsHit.size() + 1 > kMaxPayClasses) {
+        throw std::runtime_error(game.name + " has " + std::to_string(rowsHit.size()) +
+                                 " paying rows that occur; the analysis handles at most " +
+                                 std::to_string(kMaxPayClasses - 1));
+    }
+    hands->m_classRow.push_back(-1);
+    std::vector<std::uint8_t> classOfRow(game.rows.size(), 0);
+    for (const int row : rowsHit) {
+        classOfRow[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(hands->m_classRow.size());
+        hands->m_classRow.push_back(row);
+    }
+    hands->m_classOfKey = SuitClassMap(hands->m_suitClasses.size());
+    for (std::size_t i = 0; i < hands->m_suitClasses.size(); ++i) {
+        SuitClass& entry = hands->m_suitClasses[i];
+        const int row = rowOfMember[i];
+        entry.payClass = row < 0 ? std::uint8_t{0} : classOfRow[static_cast<std::size_t>(row)];
+        hands->m_classOfKey.Insert(SuitClassKey(entry.cards.data(), kHandSize), entry.payClass);
+    }
+    return hands;
+}
+
+std::shared_ptr<const HandClasses> HandClasses::FromPayClasses(const int deckCards,
+                                                               const std::vector<std::uint8_t>& payClasses,
+                                                               std::vector<int> classRows) {
+    if ((deckCards != 52 && deckCards != 53) || classRows.empty() || classRows.size() > kMaxPayClasses ||
+        classRows[0] != -1) {
+        return nullptr;
+    }
+    auto hands = std::make_shared<HandClasses>();
+    hands->m_deckCards = deckCards;
+    hands->m_classRow = std::move(classRows);
+    bool fits = true;
+    ForEachHandClass(deckCards, [&](const int* cards, const int members) {
+        const std::size_t i = hands->m_suitClasses.size();
+        if (i >= payClasses.size() || payClasses[i] >= hands->m_classRow.size()) {
+            fits = false;
+            return;
+        }
+        SuitClass entry;
+        std::copy(cards, cards + kHandSize, entry.cards.begin());
+        entry.members = members;
+        entry.payClass = payClasses[i];
+        hands->m_suitClasses.push_back(entry);
+    });
+    if (!fits || hands->m_suitClasses.size() != payClasses.size()) {
+        return nullptr;
+    }
+    hands->m_classOfKey = SuitClassMap(hands->m_suitClasses.size());
+    for (const SuitClass& entry : hands->m_suitClasses) {
+        hands->m_classOfKey.Insert(SuitClassKey(entry.cards.data(), kHandSize), entry.payClass);
+    }
+    return hands;
+}
+
+std::vector<std::uint8_t> HandClasses::PayClassesInOrder() const {
+    std::vector<std::uint8_t> classes;
+    classes.reserve(m_suitClasses.size());
+    for (const SuitClass& entry : m_suitClasses) {
+        classes.push_back(entry.payClass);
+    }
+    return classes;
+}
+
+DrawTables DrawTables::Build(std::shared_ptr<const HandClasses> hands, const int threads,
+                             const ProgressCallback& progress) {
+    DrawTables tables;
+    tables.m_hands = std::move(hands);
+    const HandClasses& graded = *tables.m_hands;
+    const int deckCards = graded.DeckCards();
+    const int workers = std::max(1, threads);
+
+    // Subsets of four cards: the counts depend only on the subset's suit class, so they are
+    // counted once per class and copied to its members.
+    std::vector<std::array<std::uint8_t, kMaxPayClasses>> classCounts;
+    SuitClassMap slotOfKey(20000);
+    auto countClass = [&](const int* cards, int, int) {
+        std::array<std::uint8_t, kMaxPayClasses> counts{};
+        std::array<int, kHandSize> hand{};
+        ForEachSuperset(cards, 4, deckCards, [&](const int x, const int position, std::int64_t) {
+            std::copy(cards, cards + position, hand.begin());
+            hand[static_cast<std::size_t>(position)] = x;
+            std::copy(cards + position, cards + 4, hand.begin() + position + 1);
+            ++counts[static_cast<std::size_t>(graded.ClassOf(hand.data()))];
+        });
+        slotOfKey.Insert(SuitClassKey(cards, 4), static_cast<std::uint32_t>(classCounts.size()));
+        classCounts.push_back(counts);
+    };
+    ForEachSuitClass(4, false, countClass);
+    if (deckCards == 53) {
+        ForEachSuitClass(3, true, countClass);
+    }
+    if (progress) {
+        progress(0.3);
+    }
+    const std::int64_t fourCount = Binomial(deckCards, 4);
+    tables.m_counts4.resize(static_cast<std::size_t>(fourCount) * kMaxPayClasses);
+    ParallelFor(
+        fourCount, 1 << 13, workers,
+        [&](const std::int64_t begin, const std::int64_t end, int) {
+            std::array<int, 4> cards{};
+            UnrankSubset(begin, 4, cards.data());
+            for (std::int64_t index = begin; index < end; ++index, NextSubset(cards.data(), 4)) {
+                const auto& counts = classCounts[slotOfKey.Find(SuitClassKey(cards.data(), 4))];
+                std::copy(counts.begin(), counts.end(),
+                          tables.m_counts4.begin() + static_cast<std::ptrdiff_t>(index * kMaxPayClasses));
+            }
+        },
+        Stage(progress, 0.3, 0.4));
+
+    // Smaller subsets from the next size up: a final hand containing a subset of k cards
+    // contains 5 - k subsets of k + 1 cards that extend it, so the sum counts it that often.
+    for (int size = 3; size >= 0; --size) {
+        const std::int64_t count = Binomial(deckCards, size);
+        auto& counts = tables.m_countsSmall[static_cast<std::size_t>(size)];
+        counts.assign(static_cast<std::size_t>(count) * kMaxPayClasses, 0);
+        const int repeats = kHandSize - size;
+        ParallelFor(count, 256, workers, [&](const std::int64_t begin, const std::int64_t end, int) {
+            std::array<int, 4> cards{};
+            UnrankSubset(begin, size, cards.data());
+            for (std::int64_t index = begin; index < end; ++index, NextSubset(cards.data(), size)) {
+                ClassCounts sum{};
+                ForEachSuperset(cards.data(), size, deckCards, [&](int, int, const std::int64_t larger) {
+                    tables.AddCounts(nullptr, size + 1, larger, 1, sum);
+                });
+                std::int32_t* out = &counts[static_cast<std::size_t>(index) * kMaxPayClasses];
+                for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+                    out[c] = static_cast<std::int32_t>(sum[c] / repeats);
+                }
+            }
+        });
+    }
+    if (progress) {
+        progress(1.0);
+    }
+    return tables;
+}
+
+void DrawTables::AddCounts(const int* ascendingCards, const int size, const std::int64_t index,
+                           const std::int64_t factor, ClassCounts& out) const {
+    const auto at = static_cast<std::size_t>(index);
+    switch (size) {
+    case 5:
+        out[static_cast<std::size_t>(m_hands->ClassOf(ascendingCards))] += factor;
+        return;
+    case 4: {
+        const std::uint8_t* counts = &m_counts4[at * kMaxPayClasses];
+        for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+            out[c] += factor * counts[c];
+        }
+        return;
+    }
+    case 0:
+    case 1:
+    case 2:
+    case 3: {
+        const std::int32_t* counts = &m_countsSmall[static_cast<std::size_t>(size)][at * kMaxPayClasses];
+        for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+            out[c] += factor * counts[c];
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace casino::analysis

@@ -1,0 +1,91 @@
+#pragma once
+
+// The pay-class counts behind every exact figure: each final hand is graded into a pay class
+// (a pay-table row, or class 0 for a hand that pays nothing), and every subset of up to four
+// cards keeps how many final hands of each class contain it. The expected value of a hold is
+// then a handful of table reads combined by inclusion and exclusion over the discarded cards
+// (see hold_evaluator.h).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "poker/analysis/game_definition.h"
+#include "poker/analysis/parallel.h"
+#include "poker/analysis/suit_classes.h"
+
+namespace casino::analysis {
+
+// Class 0 is "pays nothing"; the rows of a game that occur take the classes 1, 2, ... in row
+// order.
+inline constexpr int kMaxPayClasses = 16;
+
+using ClassCounts = std::array<std::int64_t, kMaxPayClasses>;
+
+// One class of final hands (equally, of deals) under renaming of the four suits.
+struct SuitClass {
+    FiveCards cards{};        // the canonical member, ascending
+    std::int32_t members = 0;  // hands in the class
+    std::uint8_t payClass = 0;
+};
+
+// The pay class of every final hand, through its suit class.
+class HandClasses {
+public:
+    // Grades one member of each suit class with the game's grader, on the calling thread.
+    // Throws std::runtime_error when the grader answers a row outside the pay table or the
+    // game has more paying rows than kMaxPayClasses - 1.
+    static std::shared_ptr<const HandClasses> Grade(const GameDefinition& game);
+    // Rebuilds the classes from the pay class of every suit class in ForEachSuitClass order
+    // (what PayClassesInOrder returns); nothing when the list does not fit the deck.
+    static std::shared_ptr<const HandClasses> FromPayClasses(int deckCards, const std::vector<std::uint8_t>& payClasses,
+                                                             std::vector<int> classRows);
+
+    int DeckCards() const { return m_deckCards; }
+    int ClassCount() const { return static_cast<int>(m_classRow.size()); }
+    // The pay-table row of a class, -1 for class 0.
+    int RowOfClass(const int payClass) const { return m_classRow[static_cast<std::size_t>(payClass)]; }
+    const std::vector<int>& ClassRows() const { return m_classRow; }
+    // The pay class of a final hand (five distinct cards, any order).
+    int ClassOf(const int* cards) const { return static_cast<int>(m_classOfKey.Find(SuitClassKey(cards, 5))); }
+    const std::vector<SuitClass>& SuitClasses() const { return m_suitClasses; }
+    std::vector<std::uint8_t> PayClassesInOrder() const;
+
+private:
+    static void ForEachHandClass(int deckCards, const std::function<void(const int*, int)>& visit);
+
+    int m_deckCards = 52;
+    std::vector<int> m_classRow;
+    std::vector<SuitClass> m_suitClasses;
+    SuitClassMap m_classOfKey;
+};
+
+class DrawTables {
+public:
+    // Fills the subset tables of a graded game.
+    static DrawTables Build(std::shared_ptr<const HandClasses> hands, int threads, const ProgressCallback& progress = {});
+
+    int DeckCards() const { return m_hands->DeckCards(); }
+    const HandClasses& Hands() const { return *m_hands; }
+    const std::shared_ptr<const HandClasses>& SharedHands() const { return m_hands; }
+
+    // Adds factor times the class counts of the final hands that contain the subset of
+    // `size` cards (0 to 6) with the given cards (ascending) and subset index. Five cards are a
+    // single hand; six are none.
+    void AddCounts(const int* ascendingCards, int size, std::int64_t index, std::int64_t factor, ClassCounts& out) const;
+
+private:
+    std::shared_ptr<const HandClasses> m_hands;
+    // Class counts of the subsets of four cards (at most 49 hands each, so a byte per class),
+    // and of three, two, one and no cards.
+    std::vector<std::uint8_t> m_counts4;
+    std::array<std::vector<std::int32_t>, 4> m_countsSmall;
+};
+
+// Walks the subsets of `size` cards in colexicographic order, which is the order of their
+// indices (combinations.h): UnrankSubset gives the subset of an index, NextSubset the next.
+void UnrankSubset(std::int64_t index, int size, int* ascendingCards);
+void NextSubset(int* ascendingCards, int size);
+
+} // namespace casino::analysis

@@ -1,0 +1,145 @@
+#include "poker/analysis/hold_cache.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "platform/log.h"
+#include "poker/analysis/draw_tables.h"
+
+namespace casino::analysis {
+
+namespace {
+
+constexpr char kHeader[] = "casino hold values v1\n";
+constexpr std::size_t kMaxDescription = 1 << 16;
+
+std::uint64_t Fnv1a(const std::string& text) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    }
+    return hash;
+}
+
+// The grades of a fixed spread of hands, so that a change in the grading rules themselves
+// (not only in the pay table) makes old files stale.
+std::string GradingFingerprint(const GameDefinition& game) {
+    std::string grades;
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    for (int sample = 0; sample < 512; ++sample) {
+        FiveCards hand{};
+        for (std::size_t i = 0; i < hand.size(); ++i) {
+            for (bool fresh = false; !fresh;) {
+                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+                hand[i] = static_cast<int>((state >> 33) % static_cast<std::uint64_t>(game.DeckCards()));
+                fresh = std::find(hand.begin(), hand.begin() + static_cast<std::ptrdiff_t>(i), hand[i]) ==
+                        hand.begin() + static_cast<std::ptrdiff_t>(i);
+            }
+        }
+        grades += fmt::format("{},", game.grade(hand));
+    }
+    return fmt::format("{:016x}", Fnv1a(grades));
+}
+
+} // namespace
+
+std::filesystem::path HoldCacheDirectory() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && cache[0] == '/') {
+        return std::filesystem::path(cache) / "casino";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::filesystem::path(home) / ".cache" / "casino";
+    }
+    return {};
+}
+
+std::string HoldCacheDescription(const GameDefinition& game, const int bet, const DeckModel deck) {
+    std::string text = fmt::format("grading: {}\nfingerprint: {}\ndeck cards: {}\nbet: {}\ndeck model: {}\n",
+                                   game.grading, GradingFingerprint(game), game.DeckCards(), bet,
+                                   deck == DeckModel::kGame ? "game" : "standard");
+    for (const PayLine& row : game.rows) {
+        text += fmt::format("row: {} = {} {} {} {} {}\n", row.title, row.credits[0], row.credits[1], row.credits[2],
+                            row.credits[3], row.credits[4]);
+    }
+    return text;
+}
+
+std::filesystem::path HoldCacheFile(const std::filesystem::path& directory, const GameDefinition& game,
+                                    const int bet, const DeckModel deck) {
+    return directory / fmt::format("holds-{:016x}.bin", Fnv1a(HoldCacheDescription(game, bet, deck)));
+}
+
+HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet, const DeckModel deck,
+                                       const int threads, const CacheUse use, const std::filesystem::path& directory,
+                                       CacheOutcome* outcome) {
+    auto report = [&](const CacheOutcome value) {
+        if (outcome != nullptr) {
+            *outcome = value;
+        }
+    };
+    auto build = [&] {
+        const DrawTables tables = DrawTables::Build(HandClasses::Grade(game), threads);
+        return HoldEvaluator::Build(tables, game.rows, bet, deck);
+    };
+    if (use == CacheUse::kBypass || directory.empty()) {
+        report(CacheOutcome::kBuiltBypassed);
+        return build();
+    }
+
+    const std::string description = HoldCacheDescription(game, bet, deck);
+    const std::filesystem::path file = HoldCacheFile(directory, game, bet, deck);
+    if (std::ifstream in(file, std::ios::binary); in) {
+        std::string header(sizeof(kHeader) - 1, '\0');
+        std::uint64_t length = 0;
+        if (in.read(header.data(), static_cast<std::streamsize>(header.size())) && header == kHeader &&
+            in.read(reinterpret_cast<char*>(&length), sizeof(length)) && length <= kMaxDescription) {
+            std::string stored(length, '\0');
+            if (in.read(stored.data(), static_cast<std::streamsize>(length)) && stored == description) {
+                if (std::optional<HoldEvaluator> loaded = HoldEvaluator::Read(in);
+                    loaded && loaded->Bet() == bet && loaded->Deck() == deck &&
+                    loaded->DeckCards() == game.DeckCards()) {
+                    report(CacheOutcome::kLoaded);
+                    return std::move(*loaded);
+                }
+            }
+        }
+        log::Info("hold values cache {} is stale or damaged; rebuilding it", file.string());
+    }
+
+    HoldEvaluator evaluator = build();
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    // Written beside the final name and renamed into place, so a reader never sees half a file.
+    const std::filesystem::path partial = file.string() + fmt::format(".{}.partial", ::getpid());
+    bool saved = false;
+    if (!error) {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        const std::uint64_t length = description.size();
+        out.write(kHeader, sizeof(kHeader) - 1);
+        out.write(reinterpret_cast<const char*>(&length), sizeof(length));
+        out.write(description.data(), static_cast<std::streamsize>(length));
+        evaluator.Write(out);
+        out.close();
+        if (out) {
+            std::filesystem::rename(partial, file, error);
+            saved = !error;
+        }
+    }
+    if (!saved) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        log::Warn("could not store hold values in {}: {}", directory.string(),
+                  error ? error.message() : std::string("write failed"));
+    }
+    report(saved ? CacheOutcome::kBuilt : CacheOutcome::kBuiltUnsaved);
+    return evaluator;
+}
+
+} // namespace casino::analysis

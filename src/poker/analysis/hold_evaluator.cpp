@@ -1,0 +1,385 @@
+#include "poker/analysis/hold_evaluator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <numeric>
+#include <ostream>
+
+#include "poker/analysis/combinations.h"
+#include "poker/analysis/draw_weights.h"
+
+namespace casino::analysis {
+
+// The cards over which inclusion and exclusion runs: the five dealt cards, plus the joker when
+// a discarded or undealt joker can still be drawn. Bit i of a mask is cards[i].
+struct HoldEvaluator::Universe {
+    std::array<int, 6> cards{};
+    int size = 0;
+    std::array<std::int64_t, 64> index{};
+
+    // The cards of a subset, ascending.
+    int CardsOf(const unsigned mask, int* out) const {
+        int count = 0;
+        for (int i = 0; i < size; ++i) {
+            if ((mask & (1u << i)) != 0) {
+                out[count++] = cards[static_cast<std::size_t>(i)];
+            }
+        }
+        return count;
+    }
+
+    Universe(const FiveCards& ascending, const bool addJoker) {
+        std::copy(ascending.begin(), ascending.end(), cards.begin());
+        size = kHandSize;
+        if (addJoker) {
+            cards[kHandSize] = kJokerCard;  // the largest card, so the order stays ascending
+            size = kHandSize + 1;
+        }
+        for (unsigned mask = 1; mask < (1u << size); ++mask) {
+            const int highest = 31 - __builtin_clz(mask);
+            index[mask] = index[mask & ~(1u << highest)] +
+                          Binomial(cards[static_cast<std::size_t>(highest)], BitCount(mask));
+        }
+    }
+};
+
+namespace {
+
+constexpr char kMagic[8] = {'V', 'P', 'H', 'O', 'L', 'D', '0', '1'};
+
+int Kept(const unsigned mask) { return BitCount(mask); }
+
+// Orders holds: more credits first, then more cards kept, then the smaller mask.
+bool Before(const HoldValue& a, const HoldValue& b) {
+    if (a.credits != b.credits) {
+        return a.credits > b.credits;
+    }
+    if (Kept(a.mask) != Kept(b.mask)) {
+        return Kept(a.mask) > Kept(b.mask);
+    }
+    return a.mask < b.mask;
+}
+
+class Checksum {
+public:
+    void Add(const void* data, const std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            m_value = (m_value ^ bytes[i]) * 0x100000001B3ULL;
+        }
+    }
+    std::uint64_t Value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 0xCBF29CE484222325ULL;
+};
+
+class Writer {
+public:
+    explicit Writer(std::ostream& out) : m_out(out) {}
+    void Bytes(const void* data, const std::size_t size) {
+        m_sum.Add(data, size);
+        m_out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    template <typename T>
+    void Value(const T& value) {
+        Bytes(&value, sizeof(value));
+    }
+    std::uint64_t Sum() const { return m_sum.Value(); }
+
+private:
+    std::ostream& m_out;
+    Checksum m_sum;
+};
+
+class Reader {
+public:
+    explicit Reader(std::istream& in) : m_in(in) {}
+    bool Bytes(void* data, const std::size_t size) {
+        if (!m_in.read(static_cast<char*>(data), static_cast<std::streamsize>(size))) {
+            return false;
+        }
+        m_sum.Add(data, size);
+        return true;
+    }
+    template <typename T>
+    bool Value(T& value) {
+        return Bytes(&value, sizeof(value));
+    }
+    std::uint64_t Sum() const { return m_sum.Value(); }
+
+private:
+    std::istream& m_in;
+    Checksum m_sum;
+};
+
+} // namespace
+
+HoldEvaluator HoldEvaluator::Build(const DrawTables& tables, const std::vector<PayLine>& rows, const int bet,
+                                   const DeckModel deck) {
+    HoldEvaluator evaluator;
+    evaluator.m_deckCards = tables.DeckCards();
+    evaluator.m_bet = std::clamp(bet, 1, 5);
+    evaluator.m_deck = deck;
+    for (int c = 1; c < tables.Hands().ClassCount(); ++c) {
+        evaluator.m_classPay[static_cast<std::size_t>(c)] =
+            rows[static_cast<std::size_t>(tables.Hands().RowOfClass(c))].credits[static_cast<std::size_t>(evaluator.m_bet - 1)];
+    }
+    for (int size = 0; size < kHandSize; ++size) {
+        const std::int64_t count = Binomial(evaluator.m_deckCards, size);
+        auto& totals = evaluator.m_totals[static_cast<std::size_t>(size)];
+        totals.resize(static_cast<std::size_t>(count));
+        for (std::int64_t index = 0; index < count; ++index) {
+            ClassCounts counts{};
+            tables.AddCounts(nullptr, size, index, 1, counts);
+            totals[static_cast<std::size_t>(index)] = std::inner_product(
+                counts.begin(), counts.end(), evaluator.m_classPay.begin(), std::int64_t{0});
+        }
+    }
+    evaluator.m_hands = tables.SharedHands();
+    evaluator.PrepareChances();
+    return evaluator;
+}
+
+void HoldEvaluator::PrepareChances() {
+    const int left = m_deckCards - kHandSize;
+    for (int drawn = 0; drawn <= kHandSize; ++drawn) {
+        const auto d = static_cast<std::size_t>(drawn);
+        m_fairChance[d] = 1.0L / static_cast<long double>(Binomial(left, drawn));
+        m_without47[d] = ChanceWithoutJoker(47, drawn);
+        m_with47[d] = ChanceWithJoker(47, drawn);
+        m_without48[d] = ChanceWithoutJoker(48, drawn);
+        m_with48[d] = ChanceWithJoker(48, drawn);
+    }
+}
+
+void HoldEvaluator::FillTotals(const Universe& universe, std::array<std::int64_t, 64>& totals) const {
+    const unsigned subsets = 1u << universe.size;
+    for (unsigned mask = 0; mask < subsets; ++mask) {
+        const int size = Kept(mask);
+        const auto index = static_cast<std::size_t>(universe.index[mask]);
+        if (size < kHandSize) {
+            totals[mask] = m_totals[static_cast<std::size_t>(size)][index];
+        } else if (size == kHandSize) {
+            std::array<int, 6> hand{};
+            universe.CardsOf(mask, hand.data());
+            totals[mask] = m_classPay[static_cast<std::size_t>(m_hands->ClassOf(hand.data()))];
+        } else {
+            totals[mask] = 0;
+        }
+    }
+    // After this, totals[S] is the pay summed over the final hands that contain S and none of
+    // the universe's other cards.
+    for (int bit = 0; bit < universe.size; ++bit) {
+        const unsigned b = 1u << bit;
+        for (unsigned mask = 0; mask < subsets; ++mask) {
+            if ((mask & b) == 0) {
+                totals[mask] -= totals[mask | b];
+            }
+        }
+    }
+}
+
+unsigned HoldEvaluator::Evaluate(const FiveCards& ascending, std::array<long double, 32>& credits) const {
+    const bool jokerDealt = ascending[kHandSize - 1] == kJokerCard;
+    const bool jokerCanCome = GameJoker() && !jokerDealt;
+    const Universe universe(ascending, jokerCanCome);
+    std::array<std::int64_t, 64> totals{};
+    FillTotals(universe, totals);
+
+    for (unsigned mask = 0; mask < 32; ++mask) {
+        const auto drawn = static_cast<std::size_t>(kHandSize - Kept(mask));
+        const auto total = static_cast<long double>(totals[mask]);
+        if (!GameJoker()) {
+            credits[mask] = total * m_fairChance[drawn];
+        } else if (jokerCanCome) {
+            credits[mask] = total * m_without47[drawn] + static_cast<long double>(totals[mask | 32u]) * m_with47[drawn];
+        } else if ((mask & 16u) != 0) {
+            credits[mask] = total * m_fairChance[drawn];
+        } else {
+            credits[mask] = total * m_without48[drawn] + static_cast<long double>(totals[mask | 16u]) * m_with48[drawn];
+        }
+    }
+
+    unsigned best = 0;
+    for (unsigned mask = 1; mask < 32; ++mask) {
+        bool better = false;
+        if (!GameJoker()) {
+            // Fair draws: compare totals scaled by the number of final hands exactly, so that
+            // holds of equal value tie exactly.
+            const int left = m_deckCards - kHandSize;
+            const std::int64_t lhs = totals[mask] * Binomial(left, kHandSize - Kept(best));
+            const std::int64_t rhs = totals[best] * Binomial(left, kHandSize - Kept(mask));
+            better = lhs != rhs ? lhs > rhs : Before(HoldValue{mask, 0}, HoldValue{best, 0});
+        } else {
+            better = Before(HoldValue{mask, credits[mask]}, HoldValue{best, credits[best]});
+        }
+        if (better) {
+            best = mask;
+        }
+    }
+    return best;
+}
+
+std::array<HoldValue, 32> HoldEvaluator::RankHolds(const FiveCards& cards) const {
+    std::array<int, kHandSize> order{};
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](const int a, const int b) {
+        return cards[static_cast<std::size_t>(a)] < cards[static_cast<std::size_t>(b)];
+    });
+    FiveCards ascending{};
+    for (std::size_t i = 0; i < kHandSize; ++i) {
+        ascending[i] = cards[static_cast<std::size_t>(order[i])];
+    }
+    std::array<long double, 32> credits{};
+    const unsigned best = Evaluate(ascending, credits);
+
+    std::array<HoldValue, 32> holds{};
+    for (unsigned mask = 0; mask < 32; ++mask) {
+        unsigned given = 0;
+        for (int i = 0; i < kHandSize; ++i) {
+            if ((mask & (1u << i)) != 0) {
+                given |= 1u << order[static_cast<std::size_t>(i)];
+            }
+        }
+        holds[mask] = HoldValue{given, credits[mask]};
+    }
+    // The exact best goes first even where rounding of equal values would order otherwise.
+    std::swap(holds[0], holds[best]);
+    std::sort(holds.begin() + 1, holds.end(), Before);
+    return holds;
+}
+
+ClassChances HoldEvaluator::FinalClassChances(const DrawTables& tables, const FiveCards& ascending,
+                                              const unsigned mask) const {
+    const bool jokerDealt = ascending[kHandSize - 1] == kJokerCard;
+    const bool jokerCanCome = GameJoker() && !jokerDealt;
+    const Universe universe(ascending, jokerCanCome);
+    const unsigned all = (1u << universe.size) - 1;
+    const auto drawn = static_cast<std::size_t>(kHandSize - Kept(mask));
+
+    ClassChances chances{};
+    // Adds `chance` for every final hand that contains `kept` and none of `excluded`.
+    auto addPart = [&](const long double chance, const unsigned kept, const unsigned excluded) {
+        ClassCounts counts{};
+        for (unsigned extra = excluded;; extra = (extra - 1) & excluded) {
+            const unsigned subset = kept | extra;
+            std::array<int, 6> cards{};
+            const int size = universe.CardsOf(subset, cards.data());
+            tables.AddCounts(cards.data(), size, universe.index[subset], (Kept(extra) % 2 == 0) ? 1 : -1, counts);
+            if (extra == 0) {
+                break;
+            }
+        }
+        for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+            chances[c] += chance * static_cast<long double>(counts[c]);
+        }
+    };
+    if (!GameJoker()) {
+        addPart(m_fairChance[drawn], mask, all & ~mask);
+    } else if (jokerCanCome) {
+        addPart(m_without47[drawn], mask, all & ~mask);
+        addPart(m_with47[drawn], mask | 32u, 31u & ~mask);
+    } else if ((mask & 16u) != 0) {
+        addPart(m_fairChance[drawn], mask, all & ~mask);
+    } else {
+        addPart(m_without48[drawn], mask, all & ~mask);
+        addPart(m_with48[drawn], mask | 16u, all & ~(mask | 16u));
+    }
+    return chances;
+}
+
+long double HoldEvaluator::DealChance(const FiveCards& ascending) const {
+    if (!GameJoker()) {
+        return 1.0L / static_cast<long double>(Binomial(m_deckCards, kHandSize));
+    }
+    return ascending[kHandSize - 1] == kJokerCard ? ChanceWithJoker(52, kHandSize)
+                                                  : ChanceWithoutJoker(52, kHandSize);
+}
+
+void HoldEvaluator::Write(std::ostream& out) const {
+    Writer writer(out);
+    writer.Bytes(kMagic, sizeof(kMagic));
+    writer.Value(static_cast<std::int32_t>(m_deckCards));
+    writer.Value(static_cast<std::int32_t>(m_bet));
+    writer.Value(static_cast<std::int32_t>(m_deck == DeckModel::kGame ? 1 : 0));
+    writer.Bytes(m_classPay.data(), sizeof(m_classPay));
+    for (const auto& totals : m_totals) {
+        writer.Value(static_cast<std::uint64_t>(totals.size()));
+        writer.Bytes(totals.data(), totals.size() * sizeof(std::int64_t));
+    }
+    const std::vector<int>& rows = m_hands->ClassRows();
+    writer.Value(static_cast<std::uint64_t>(rows.size()));
+    for (const int row : rows) {
+        writer.Value(static_cast<std::int32_t>(row));
+    }
+    const std::vector<std::uint8_t> classes = m_hands->PayClassesInOrder();
+    writer.Value(static_cast<std::uint64_t>(classes.size()));
+    writer.Bytes(classes.data(), classes.size());
+    const std::uint64_t sum = writer.Sum();
+    out.write(reinterpret_cast<const char*>(&sum), sizeof(sum));
+}
+
+std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in) {
+    Reader reader(in);
+    char magic[sizeof(kMagic)] = {};
+    std::int32_t deckCards = 0;
+    std::int32_t bet = 0;
+    std::int32_t deck = 0;
+    HoldEvaluator evaluator;
+    if (!reader.Bytes(magic, sizeof(magic)) || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0 ||
+        !reader.Value(deckCards) || !reader.Value(bet) || !reader.Value(deck) ||
+        (deckCards != 52 && deckCards != 53) || bet < 1 || bet > 5 || (deck != 0 && deck != 1) ||
+        !reader.Bytes(evaluator.m_classPay.data(), sizeof(evaluator.m_classPay))) {
+        return std::nullopt;
+    }
+    evaluator.m_deckCards = deckCards;
+    evaluator.m_bet = bet;
+    evaluator.m_deck = deck == 1 ? DeckModel::kGame : DeckModel::kStandard;
+    for (int size = 0; size < kHandSize; ++size) {
+        std::uint64_t count = 0;
+        if (!reader.Value(count) || count != static_cast<std::uint64_t>(Binomial(deckCards, size))) {
+            return std::nullopt;
+        }
+        auto& totals = evaluator.m_totals[static_cast<std::size_t>(size)];
+        totals.resize(count);
+        if (!reader.Bytes(totals.data(), count * sizeof(std::int64_t))) {
+            return std::nullopt;
+        }
+    }
+    std::uint64_t rowCount = 0;
+    if (!reader.Value(rowCount) || rowCount == 0 || rowCount > kMaxPayClasses) {
+        return std::nullopt;
+    }
+    std::vector<int> classRows;
+    for (std::uint64_t i = 0; i < rowCount; ++i) {
+        std::int32_t row = 0;
+        if (!reader.Value(row)) {
+            return std::nullopt;
+        }
+        classRows.push_back(row);
+    }
+    std::uint64_t classCount = 0;
+    // A deck of 53 cards has fewer than 160000 suit classes of hands.
+    if (!reader.Value(classCount) || classCount > 160000) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> classes(classCount);
+    if (!reader.Bytes(classes.data(), classes.size())) {
+        return std::nullopt;
+    }
+    const std::uint64_t expected = reader.Sum();
+    std::uint64_t sum = 0;
+    if (!in.read(reinterpret_cast<char*>(&sum), sizeof(sum)) || sum != expected) {
+        return std::nullopt;
+    }
+    evaluator.m_hands = HandClasses::FromPayClasses(deckCards, classes, std::move(classRows));
+    if (!evaluator.m_hands) {
+        return std::nullopt;
+    }
+    evaluator.PrepareChances();
+    return evaluator;
+}
+
+} // namespace casino::analysis

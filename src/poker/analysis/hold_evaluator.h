@@ -1,0 +1,86 @@
+#pragma once
+
+// The expected value of every hold of a dealt hand, for one pay table at one bet under one
+// deck model. It keeps, for every subset of up to four cards, the total pay of the final hands
+// that contain it; a hold's total over the final hands it can become is then an inclusion and
+// exclusion over the discarded cards of those totals, and its chance per final hand follows
+// from the deck model.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "poker/analysis/combinations.h"
+#include "poker/analysis/draw_tables.h"
+#include "poker/analysis/game_definition.h"
+
+namespace casino::analysis {
+
+// A hold, as a bit mask over the positions of the cards as given (bit i keeps card i), with
+// the credits it returns on average at the evaluator's bet.
+struct HoldValue {
+    unsigned mask = 0;
+    long double credits = 0;
+};
+
+// Probability of each pay class of the final hand.
+using ClassChances = std::array<long double, kMaxPayClasses>;
+
+class HoldEvaluator {
+public:
+    // bet is 1 to 5; the pays are the rows' credits in the bet's column.
+    static HoldEvaluator Build(const DrawTables& tables, const std::vector<PayLine>& rows, int bet, DeckModel deck);
+
+    int DeckCards() const { return m_deckCards; }
+    int Bet() const { return m_bet; }
+    DeckModel Deck() const { return m_deck; }
+
+    // Fills credits[mask] for the 32 holds of a hand whose cards are in ascending order and
+    // returns the best hold's mask. Of holds worth exactly the same, the one keeping more
+    // cards wins, then the smaller mask.
+    unsigned Evaluate(const FiveCards& ascending, std::array<long double, 32>& credits) const;
+
+    // All 32 holds of a hand given in any order (distinct cards of the deck), best first, with
+    // masks over the given positions.
+    std::array<HoldValue, 32> RankHolds(const FiveCards& cards) const;
+
+    // The chance of each pay class of the final hand after the hold `mask` (over the
+    // ascending cards).
+    ClassChances FinalClassChances(const DrawTables& tables, const FiveCards& ascending, unsigned mask) const;
+
+    // The chance that the deal is this particular set of five cards (ascending).
+    long double DealChance(const FiveCards& ascending) const;
+
+    // The pay in credits of a final hand of each class, at the evaluator's bet.
+    const std::array<std::int64_t, kMaxPayClasses>& ClassPays() const { return m_classPay; }
+
+    // Binary form for the on-disk cache; Read returns nothing for a stream that does not
+    // hold a complete, intact evaluator.
+    void Write(std::ostream& out) const;
+    static std::optional<HoldEvaluator> Read(std::istream& in);
+
+private:
+    struct Universe;
+    void FillTotals(const Universe& universe, std::array<std::int64_t, 64>& totals) const;
+    bool GameJoker() const { return m_deck == DeckModel::kGame && m_deckCards == 53; }
+    void PrepareChances();
+
+    int m_deckCards = 52;
+    int m_bet = 1;
+    DeckModel m_deck = DeckModel::kStandard;
+    std::array<std::int64_t, kMaxPayClasses> m_classPay{};
+    // Total pay of the final hands containing each subset of 0 to 4 cards, by subset index.
+    std::array<std::vector<std::int64_t>, kHandSize> m_totals;
+    std::shared_ptr<const HandClasses> m_hands;
+    // Chance of one particular final hand, by cards drawn: after a fair draw from the cards
+    // left, and for the game's joker draw (draw_weights.h) with 47 or 48 ordinary cards left,
+    // without and with the joker among the new cards.
+    std::array<long double, 6> m_fairChance{};
+    std::array<long double, 6> m_without47{}, m_with47{}, m_without48{}, m_with48{};
+};
+
+} // namespace casino::analysis

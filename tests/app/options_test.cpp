@@ -1,0 +1,43 @@
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace casino::app {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string_view> arguments) { return ParseOptions(arguments); }
+
+TEST(Options, EveryOptionInBothSpellings) {
+    const ParsedOptions parsed = Parse({"--headless", "--dt", "0.02", "--seed=42", "--frames", "10", "--screenshot",
+                                        "a b.png", "--script=s.txt", "--scene", "LobbyScene"});
+    ASSERT_EQ(parsed.error, "");
+    const Options& options = parsed.options;
+    EXPECT_TRUE(options.headless);
+    EXPECT_DOUBLE_EQ(options.frameSeconds, 0.02);
+    EXPECT_EQ(options.seed, 42U);
+    EXPECT_EQ(options.frames, 10U);
+    EXPECT_EQ(options.screenshot, "a b.png");
+    EXPECT_EQ(options.script, "s.txt");
+    EXPECT_EQ(options.scene, "LobbyScene");
+    const Options defaults = Parse({}).options;
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_DOUBLE_EQ(defaults.frameSeconds, 1.0 / 60.0);
+    EXPECT_FALSE(defaults.seed.has_value());
+}
+
+TEST(Options, MistakesAreReportedNotGuessed) {
+    const std::vector<std::vector<std::string_view>> bad = {
+        {"--frames"}, {"--frames", "-1"}, {"--frames", "1x"}, {"--seed", "abc"}, {"--dt", "0"},
+        {"--dt", "nan"}, {"--dt", "5"}, {"--headless=yes"}, {"--unknown"}, {"stray"},
+    };
+    for (const auto& arguments : bad) {
+        SCOPED_TRACE(arguments.front());
+        EXPECT_NE(Parse(arguments).error, "");
+    }
+}
+
+} // namespace
+} // namespace casino::app

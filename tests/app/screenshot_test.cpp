@@ -1,0 +1,139 @@
+// Draws scenes offscreen and checks chosen pixels of the frame and of the saved PNG.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "app/scenes.h"
+#include "platform/engine/driver.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/layout.h"
+#include "platform/engine/panel.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/sprite.h"
+
+namespace casino::testing {
+namespace {
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+Rgb Channels(std::uint32_t pixel) {
+    return {static_cast<int>((pixel >> 16U) & 0xFFU), static_cast<int>((pixel >> 8U) & 0xFFU),
+            static_cast<int>(pixel & 0xFFU)};
+}
+
+std::uint32_t PngPixel(const std::filesystem::path& file, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) {
+        ADD_FAILURE() << "cannot read " << file << ": " << IMG_GetError();
+        return 0;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(argb->w, 1920);
+    EXPECT_EQ(argb->h, 1080);
+    const auto* row = static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch;
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, row + x * 4, sizeof pixel);
+    SDL_FreeSurface(argb);
+    return pixel;
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineOptions options;
+        options.display = Display::Offscreen;
+        m_engine = std::make_unique<Engine>(std::move(options));
+        m_driver = std::make_unique<Driver>(*m_engine);
+    }
+    void TearDown() override {
+        m_driver.reset();
+        m_engine.reset();
+    }
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<Driver> m_driver;
+};
+
+TEST_F(ScreenshotTest, TheCanvasHasItsOriginAtTheCentreWithYUp) {
+    SceneRegistry::Register("Squares", [](Scene& scene) {
+        AddPanel(scene.Root(), "Blue", {.position = {0, 400}, .size = {100, 100}}, {.fill = Color::Rgb255(0, 0, 255)});
+        AddPanel(scene.Root(), "Red", {.position = {-900, -500}, .size = {40, 40}}, {.fill = Color::Rgb255(255, 0, 0)});
+        // Half-transparent white over the blue square blends with it.
+        AddPanel(scene.Root(), "Veil", {.position = {25, 400}, .size = {50, 100}}, {.fill = Color{1, 1, 1, 0.5F}});
+    });
+    ASSERT_TRUE(m_driver->LoadScene("Squares"));
+    const Rgb blue = Channels(m_driver->PixelAt(960 - 30, 540 - 400));
+    EXPECT_EQ(blue.b, 255);
+    EXPECT_EQ(blue.r, 0);
+    const Rgb red = Channels(m_driver->PixelAt(960 - 900, 540 + 500));
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.b, 0);
+    const Rgb veiled = Channels(m_driver->PixelAt(960 + 30, 540 - 400));
+    EXPECT_NEAR(veiled.r, 128, 2);
+    EXPECT_EQ(veiled.b, 255);
+    const Rgb empty = Channels(m_driver->PixelAt(960, 540));
+    EXPECT_EQ(empty.r + empty.g + empty.b, 0) << "the clear colour is black";
+}
+
+TEST_F(ScreenshotTest, TheDemoSceneShowsFeltRailButtonsAndField) {
+    app::RegisterScenes();
+    ASSERT_TRUE(m_driver->LoadScene(std::string(app::kDefaultScene)));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("casino-screenshot-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(m_driver->Screenshot(file.string()));
+
+    struct Probe {
+        const char* what;
+        int x;
+        int y;
+        bool (*check)(Rgb);
+    };
+    const Probe probes[] = {
+        {"green felt at the centre", 960, 540, [](Rgb c) { return c.g > 90 && c.g > c.r * 2 && c.g > c.b; }},
+        {"the brown rail at the left edge", 14, 540, [](Rgb c) { return c.r > c.g && c.g > c.b && c.r < 120; }},
+        {"the red deal button", 100, 300, [](Rgb c) { return c.r > 140 && c.g < 80 && c.b < 100; }},
+        {"the white name field", 1820, 345, [](Rgb c) { return c.r > 240 && c.g > 240 && c.b > 240; }},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.what);
+        const std::uint32_t onScreen = m_driver->PixelAt(probe.x, probe.y);
+        const Rgb channels = Channels(onScreen);
+        EXPECT_TRUE(probe.check(channels)) << channels.r << "," << channels.g << "," << channels.b;
+        EXPECT_EQ(PngPixel(file, probe.x, probe.y), onScreen) << "the PNG holds the frame";
+    }
+    // The saved picture decodes back into a sprite, as a downloaded picture would.
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Sprite decoded = DecodeSprite("screenshot", bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 1920);
+    EXPECT_EQ(decoded->height, 1080);
+    EXPECT_EQ((*decoded->pixels)[540U * 1920U + 960U], m_driver->PixelAt(960, 540));
+    const std::vector<std::uint8_t> garbage(100, 0x42);
+    EXPECT_FALSE(DecodeSprite("garbage", garbage));
+    std::filesystem::remove(file);
+
+    // Disabling the deal button shows it half transparent over the felt.
+    const Rgb enabled = Channels(m_driver->PixelAt(100, 300));
+    ASSERT_TRUE(m_driver->Click("m_LockButton"));
+    const Rgb disabled = Channels(m_driver->PixelAt(100, 300));
+    EXPECT_LT(disabled.r, enabled.r - 40);
+    EXPECT_GT(disabled.g, enabled.g + 20);
+}
+
+} // namespace
+} // namespace casino::testing

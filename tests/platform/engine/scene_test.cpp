@@ -1,0 +1,107 @@
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "platform/engine/layout.h"
+#include "platform/engine/text.h"
+
+namespace casino::testing {
+namespace {
+
+// Logs its lifetime into a shared list.
+struct Lifetime : Component {
+    explicit Lifetime(std::vector<std::string>& log) : m_log(log) {}
+    void Start() override { m_log.push_back("start " + Object().Name()); }
+    void OnDestroy() override { m_log.push_back("destroy " + Object().Name()); }
+    std::vector<std::string>& m_log;
+};
+
+class SceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SceneRegistry::Register("Lobby", [this](Scene& scene) {
+            scene.Root().CreateChild("LobbyMgr").AddComponent<Lifetime>(m_log);
+            AddText(scene.Root(), "Title", {}, "lobby");
+        });
+        SceneRegistry::Register("Popup", [this](Scene& scene) {
+            scene.Root().CreateChild("PopupMgr").AddComponent<Lifetime>(m_log);
+            AddText(scene.Root(), "Title", {}, "popup");
+            AddText(scene.Root(), "Hidden", {.active = Activity::Inactive}, "hidden popup");
+        });
+        SceneRegistry::Register("Table", [this](Scene& scene) {
+            scene.Root().CreateChild("TableMgr").AddComponent<Lifetime>(m_log);
+            AddText(scene.Root(), "Hidden", {}, "table");
+        });
+    }
+    std::string TitleText() {
+        const GameObject* title = GetEngine().FindObject("Title");
+        return title != nullptr ? title->GetComponent<Text>()->String() : "";
+    }
+    std::vector<std::string> m_log;
+};
+
+TEST_F(SceneTest, AnAdditiveSceneLoadsOnTopWithACompletionAndUnloadsAlone) {
+    SceneManager& scenes = GetEngine().Scenes();
+    scenes.LoadScene("Lobby");
+    Frames(1);
+    std::string loaded;
+    ASSERT_TRUE(scenes.LoadSceneAsync("Popup", LoadMode::Additive, [&](Scene& scene) { loaded = scene.Name(); }));
+    EXPECT_EQ(loaded, "") << "the load happens in the next frame";
+    Frames(1);
+    EXPECT_EQ(loaded, "Popup");
+    ASSERT_EQ(scenes.Loaded().size(), 2U);
+    EXPECT_EQ(TitleText(), "popup") << "names resolve in the topmost scene first";
+
+    bool unloaded = false;
+    ASSERT_TRUE(scenes.UnloadScene("Popup", [&] { unloaded = true; }));
+    Frames(1);
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(TitleText(), "lobby");
+    EXPECT_EQ(m_log, (std::vector<std::string>{"start LobbyMgr", "start PopupMgr", "destroy PopupMgr"}));
+    EXPECT_FALSE(scenes.UnloadScene("Popup")) << "it is no longer loaded";
+}
+
+TEST_F(SceneTest, FindPrefersAnActiveObjectAcrossScenes) {
+    SceneManager& scenes = GetEngine().Scenes();
+    scenes.LoadScene("Table");
+    Frames(1);
+    scenes.LoadScene("Popup", LoadMode::Additive);
+    Frames(1);
+    const GameObject* hidden = GetEngine().FindObject("Hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->GetComponent<Text>()->String(), "table") << "the active one below beats the inactive one on top";
+    EXPECT_EQ(GetEngine().FindObject("Popup/Hidden")->GetComponent<Text>()->String(), "hidden popup");
+    EXPECT_EQ(GetEngine().FindObject("Table/Nothing"), nullptr);
+}
+
+TEST_F(SceneTest, ReplacingUnloadsEverySceneButPersistentObjectsSurvive) {
+    SceneManager& scenes = GetEngine().Scenes();
+    scenes.LoadScene("Lobby");
+    Frames(1);
+    GameObject* manager = GetEngine().FindObject("LobbyMgr");
+    ASSERT_NE(manager, nullptr);
+    const ObjectHandle managerHandle = manager->Handle();
+    const ObjectHandle titleHandle = GetEngine().FindObject("Title")->Handle();
+    scenes.MakePersistent(*manager);
+    scenes.LoadScene("Popup", LoadMode::Additive);
+    Frames(1);
+    scenes.LoadScene("Table");
+    Frames(1);
+    ASSERT_EQ(scenes.Loaded().size(), 1U);
+    EXPECT_EQ(scenes.Loaded()[0]->Name(), "Table");
+    EXPECT_EQ(managerHandle.Get(), manager) << "the persistent object is still there";
+    EXPECT_EQ(manager->OwnerScene(), &scenes.Persistent());
+    EXPECT_EQ(titleHandle.Get(), nullptr) << "the lobby's other objects are gone";
+    EXPECT_EQ(m_log, (std::vector<std::string>{"start LobbyMgr", "start PopupMgr", "destroy PopupMgr", "start TableMgr"}));
+}
+
+TEST_F(SceneTest, AnUnknownSceneIsRefused) {
+    EXPECT_FALSE(GetEngine().Scenes().LoadScene("NoSuchScene"));
+    EXPECT_FALSE(GetEngine().Scenes().LoadSceneAsync("NoSuchScene", LoadMode::Additive, {}));
+    Frames(1);
+    EXPECT_TRUE(GetEngine().Scenes().Loaded().empty());
+}
+
+} // namespace
+} // namespace casino::testing

@@ -1,0 +1,114 @@
+#include "poker/analysis/analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include "poker/analysis/combinations.h"
+#include "poker/analysis/draw_tables.h"
+#include "poker/analysis/variant_games.h"
+#include "reference_games.h"
+#include "test_data.h"
+
+namespace casino::analysis {
+namespace {
+
+// All cores: the sanitizer build is slow, and the threads are part of what is tested.
+constexpr int kAllCores = 0;
+
+struct PublishedReturn {
+    const char* label;
+    PokerMode mode;
+    const char* file;
+    long double expected;
+};
+
+// The returns of these two tables under optimal play are well published.
+constexpr PublishedReturn kPublished[] = {
+    {"9/6 Jacks or Better", PokerMode::JACKS_OR_BETTER_MODE, "jacks_or_better_9_6.json", 0.995439L},
+    {"full-pay Deuces Wild", PokerMode::DEUCES_WILD_MODE, "deuces_wild_full_pay.json", 1.007620L},
+};
+
+class PublishedReturnTest : public ::testing::TestWithParam<PublishedReturn> {};
+
+TEST_P(PublishedReturnTest, VariantGradingWithTheTableFileGivesThePublishedReturn) {
+    const PublishedReturn& table = GetParam();
+    const AnalysisResult result =
+        Analyze(testing::VariantWithTestTable(table.mode, table.file), 5, DeckModel::kStandard, kAllCores);
+    EXPECT_NEAR(static_cast<double>(result.returnRate), static_cast<double>(table.expected), 0.0000005)
+        << table.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, PublishedReturnTest, ::testing::ValuesIn(kPublished));
+
+struct Consistency {
+    PokerMode mode;
+    DeckModel deck;
+    int bet;
+};
+
+class AnalysisConsistencyTest : public ::testing::TestWithParam<Consistency> {};
+
+// Whatever the deck model, the row chances are a distribution, they add up to the return,
+// and every deal has one best hold.
+TEST_P(AnalysisConsistencyTest, ChancesAddUp) {
+    const Consistency& param = GetParam();
+    const AnalysisResult result = Analyze(VariantGame(param.mode), param.bet, param.deck, kAllCores);
+    long double total = result.losingChance;
+    long double contributions = 0;
+    for (const RowResult& row : result.rows) {
+        EXPECT_GE(row.chance, 0) << row.title;
+        total += row.chance;
+        contributions += row.contribution;
+    }
+    EXPECT_NEAR(static_cast<double>(total), 1.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(contributions), static_cast<double>(result.returnRate), 1e-12);
+    std::int64_t deals = 0;
+    long double dealChance = 0;
+    for (const HoldSizeResult& size : result.holdSizes) {
+        deals += size.deals;
+        dealChance += size.chance;
+    }
+    EXPECT_EQ(deals, result.deals);
+    EXPECT_EQ(result.deals, Binomial(result.deckCards, 5));
+    EXPECT_NEAR(static_cast<double>(dealChance), 1.0, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, AnalysisConsistencyTest,
+                         ::testing::Values(Consistency{PokerMode::JOKERS_WILD_MODE, DeckModel::kStandard, 5},
+                                           Consistency{PokerMode::JOKERS_WILD_MODE, DeckModel::kGame, 1}));
+
+TEST(AnalyzerTest, WithoutAJokerTheGameDeckIsTheFairDeck) {
+    // A grader written without the rules library also checks the analysis on its own.
+    const GameDefinition game = testing::ReferenceJacksOrBetter();
+    EXPECT_NEAR(static_cast<double>(Analyze(game, 5, DeckModel::kGame, kAllCores).returnRate), 0.995439, 0.0000005);
+}
+
+TEST(AnalyzerTest, PaysPerCreditAreTheBetColumnOverTheBet) {
+    // Below five credits the 9/6 table pays its royal 250 per credit, not 800, which is worth
+    // about 1.2% once the strategy adapts.
+    const GameDefinition game = testing::VariantWithTestTable(PokerMode::JACKS_OR_BETTER_MODE, "jacks_or_better_9_6.json");
+    const AnalysisResult one = Analyze(game, 1, DeckModel::kStandard, kAllCores);
+    EXPECT_LT(one.returnRate, 0.985);
+    EXPECT_GT(one.returnRate, 0.982);
+    EXPECT_EQ(one.rows[0].credits, 250);
+    EXPECT_EQ(one.bet, 1);
+}
+
+TEST(AnalyzerTest, TooManyPayingRowsAreRefusedWithAMessage) {
+    GameDefinition game;
+    game.name = "SIXTEEN ROWS";
+    for (int row = 0; row < 16; ++row) {
+        game.rows.push_back(PayLine{"ROW " + std::to_string(row), {1, 2, 3, 4, 5}});
+    }
+    // By the lowest card's rank twelve of the sixteen rows occur (five kings do not), which fits.
+    game.grade = [](const FiveCards& cards) {
+        return CardRank(std::min({cards[0], cards[1], cards[2], cards[3], cards[4]})) - 1;
+    };
+    EXPECT_EQ(HandClasses::Grade(game)->ClassCount(), 13);
+    game.grade = [](const FiveCards& cards) { return (cards[0] + cards[1] + cards[2] + cards[3] + cards[4]) % 16; };
+    EXPECT_THROW(HandClasses::Grade(game), std::runtime_error);
+    game.grade = [](const FiveCards&) { return 16; };
+    EXPECT_THROW(HandClasses::Grade(game), std::runtime_error);
+}
+
+} // namespace
+} // namespace casino::analysis

@@ -1,0 +1,140 @@
+#include "poker/analysis/hold_cache.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "reference_games.h"
+
+namespace casino::analysis {
+namespace {
+
+class HoldCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_directory = std::filesystem::temp_directory_path() /
+                      ("casino-hold-cache-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_directory);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_directory); }
+
+    HoldEvaluator Load(const GameDefinition& game, const int bet, CacheOutcome& outcome) {
+        return LoadOrBuildHoldEvaluator(game, bet, DeckModel::kStandard, ResolveThreadCount(0), CacheUse::kReadWrite,
+                                        m_directory, &outcome);
+    }
+
+    // The values of a few holds, to compare evaluators.
+    static std::vector<long double> Sample(const HoldEvaluator& evaluator) {
+        std::vector<long double> values;
+        for (const FiveCards& hand : {FiveCards{0, 4, 8, 12, 40}, FiveCards{1, 2, 17, 33, 50}}) {
+            for (const HoldValue& hold : evaluator.RankHolds(hand)) {
+                values.push_back(hold.credits);
+            }
+        }
+        return values;
+    }
+
+    std::filesystem::path m_directory;
+};
+
+TEST_F(HoldCacheTest, SecondUseLoadsWhatTheFirstBuilt) {
+    const GameDefinition game = testing::ReferenceJacksOrBetter();
+    CacheOutcome outcome{};
+    const HoldEvaluator built = Load(game, 5, outcome);
+    EXPECT_EQ(outcome, CacheOutcome::kBuilt);
+    EXPECT_TRUE(std::filesystem::exists(HoldCacheFile(m_directory, game, 5, DeckModel::kStandard)));
+    const HoldEvaluator loaded = Load(game, 5, outcome);
+    EXPECT_EQ(outcome, CacheOutcome::kLoaded);
+    EXPECT_EQ(Sample(built), Sample(loaded));
+}
+
+TEST_F(HoldCacheTest, EveryInputNamesItsOwnFile) {
+    const GameDefinition game = testing::ReferenceJacksOrBetter();
+    GameDefinition otherTable = game;
+    otherTable.rows[3].credits[4] = 40;
+    GameDefinition otherGrading = game;
+    otherGrading.grading = "another grading";
+    const std::filesystem::path base = HoldCacheFile(m_directory, game, 5, DeckModel::kStandard);
+    EXPECT_NE(base, HoldCacheFile(m_directory, game, 4, DeckModel::kStandard));
+    EXPECT_NE(base, HoldCacheFile(m_directory, game, 5, DeckModel::kGame));
+    EXPECT_NE(base, HoldCacheFile(m_directory, otherTable, 5, DeckModel::kStandard));
+    EXPECT_NE(base, HoldCacheFile(m_directory, otherGrading, 5, DeckModel::kStandard));
+}
+
+enum class Damage { kFlipDataByte, kTruncate, kEmpty, kOtherBetsFile };
+
+// Damage of each kind is noticed, the file is rebuilt, and the rebuilt values are right.
+TEST_F(HoldCacheTest, DamagedFileIsIgnoredAndRebuilt) {
+    const GameDefinition game = testing::ReferenceJacksOrBetter();
+    CacheOutcome outcome{};
+    const std::vector<long double> expected = Sample(Load(game, 5, outcome));
+    Load(game, 4, outcome);
+    const std::filesystem::path file = HoldCacheFile(m_directory, game, 5, DeckModel::kStandard);
+    const std::filesystem::path pristine = m_directory / "pristine";
+    std::filesystem::copy_file(file, pristine);
+    const auto size = std::filesystem::file_size(file);
+    for (const Damage damage : {Damage::kFlipDataByte, Damage::kTruncate, Damage::kEmpty, Damage::kOtherBetsFile}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        std::filesystem::copy_file(pristine, file, std::filesystem::copy_options::overwrite_existing);
+        switch (damage) {
+        case Damage::kFlipDataByte: {
+            std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+            stream.seekg(static_cast<std::streamoff>(size / 2));
+            const char byte = static_cast<char>(stream.get());
+            stream.seekp(static_cast<std::streamoff>(size / 2));
+            stream.put(static_cast<char>(byte ^ 0x10));
+            break;
+        }
+        case Damage::kTruncate:
+            std::filesystem::resize_file(file, size - 9);
+            break;
+        case Damage::kEmpty:
+            std::filesystem::resize_file(file, 0);
+            break;
+        case Damage::kOtherBetsFile:
+            // A file made for bet 4 in the place of bet 5's.
+            std::filesystem::copy_file(HoldCacheFile(m_directory, game, 4, DeckModel::kStandard), file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            break;
+        }
+        const HoldEvaluator rebuilt = Load(game, 5, outcome);
+        EXPECT_EQ(outcome, CacheOutcome::kBuilt);
+        EXPECT_EQ(Sample(rebuilt), expected);
+        Load(game, 5, outcome);
+        EXPECT_EQ(outcome, CacheOutcome::kLoaded);
+    }
+}
+
+TEST_F(HoldCacheTest, UnwritableFolderStillGivesTheValues) {
+    const GameDefinition game = testing::ReferenceJacksOrBetter();
+    std::filesystem::create_directories(m_directory.parent_path());
+    {
+        std::ofstream blocker(m_directory);  // a plain file where the folder should be
+    }
+    CacheOutcome outcome{};
+    const HoldEvaluator evaluator = Load(game, 5, outcome);
+    EXPECT_EQ(outcome, CacheOutcome::kBuiltUnsaved);
+    EXPECT_EQ(evaluator.RankHolds(FiveCards{0, 1, 2, 3, 4})[0].mask, 31u);  // four aces stand
+    std::filesystem::remove(m_directory);
+}
+
+TEST(HoldCacheDirectoryTest, FollowsXdgCacheHome) {
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string previous = saved == nullptr ? "" : saved;
+    ::setenv("XDG_CACHE_HOME", "/tmp/somewhere", 1);
+    EXPECT_EQ(HoldCacheDirectory(), std::filesystem::path("/tmp/somewhere/casino"));
+    // A relative value is not a valid XDG folder and falls back to HOME.
+    ::setenv("XDG_CACHE_HOME", "relative", 1);
+    EXPECT_NE(HoldCacheDirectory(), std::filesystem::path("relative/casino"));
+    if (saved == nullptr) {
+        ::unsetenv("XDG_CACHE_HOME");
+    } else {
+        ::setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+    }
+}
+
+} // namespace
+} // namespace casino::analysis
