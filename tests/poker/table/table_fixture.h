@@ -58,9 +58,10 @@ public:
         std::string m_title;
     };
 
-    void LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) override {
+    bool LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) override {
         m_loadedScenes.emplace_back(sceneName);
         loaded();
+        return true;
     }
     bool SetObjectActive(std::string_view, ObjectActive) override { return true; }
     NoticePopupReceiver* FindNoticePopup(std::string_view) override { return this; }
