@@ -113,6 +113,8 @@ void Engine::Step() {
     if (m_virtualClock == nullptr && delta > kMaxSystemFrameSeconds) {
         delta = kMaxSystemFrameSeconds;
     }
+    m_unscaledDeltaTime = static_cast<float>(delta);
+    delta *= static_cast<double>(m_timeScale);
     m_time += delta;
     m_deltaTime = static_cast<float>(delta);
     ++m_frame;
