@@ -7,16 +7,31 @@
 
 namespace casino {
 
-PlatformEngineLink::PlatformEngineLink(Platform& platform, Engine& engine) : m_platform(platform), m_engine(engine) {
-    m_poller = engine.AddFramePoller([&platform, &engine] { platform.Update(static_cast<double>(engine.DeltaTime())); });
+namespace {
+
+// The link may outlive its platform (a test destroys or replaces it first), so every use
+// checks that the platform it joined is still the one in place.
+bool IsCurrent(const Platform* platform) { return Platform::HasInstance() && &Platform::Instance() == platform; }
+
+} // namespace
+
+PlatformEngineLink::PlatformEngineLink(Platform& platform, Engine& engine) : m_platform(&platform), m_engine(engine) {
+    Platform* const joined = m_platform;
+    m_poller = engine.AddFramePoller([joined, &engine] {
+        if (IsCurrent(joined)) {
+            joined->Update(static_cast<double>(engine.DeltaTime()));
+        }
+    });
     platform.SetWindowHooks(WindowHooks{[&engine] { engine.GoToBackground(); }, [&engine] { engine.Quit(); }});
     platform.SetConfirmSheet(std::make_shared<EngineConfirmSheet>(engine));
 }
 
 PlatformEngineLink::~PlatformEngineLink() {
     m_engine.RemoveFramePoller(m_poller);
-    m_platform.SetWindowHooks(WindowHooks{});
-    m_platform.SetConfirmSheet(nullptr);
+    if (IsCurrent(m_platform)) {
+        m_platform->SetWindowHooks(WindowHooks{});
+        m_platform->SetConfirmSheet(nullptr);
+    }
 }
 
 } // namespace casino

@@ -16,7 +16,8 @@ class Platform;
 // Joins the platform to the engine's frame loop for as long as it lives: the platform
 // is updated once per frame before the handlers (HTTP completions, purchase and social
 // answers), going to the background minimises the window, quitting ends the loop, and
-// the sandbox store asks through an engine overlay.
+// the sandbox store asks through an engine overlay. Create it after both the platform
+// and the engine, and destroy it before the engine.
 class PlatformEngineLink {
 public:
     PlatformEngineLink(Platform& platform, Engine& engine);
@@ -25,7 +26,7 @@ public:
     PlatformEngineLink& operator=(const PlatformEngineLink&) = delete;
 
 private:
-    Platform& m_platform;
+    Platform* m_platform;
     Engine& m_engine;
     std::uint64_t m_poller = 0;
 };

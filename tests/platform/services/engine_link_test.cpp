@@ -165,5 +165,12 @@ TEST_F(EngineLinkTest, BackgroundAndQuitGoThroughTheEngine) {
     EXPECT_TRUE(m_engine->IsQuitting());
 }
 
+TEST_F(EngineLinkTest, TheLinkOutlivesAPlatformDestroyedFirst) {
+    Platform::Destroy();
+    m_engine->StepVirtual(1.0 / 60.0);
+    m_link.reset();
+    m_engine->StepVirtual(1.0 / 60.0);
+}
+
 } // namespace
 } // namespace casino
