@@ -22,6 +22,15 @@ Platform& Platform::Create(PlatformSettings settings, AudioOutput audio) {
     return Install(std::move(settings), audio, PlatformServices{});
 }
 
+std::string Platform::CreateFromCommandLine(const CommandLine& commandLine, AudioOutput audio) {
+    SettingsResult loaded = LoadSettings(commandLine);
+    if (!loaded.m_error.empty()) {
+        return loaded.m_error;
+    }
+    Create(std::move(loaded.m_settings), audio);
+    return {};
+}
+
 Platform& Platform::Install(PlatformSettings settings, AudioOutput audio, PlatformServices services) {
     Slot().reset();
     Slot() = std::make_unique<Platform>(std::move(settings), audio, std::move(services));

@@ -51,6 +51,25 @@ TEST(Platform, TheDesktopStoreLivesInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "prefs.sqlite"));
 }
 
+TEST(Platform, MainCreatesItFromTheCommandLine) {
+    testing::TemporaryFolder folder;
+    const std::string dataFolder = folder.Path().string();
+    const std::vector<std::string_view> good = {"--data-dir", dataFolder, "--server", "http://127.0.0.1:9999"};
+    EXPECT_EQ(Platform::CreateFromCommandLine(ParseCommandLine(std::span<const std::string_view>(good)),
+                                              AudioOutput::Null),
+              "");
+    ASSERT_TRUE(Platform::HasInstance());
+    EXPECT_EQ(Platform::Instance().Settings().m_probePage, "http://127.0.0.1:9999/ping");
+    EXPECT_EQ(Platform::Instance().Settings().m_dataFolder, folder.Path());
+    Platform::Destroy();
+
+    const std::vector<std::string_view> bad = {"--config", "/nonexistent/casino.toml"};
+    EXPECT_NE(Platform::CreateFromCommandLine(ParseCommandLine(std::span<const std::string_view>(bad)),
+                                              AudioOutput::Null),
+              "");
+    EXPECT_FALSE(Platform::HasInstance());
+}
+
 TEST(Platform, AnalyticsStartWithTheKeyOfTheSettings) {
     testing::TemporaryFolder folder;
     PlatformSettings settings;
