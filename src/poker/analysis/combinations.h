@@ -59,20 +59,4 @@ constexpr std::int64_t SubsetIndex(const int* ascendingCards, int size) {
     return index;
 }
 
-// The indices of all 32 subsets of a five-card hand, by bit mask over the hand's positions
-// (bit i is cards[i]). The cards must be in ascending order.
-inline std::array<std::int32_t, 32> SubsetIndicesOfHand(const std::array<int, kHandSize>& ascendingCards) {
-    std::array<std::int32_t, 32> indices{};
-    for (unsigned mask = 1; mask < 32; ++mask) {
-        // The highest chosen card sits at position popcount - 1 of the subset, so its term is
-        // C(card, popcount) and the rest is the index of the mask without it.
-        const int highest = 31 - __builtin_clz(mask);
-        const int size = BitCount(mask);
-        indices[mask] = static_cast<std::int32_t>(
-            indices[mask & ~(1u << highest)] +
-            Binomial(ascendingCards[static_cast<std::size_t>(highest)], size));
-    }
-    return indices;
-}
-
 } // namespace casino::analysis

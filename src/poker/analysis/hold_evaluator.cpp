@@ -146,7 +146,7 @@ void HoldEvaluator::PrepareChances() {
     const int left = m_deckCards - kHandSize;
     for (int drawn = 0; drawn <= kHandSize; ++drawn) {
         const auto d = static_cast<std::size_t>(drawn);
-        m_fairChance[d] = 1.0L / static_cast<long double>(Binomial(GameJoker() ? 48 : left, drawn));
+        m_fairChance[d] = 1.0L / static_cast<long double>(Binomial(left, drawn));
         m_without47[d] = ChanceWithoutJoker(47, drawn);
         m_with47[d] = ChanceWithJoker(47, drawn);
         m_without48[d] = ChanceWithoutJoker(48, drawn);

@@ -156,12 +156,4 @@ std::uint32_t SuitClassMap::Find(const std::uint64_t key) const {
     return m_values[slot];
 }
 
-void SuitClassMap::ForEach(const std::function<void(std::uint64_t, std::uint32_t)>& visit) const {
-    for (std::size_t slot = 0; slot < m_keys.size(); ++slot) {
-        if (m_keys[slot] != 0) {
-            visit(m_keys[slot], m_values[slot]);
-        }
-    }
-}
-
 } // namespace casino::analysis
