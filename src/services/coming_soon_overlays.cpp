@@ -7,12 +7,12 @@
 
 namespace casino {
 
-void ComingSoonOverlays::LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) {
+bool ComingSoonOverlays::LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) {
     if (!SceneRegistry::Has(sceneName)) {
         ShowComingSoon(sceneName);
-        return;
+        return false;
     }
-    m_engineHost.LoadSceneAdditive(sceneName, std::move(loaded));
+    return m_engineHost.LoadSceneAdditive(sceneName, std::move(loaded));
 }
 
 } // namespace casino

@@ -14,7 +14,8 @@ class ComingSoonOverlays final : public OverlayHost {
 public:
     explicit ComingSoonOverlays(OverlayHost& engineHost) : m_engineHost(engineHost) {}
 
-    void LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) override;
+    // Returns false for a scene this build lacks, after opening the notice.
+    bool LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) override;
     bool SetObjectActive(std::string_view objectName, ObjectActive active) override {
         return m_engineHost.SetObjectActive(objectName, active);
     }
