@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -9,16 +10,27 @@
 
 namespace casino {
 
-// A short list of ints kept in place, for the group sizes and group ranks of a hand.
-// A hand of five cards never has more than five entries.
+// A short list of small ints kept in place, for the group sizes and group ranks of a
+// hand. A hand of five cards never has more than five entries. The list also keeps its
+// contents packed into one word, so that comparing it with a short list is one compare.
 class RankGroupList {
 public:
-    constexpr void Clear() { m_size = 0; }
-    constexpr void Add(const int value) { m_values[static_cast<std::size_t>(m_size++)] = value; }
+    constexpr void Clear() {
+        m_size = 0;
+        m_key = 0;
+    }
+    constexpr void Add(const int value) {
+        m_values[static_cast<std::size_t>(m_size)] = value;
+        m_key += Pack(value, m_size) + SizeTag(1);
+        ++m_size;
+    }
     constexpr int Size() const { return m_size; }
     constexpr bool Empty() const { return m_size == 0; }
     constexpr int operator[](const int index) const { return m_values[static_cast<std::size_t>(index)]; }
-    constexpr int& Last() { return m_values[static_cast<std::size_t>(m_size - 1)]; }
+    constexpr void AddToLast(const int amount) {
+        m_values[static_cast<std::size_t>(m_size - 1)] += amount;
+        Repack();
+    }
     constexpr bool Contains(const int value) const {
         for (int index = 0; index < m_size; ++index) {
             if (m_values[static_cast<std::size_t>(index)] == value) {
@@ -27,12 +39,12 @@ public:
         }
         return false;
     }
-    constexpr bool IsExactly(const int only) const { return m_size == 1 && m_values[0] == only; }
+    // True when the list holds exactly the given entries, in order.
+    constexpr bool IsExactly(const int only) const { return m_key == Pack(only, 0) + SizeTag(1); }
     constexpr bool IsExactly(const int first, const int second) const {
-        return m_size == 2 && m_values[0] == first && m_values[1] == second;
+        return m_key == Pack(first, 0) + Pack(second, 1) + SizeTag(2);
     }
     constexpr void SortAscending() {
-        // Only the first two entries can ever be out of order in a five-card hand.
         for (int outer = 1; outer < m_size; ++outer) {
             for (int inner = outer; inner > 0 && m_values[static_cast<std::size_t>(inner - 1)] >
                                                      m_values[static_cast<std::size_t>(inner)];
@@ -40,11 +52,26 @@ public:
                 std::swap(m_values[static_cast<std::size_t>(inner - 1)], m_values[static_cast<std::size_t>(inner)]);
             }
         }
+        Repack();
     }
 
 private:
+    // Entries up to 255 take a byte each for the first six; the size sits in the top byte.
+    static constexpr std::uint64_t Pack(const int value, const int index) {
+        return (static_cast<std::uint64_t>(value) & 0xFFU) << (8 * index);
+    }
+    static constexpr std::uint64_t SizeTag(const int size) { return static_cast<std::uint64_t>(size) << 56; }
+    constexpr void Repack() {
+        m_key = 0;
+        for (int index = 0; index < m_size; ++index) {
+            m_key |= Pack(m_values[static_cast<std::size_t>(index)], index);
+        }
+        m_key |= SizeTag(m_size);
+    }
+
     std::array<int, CARD_COUNT> m_values{};
     int m_size = 0;
+    std::uint64_t m_key = 0;
 };
 
 // The base of every hand evaluator. An evaluator grades a five-card hand for one variant:
@@ -124,7 +151,11 @@ protected:
 
     void SetAllWinningCardIndexes(bool value);
     void SetWinningCardIndexesWithWinningNumbers(const CardHand& cardData);
+    // Nothing when the hand has no ace; otherwise a copy in which every ace reads HIGH_ACE_NUMBER.
     static std::optional<CardHand> ConvertATo14(const CardHand& cardData);
+    // The same copy written into aceHigh (a plain copy when there is no ace); true when
+    // the hand has an ace.
+    static bool ConvertATo14(const CardHand& cardData, CardHand& aceHigh);
     static bool HasCardWithNumber(const CardHand& cardData, int number);
 
     bool IsRoyalStraightFlush(const CardHand& cardData);
@@ -155,22 +186,48 @@ protected:
     bool IsFour2s3s4sWithAce234(const CardHand& cardData);
 
     // The shared bodies of the overridable tests. The natural forms treat every card as
-    // itself; the wild forms treat every card of rank JOKER_NUMBER as wild.
+    // itself. The wild forms treat as wild every card of rank JOKER_NUMBER and, with
+    // wildNumber WILD_CARD_NUMBER, every deuce too: they read the hand as if its deuces had
+    // been converted to jokers, without making the converted copy.
     static bool NaturalSameSuit(const CardHand& cardData);
-    static bool NaturalSequence(const CardHand& cardData);
+    bool NaturalSequence(const CardHand& cardData) const;
     void NaturalGroupCount(const CardHand& cardData);
-    static bool WildSameSuit(const CardHand& cardData);
-    static bool WildSequence(const CardHand& cardData);
-    void WildGroupCount(const CardHand& cardData);
+    static bool WildSameSuit(const CardHand& cardData, int wildNumber);
+    bool WildSequence(const CardHand& cardData, int wildNumber) const;
+    void WildGroupCount(const CardHand& cardData, int wildNumber);
 
-    // Starts a grading: clears the marks.
-    void BeginFindHands();
+    // The rank counts of a hand (see base_poker_hands_inline.h), taken from what is already
+    // known when the hand is the one being graded or its ace-high copy.
+    std::uint64_t RankCountsOf(const CardHand& cardData) const;
+
+    // Starts grading cardData: clears the marks and forgets the previous hand's tests.
+    void BeginFindHands(const CardHand& cardData);
+
+    // The suit test and the sequence test (with its ace-high second try) of a hand. On the
+    // hand being graded each runs its overridable test at most once per FindHands, since
+    // several categories ask the same question.
+    bool SameSuit(const CardHand& cardData);
+    bool Sequence(const CardHand& cardData);
 
     int GroupRank() const { return m_sameNumberList.Empty() ? 0 : m_sameNumberList[0]; }
 
     CardMarks m_winningCardIndexes{};
+    // The hand of the running FindHands and what is already known about it.
+    const CardHand* m_gradedHand = nullptr;
+    std::uint64_t m_gradedCounts = 0;
+    std::uint64_t m_gradedRanks = 0;
+    const CardHand* m_aceHighHand = nullptr;
+    CardHand m_aceHighCopy{};
+    std::uint64_t m_aceHighCounts = 0;
+    // True when some rank other than 2 and the joker repeats, which rules out a sequence in
+    // every variant: a natural pair breaks it, and only 2s and jokers can be wild.
+    bool m_gradedRepeatsRank = false;
+    std::int8_t m_sameSuitMemo = -1;
+    std::int8_t m_sequenceMemo = -1;
     RankGroupList m_sameNumberCountList;
     RankGroupList m_sameNumberList;
 };
 
 } // namespace casino
+
+#include "poker/rules/base_poker_hands_inline.h"

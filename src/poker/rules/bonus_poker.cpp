@@ -9,7 +9,7 @@ BonusPoker& BonusPoker::Instance() { return EvaluatorInstance<BonusPoker>::Get()
 void BonusPoker::DestroyInstance() { EvaluatorInstance<BonusPoker>::Destroy(); }
 
 int BonusPoker::FindHands(const CardHand& cardData) {
-    BeginFindHands();
+    BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
         return ROYAL_STRAIGHT_FLUSH;
@@ -68,7 +68,7 @@ AcesAndFaces& AcesAndFaces::InstanceAces() { return EvaluatorInstance<AcesAndFac
 void AcesAndFaces::DestroyInstance() { EvaluatorInstance<AcesAndFaces>::Destroy(); }
 
 int AcesAndFaces::FindHands(const CardHand& cardData) {
-    BeginFindHands();
+    BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
         return ROYAL_STRAIGHT_FLUSH;
@@ -117,7 +117,7 @@ void DoubleDoubleBonusPoker::DestroyInstance() { EvaluatorInstance<DoubleDoubleB
 int DoubleDoubleBonusPoker::FindHands(const CardHand& cardData) { return FindHandsWithKickers(cardData); }
 
 int BonusPoker::FindHandsWithKickers(const CardHand& cardData) {
-    BeginFindHands();
+    BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
         return ROYAL_STRAIGHT_FLUSH;

@@ -8,10 +8,8 @@ namespace casino {
 DeucesWild& DeucesWild::Instance() { return EvaluatorInstance<DeucesWild>::Get(); }
 void DeucesWild::DestroyInstance() { EvaluatorInstance<DeucesWild>::Destroy(); }
 
-void DeucesWild::InitObjects() { ResetHand(m_tempCardInfoDatas); }
-
 int DeucesWild::FindHands(const CardHand& cardData) {
-    BeginFindHands();
+    BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
         return ROYAL_FLUSH_NO_DEUCES;
@@ -49,20 +47,11 @@ int DeucesWild::FindHands(const CardHand& cardData) {
 int DeucesWild::GetHandCategoryIndex(const int code) const { return DEUCES_WILD_PAY_TABLE.RowOf(code); }
 PayTable DeucesWild::GetPayTable() const { return DEUCES_WILD_PAY_TABLE; }
 
-bool DeucesWild::IsAllSameSuit(const CardHand& cardData) {
-    ConvertWildToJoker(cardData, m_tempCardInfoDatas);
-    return WildSameSuit(m_tempCardInfoDatas);
-}
+bool DeucesWild::IsAllSameSuit(const CardHand& cardData) { return WildSameSuit(cardData, WILD_CARD_NUMBER); }
 
-bool DeucesWild::IsNumericalSequence(const CardHand& cardData) {
-    ConvertWildToJoker(cardData, m_tempCardInfoDatas);
-    return WildSequence(m_tempCardInfoDatas);
-}
+bool DeucesWild::IsNumericalSequence(const CardHand& cardData) { return WildSequence(cardData, WILD_CARD_NUMBER); }
 
-void DeucesWild::GetSameNumberMaxCount(const CardHand& cardData) {
-    ConvertWildToJoker(cardData, m_tempCardInfoDatas);
-    WildGroupCount(m_tempCardInfoDatas);
-}
+void DeucesWild::GetSameNumberMaxCount(const CardHand& cardData) { WildGroupCount(cardData, WILD_CARD_NUMBER); }
 
 bool DeucesWild::HasWildCard(const CardHand& cardData) { return HasCardWithNumber(cardData, WILD_CARD_NUMBER); }
 
@@ -94,7 +83,7 @@ BonusDeucesWild& BonusDeucesWild::InstanceBonus() { return EvaluatorInstance<Bon
 void BonusDeucesWild::DestroyInstance() { EvaluatorInstance<BonusDeucesWild>::Destroy(); }
 
 int BonusDeucesWild::FindHands(const CardHand& cardData) {
-    BeginFindHands();
+    BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
         return ROYAL_FLUSH_NO_DEUCES;
@@ -151,7 +140,7 @@ SuperBonusDeucesWild& SuperBonusDeucesWild::InstanceSuper() { return EvaluatorIn
 void SuperBonusDeucesWild::DestroyInstance() { EvaluatorInstance<SuperBonusDeucesWild>::Destroy(); }
 
 int SuperBonusDeucesWild::FindHands(const CardHand& cardData) {
-    BeginFindHands();
+    BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
         return ROYAL_FLUSH_NO_DEUCES;

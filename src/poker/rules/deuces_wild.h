@@ -4,14 +4,12 @@
 
 namespace casino {
 
-// Deuces Wild: every 2 is wild. The hand keeps its 2s; the wild-aware tests work on a
-// converted copy in which every 2 reads JOKER_NUMBER.
+// Deuces Wild: every 2 is wild. The hand keeps its 2s; the wild-aware tests read it as a
+// converted copy in which every 2 is JOKER_NUMBER.
 class DeucesWild : public BasePokerHands {
 public:
     static DeucesWild& Instance();
     static void DestroyInstance();
-
-    DeucesWild() { InitObjects(); }
 
     int FindHands(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
@@ -23,12 +21,10 @@ protected:
     void GetSameNumberMaxCount(const CardHand& cardData) override;
     bool HasWildCard(const CardHand& cardData) override;
     void ConvertWildToJoker(CardHand& cardData) override;
+
+public:
     // Copies the hand into convertCardData with every 2 written as JOKER_NUMBER.
     static void ConvertWildToJoker(const CardHand& cardData, CardHand& convertCardData);
-
-    void InitObjects();
-
-    CardHand m_tempCardInfoDatas{};
 };
 
 // Graded as Deuces Wild, paid from its own table.

@@ -9,7 +9,7 @@ JacksOrBetter& JacksOrBetter::Instance() { return EvaluatorInstance<JacksOrBette
 void JacksOrBetter::DestroyInstance() { EvaluatorInstance<JacksOrBetter>::Destroy(); }
 
 int JacksOrBetter::FindHands(const CardHand& cardData) {
-    BeginFindHands();
+    BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
         return ROYAL_STRAIGHT_FLUSH;

@@ -9,7 +9,7 @@ JokersWild& JokersWild::Instance() { return EvaluatorInstance<JokersWild>::Get()
 void JokersWild::DestroyInstance() { EvaluatorInstance<JokersWild>::Destroy(); }
 
 int JokersWild::FindHands(const CardHand& cardData) {
-    BeginFindHands();
+    BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
         return ROYAL_STRAIGHT_FLUSH;
@@ -50,9 +50,9 @@ int JokersWild::FindHands(const CardHand& cardData) {
 int JokersWild::GetHandCategoryIndex(const int code) const { return JOKERS_WILD_PAY_TABLE.RowOf(code); }
 PayTable JokersWild::GetPayTable() const { return JOKERS_WILD_PAY_TABLE; }
 
-bool JokersWild::IsAllSameSuit(const CardHand& cardData) { return WildSameSuit(cardData); }
-bool JokersWild::IsNumericalSequence(const CardHand& cardData) { return WildSequence(cardData); }
-void JokersWild::GetSameNumberMaxCount(const CardHand& cardData) { WildGroupCount(cardData); }
+bool JokersWild::IsAllSameSuit(const CardHand& cardData) { return WildSameSuit(cardData, JOKER_NUMBER); }
+bool JokersWild::IsNumericalSequence(const CardHand& cardData) { return WildSequence(cardData, JOKER_NUMBER); }
+void JokersWild::GetSameNumberMaxCount(const CardHand& cardData) { WildGroupCount(cardData, JOKER_NUMBER); }
 bool JokersWild::HasWildCard(const CardHand& cardData) { return HasCardWithNumber(cardData, JOKER_NUMBER); }
 
 } // namespace casino
