@@ -58,10 +58,13 @@ int Roll(Random& random) { return random.Range(0, 100); }
 class UsedCards {
 public:
     static constexpr int IndexOf(const CardInfoData& card) {
-        if (card.type < 1 || card.type > CardInfoData::TYPE_COUNT || card.number < 1 || card.number > 13) {
+        // One unsigned compare per field also rejects the values below 1.
+        const std::uint32_t suit = static_cast<std::uint32_t>(card.type) - 1U;
+        const std::uint32_t rank = static_cast<std::uint32_t>(card.number) - 1U;
+        if ((suit >= CardInfoData::TYPE_COUNT) | (rank >= 13U)) {
             return -1;
         }
-        return (card.type - 1) * 13 + (card.number - 1);
+        return static_cast<int>(suit * 13U + rank);
     }
 
     void AddHand(const CardHand& hand) {
