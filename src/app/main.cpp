@@ -1,9 +1,12 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "app/game_wiring.h"
 #include "app/options.h"
 #include "app/scenes.h"
 #include "platform/engine/clock.h"
@@ -11,6 +14,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script.h"
+#include "net/startup_sync.h"
+#include "platform/services/settings.h"
+#include "poker/rules/poker_hands_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
@@ -35,6 +41,20 @@ int Run(const casino::app::Options& options) {
     }
     app::RegisterScenes();
 
+    CommandLine platformLine;
+    if (options.config) {
+        platformLine.m_configFile = *options.config;
+    }
+    if (options.dataDir) {
+        platformLine.m_dataFolder = *options.dataDir;
+    }
+    platformLine.m_serverAddress = options.server;
+    SettingsResult settings = LoadSettings(platformLine);
+    if (!settings.m_error.empty()) {
+        std::fprintf(stderr, "casino: %s\n", settings.m_error.c_str());
+        return kUsageError;
+    }
+
     const std::string startScene = options.scene.value_or(std::string(app::kDefaultScene));
     if (!SceneRegistry::Has(startScene)) {
         std::fprintf(stderr, "casino: there is no scene called \"%s\"\n", startScene.c_str());
@@ -48,16 +68,36 @@ int Run(const casino::app::Options& options) {
     if (virtualTime) {
         engineOptions.clock = std::make_shared<VirtualClock>();
     }
+    const app::PlatformScope platform(std::move(settings.m_settings),
+                                      options.headless ? AudioOutput::Null : AudioOutput::Device);
     Engine engine(std::move(engineOptions));
     if (!options.headless && engine.GetDisplay() != Display::Window) {
         std::fprintf(stderr, "casino: the window could not be opened (try --headless)\n");
         return kFailed;
     }
     engine.SetScreenSleep(ScreenSleep::Never);
-    engine.Scenes().LoadScene(startScene);
+    const app::GameConnection connection(engine);
 
     int status = 0;
     Driver driver(engine, options.frameSeconds);
+    if (options.mode) {
+        // Straight to a table: the variant the lobby would have set, and the sync the
+        // lobby would have run, before the table opens.
+        PokerHandsManager::SetCurrentMode(*options.mode);
+        const StartupSync& sync = app::LoadSceneAfterSync(engine, startScene);
+        if (virtualTime) {
+            // The replies arrive in real time while the virtual clock stands still
+            // between frames, so frames are stepped until the sync is over.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+            while (!sync.IsDone() && std::chrono::steady_clock::now() < giveUp) {
+                driver.Frames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            driver.Frames(1);
+        }
+    } else {
+        engine.Scenes().LoadScene(startScene);
+    }
     if (options.script) {
         driver.Frames(1);
         ScriptRunner runner(driver);

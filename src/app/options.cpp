@@ -25,8 +25,8 @@ bool ParseUnsigned(std::string_view text, std::uint64_t& value) {
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-const std::array<OptionSpec, 8>& Specs() {
-    static const std::array<OptionSpec, 8> specs{{
+const std::array<OptionSpec, 12>& Specs() {
+    static const std::array<OptionSpec, 12> specs{{
         {"--help", "", "show this help", [](Options& options, std::string_view) {
              options.help = true;
              return std::string();
@@ -71,6 +71,27 @@ const std::array<OptionSpec, 8>& Specs() {
          }},
         {"--scene", "NAME", "start in the named scene", [](Options& options, std::string_view value) {
              options.scene = std::string(value);
+             return std::string();
+         }},
+        {"--config", "FILE", "read the settings from a TOML file", [](Options& options, std::string_view value) {
+             options.config = std::string(value);
+             return std::string();
+         }},
+        {"--data-dir", "DIR", "keep the player's data in DIR", [](Options& options, std::string_view value) {
+             options.dataDir = std::string(value);
+             return std::string();
+         }},
+        {"--server", "URL", "the game server's address", [](Options& options, std::string_view value) {
+             options.server = std::string(value);
+             return std::string();
+         }},
+        {"--mode", "M", "video poker variant, 0-15 or its name (syncs with the server first)",
+         [](Options& options, std::string_view value) {
+             const std::optional<PokerMode> mode = ParsePokerMode(value);
+             if (!mode || *mode == PokerMode::NONE_MODE) {
+                 return fmt::format("--mode wants a video poker variant, 0 to 15 or its name, not \"{}\"", value);
+             }
+             options.mode = *mode;
              return std::string();
          }},
     }};

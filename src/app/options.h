@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "poker/rules/poker_mode.h"
+
 namespace casino::app {
 
 // What the command line asks of the program. Options of other parts are added here and
@@ -19,6 +21,14 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> script;
     std::optional<std::string> scene;
+    // The platform's settings: a TOML file, the player's data folder and the game
+    // server's address (each overrides the one before).
+    std::optional<std::string> config;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> server;
+    // A video poker variant (0 to 15 or its name) for the table; the game first syncs
+    // with the server as a lobby visit would.
+    std::optional<PokerMode> mode;
 };
 
 struct ParsedOptions {

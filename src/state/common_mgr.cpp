@@ -263,7 +263,8 @@ void CommonMgr::ShowKenoPopupCoroutine(std::string_view strContents, std::string
         log::Info("notice not shown: {} / {}", strTitle, strContents);
         return;
     }
-    host->LoadSceneAdditive(kPopupScene, [contents = std::string(strContents), title = std::string(strTitle)] {
+    const bool started = host->LoadSceneAdditive(kPopupScene, [contents = std::string(strContents),
+                                                                title = std::string(strTitle)] {
         OverlayHost* const loadedHost = Wiring().m_overlays;
         NoticePopupReceiver* const popup =
             loadedHost != nullptr ? loadedHost->FindNoticePopup(kPopupManagerObject) : nullptr;
@@ -273,6 +274,9 @@ void CommonMgr::ShowKenoPopupCoroutine(std::string_view strContents, std::string
         loadedHost->SetObjectActive(kPopupManagerObject, ObjectActive::No);
         popup->ShowPopup(contents, title);
     });
+    if (!started) {
+        log::Info("notice not shown: {} / {}", strTitle, strContents);
+    }
 }
 
 void CommonMgr::ShowKenoBankCoroutine(std::int64_t bankCash, int bankStep) {

@@ -37,8 +37,9 @@ public:
     virtual ~OverlayHost() = default;
 
     // Starts loading the named scene on top of the current one. `loaded` runs once, on
-    // the main thread, after the load has completed; it never runs when the load fails.
-    virtual void LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) = 0;
+    // the main thread, after the load has completed. Returns false, and never runs
+    // `loaded`, when the load cannot start (no scene of that name).
+    virtual bool LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) = 0;
 
     // Live objects by name, and the receiving components on them. Each lookup returns
     // nullptr when no live object has that name or it lacks the component.

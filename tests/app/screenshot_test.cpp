@@ -4,6 +4,9 @@
 #include <memory>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include <SDL.h>
@@ -15,7 +18,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/panel.h"
+#include "platform/engine/renderer.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scroll_list.h"
+#include "platform/engine/sprite.h"
 
 namespace casino::testing {
 namespace {
@@ -85,6 +91,21 @@ TEST_F(ScreenshotTest, TheCanvasHasItsOriginAtTheCentreWithYUp) {
     EXPECT_EQ(empty.r + empty.g + empty.b, 0) << "the clear colour is black";
 }
 
+TEST_F(ScreenshotTest, RowsScrolledOutOfAListAreNotDrawn) {
+    SceneRegistry::Register("LongList", [](Scene& scene) {
+        ScrollList& list = AddScrollList(scene.Root(), "List", {.size = {600, 400}});
+        for (int i = 0; i < 500; ++i) {
+            AddText(list.Content(), "Row[" + std::to_string(i) + "]", {.size = {580, 50}}, "row " + std::to_string(i));
+        }
+        list.Layout();
+    });
+    ASSERT_TRUE(m_driver->LoadScene("LongList"));
+    ASSERT_TRUE(m_engine->Render());
+    const std::uint64_t made = m_engine->GetRenderer()->TextRenders();
+    EXPECT_GE(made, 8U);
+    EXPECT_LE(made, 10U) << "only the rows in view get a texture";
+}
+
 TEST_F(ScreenshotTest, TheDemoSceneShowsFeltRailButtonsAndField) {
     app::RegisterScenes();
     ASSERT_TRUE(m_driver->LoadScene(std::string(app::kDefaultScene)));
@@ -111,6 +132,16 @@ TEST_F(ScreenshotTest, TheDemoSceneShowsFeltRailButtonsAndField) {
         EXPECT_TRUE(probe.check(channels)) << channels.r << "," << channels.g << "," << channels.b;
         EXPECT_EQ(PngPixel(file, probe.x, probe.y), onScreen) << "the PNG holds the frame";
     }
+    // The saved picture decodes back into a sprite, as a downloaded picture would.
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Sprite decoded = DecodeSprite("screenshot", bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 1920);
+    EXPECT_EQ(decoded->height, 1080);
+    EXPECT_EQ((*decoded->pixels)[540U * 1920U + 960U], m_driver->PixelAt(960, 540));
+    const std::vector<std::uint8_t> garbage(100, 0x42);
+    EXPECT_FALSE(DecodeSprite("garbage", garbage));
     std::filesystem::remove(file);
 
     // Disabling the deal button shows it half transparent over the felt.

@@ -337,9 +337,13 @@ TEST_F(CommonMgrTest, EveryOneShotFlagStartsLowAndStaysAsSet) {
 
 class FakeOverlayHost final : public OverlayHost, NoticePopupReceiver, BankPopupReceiver, RankReceiver {
 public:
-    void LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) override {
+    bool LoadSceneAdditive(std::string_view sceneName, std::function<void()> loaded) override {
         m_loadedScenes.emplace_back(sceneName);
+        if (!m_scenesExist) {
+            return false;
+        }
         m_pending.push_back(std::move(loaded));
+        return true;
     }
     bool SetObjectActive(std::string_view objectName, ObjectActive active) override {
         m_activations.emplace_back(std::string(objectName), active);
@@ -374,6 +378,7 @@ public:
         return std::find(m_objects.begin(), m_objects.end(), objectName) != m_objects.end();
     }
 
+    bool m_scenesExist = true;
     std::vector<std::string> m_objects;
     std::vector<std::string> m_loadedScenes;
     std::vector<std::function<void()>> m_pending;
@@ -434,6 +439,17 @@ TEST_F(OverlayOpenerTest, AMissingManagerObjectEndsTheOpenerSilently) {
     EXPECT_EQ(m_host.m_loadedScenes.size(), 3U);
     EXPECT_TRUE(m_host.m_shown.empty());
     EXPECT_TRUE(m_host.m_activations.empty());
+    EXPECT_FALSE(store.reflash_rankdb_end);
+}
+
+TEST_F(OverlayOpenerTest, AnOverlaySceneThatCannotLoadShowsNothing) {
+    m_host.m_scenesExist = false;
+    m_host.m_objects = {"KenoPopup Manager Object", "KenoRankMgr"};
+    CommonMgr& store = CommonMgr::Instance();
+    store.ShowKenoPopupCoroutine("text", "NOTICE");
+    store.ShowKenoRankCoroutine();
+    m_host.FinishLoads();
+    EXPECT_TRUE(m_host.m_shown.empty());
     EXPECT_FALSE(store.reflash_rankdb_end);
 }
 

@@ -34,7 +34,9 @@ void ProgressBar::Update(const double fraction) {
     }
     const std::lock_guard lock(m_mutex);
     const auto now = std::chrono::steady_clock::now();
-    if (m_drawn && now - m_lastDraw < std::chrono::milliseconds(100)) {
+    // A run that ends within half a second shows no bar at all.
+    if (now - m_start < std::chrono::milliseconds(500) ||
+        (m_drawn && now - m_lastDraw < std::chrono::milliseconds(100))) {
         return;
     }
     m_lastDraw = now;

@@ -7,7 +7,8 @@
 namespace casino::vpoker {
 
 // A one-line progress bar on stderr with the percent done and the time left. It draws only
-// when stderr is a terminal, at most ten times a second, and clears its line when done.
+// when stderr is a terminal and the run has lasted half a second, at most ten times a second,
+// and clears its line when done.
 class ProgressBar {
 public:
     explicit ProgressBar(std::string label);

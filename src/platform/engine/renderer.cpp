@@ -18,6 +18,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/input.h"
+#include "platform/engine/letterbox.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/text.h"
 #include "platform/log.h"
@@ -104,6 +105,9 @@ struct Renderer::Impl {
     struct SpriteEntry {
         std::weak_ptr<const SpriteArt> art;
         SDL_Texture* texture = nullptr;
+        // Every pixel opaque: drawn without blending, which in software is many times
+        // quicker (a full-screen background above all).
+        bool opaque = false;
     };
     std::unordered_map<const SpriteArt*, SpriteEntry> sprites;
     std::size_t spritesSincePurge = 0;
@@ -153,6 +157,11 @@ struct Renderer::Impl {
         }
         if (videoStarted) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // With nothing else of SDL in use, shut it down fully so that what the video
+            // system set up around itself (the desktop bus connection) is released too.
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+                SDL_Quit();
+            }
         }
     }
 
@@ -170,12 +179,12 @@ struct Renderer::Impl {
         return font;
     }
 
-    SDL_Texture* SpriteTexture(const SpriteArt& art) {
+    const SpriteEntry* SpriteTexture(const SpriteArt& art) {
         auto found = sprites.find(&art);
         if (found != sprites.end()) {
             const auto alive = found->second.art.lock();
             if (alive.get() == &art) {
-                return found->second.texture;
+                return &found->second;
             }
             SDL_DestroyTexture(found->second.texture);
             sprites.erase(found);
@@ -190,7 +199,8 @@ struct Renderer::Impl {
         }
         SDL_UpdateTexture(texture, nullptr, pixels.data(), std::max(1, art.width) * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        sprites.emplace(&art, SpriteEntry{art.weak_from_this(), texture});
+        const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return (pixel >> 24U) == 0xFFU; });
+        const SpriteEntry* entry = &sprites.emplace(&art, SpriteEntry{art.weak_from_this(), texture, opaque}).first->second;
         if (++spritesSincePurge >= 256) {
             spritesSincePurge = 0;
             for (auto it = sprites.begin(); it != sprites.end();) {
@@ -201,8 +211,9 @@ struct Renderer::Impl {
                     ++it;
                 }
             }
+            entry = &sprites.at(&art);
         }
-        return texture;
+        return entry;
     }
 
     SDL_Texture* TextureFromSurface(SDL_Surface* rendered, Vec2& size) {
@@ -218,17 +229,37 @@ struct Renderer::Impl {
         return texture;
     }
 
-    void Copy(SDL_Texture* texture, const Affine& world, Vec2 localCenter, Vec2 size, Color color) {
+    void Copy(SDL_Texture* texture, const Affine& world, Vec2 localCenter, Vec2 size, Color color,
+              bool opaque = false) {
         if (texture == nullptr) {
             return;
         }
+        SDL_SetTextureBlendMode(texture, opaque && color.a >= 1.0F ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const Placement placement = Place(world, localCenter, size);
         if (placement.rect.w <= 0.0F || placement.rect.h <= 0.0F) {
             return;
         }
         SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
         SDL_SetTextureAlphaMod(texture, ToByte(color.a));
-        if (placement.rotated || placement.flip != SDL_FLIP_NONE) {
+        if (placement.rotated) {
+            // A rotated quad goes as two textured triangles: in software that is far
+            // quicker than rotating a copy of the texture for every draw.
+            const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+            const Vec2 half = size * 0.5F;
+            const Vec2 corners[4] = {{localCenter.x - half.x, localCenter.y + half.y},
+                                     {localCenter.x + half.x, localCenter.y + half.y},
+                                     {localCenter.x + half.x, localCenter.y - half.y},
+                                     {localCenter.x - half.x, localCenter.y - half.y}};
+            const SDL_FPoint uvs[4] = {{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}};
+            SDL_Vertex vertices[4];
+            for (int i = 0; i < 4; ++i) {
+                const Vec2 point = world.Apply(corners[i]);
+                vertices[i] = SDL_Vertex{{kHalfWidth + point.x, kHalfHeight - point.y}, tint, uvs[i]};
+            }
+            static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+        } else if (placement.flip != SDL_FLIP_NONE) {
             SDL_RenderCopyExF(renderer, texture, nullptr, &placement.rect, placement.angle, nullptr, placement.flip);
         } else {
             SDL_RenderCopyF(renderer, texture, nullptr, &placement.rect);
@@ -262,23 +293,54 @@ struct Renderer::Impl {
         SDL_RenderSetClipRect(renderer, &clips.back());
     }
 
+    // False when the rectangle lies wholly outside the canvas or the clip: the rows of a
+    // long list that are scrolled away are not drawn (nor are their texts made).
+    bool MayShow(const Affine& world, Vec2 size) const {
+        if (size.x <= 0.0F || size.y <= 0.0F) {
+            return true; // a text without a box, drawn at its own size
+        }
+        const Vec2 half = size * 0.5F;
+        const Vec2 corners[4] = {world.Apply({-half.x, -half.y}), world.Apply({half.x, -half.y}),
+                                 world.Apply({half.x, half.y}), world.Apply({-half.x, half.y})};
+        float left = corners[0].x;
+        float right = corners[0].x;
+        float bottom = corners[0].y;
+        float top = corners[0].y;
+        for (const Vec2 corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+        float clipLeft = -kHalfWidth;
+        float clipRight = kHalfWidth;
+        float clipTop = kHalfHeight;
+        float clipBottom = -kHalfHeight;
+        if (!clips.empty()) {
+            const SDL_Rect& clip = clips.back();
+            clipLeft = static_cast<float>(clip.x) - kHalfWidth;
+            clipRight = static_cast<float>(clip.x + clip.w) - kHalfWidth;
+            clipTop = kHalfHeight - static_cast<float>(clip.y);
+            clipBottom = kHalfHeight - static_cast<float>(clip.y + clip.h);
+        }
+        return right >= clipLeft && left <= clipRight && top >= clipBottom && bottom <= clipTop;
+    }
+
     void PopClip() {
         clips.pop_back();
         SDL_RenderSetClipRect(renderer, clips.empty() ? nullptr : &clips.back());
     }
 
-    SDL_Rect Letterbox() const {
+    SDL_Rect Box() const {
         int width = 0;
         int height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
-        const float scale = std::min(static_cast<float>(width) / static_cast<float>(kCanvasWidth),
-                                     static_cast<float>(height) / static_cast<float>(kCanvasHeight));
-        const int shownWidth = static_cast<int>(std::lround(static_cast<float>(kCanvasWidth) * scale));
-        const int shownHeight = static_cast<int>(std::lround(static_cast<float>(kCanvasHeight) * scale));
-        return {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight};
+        const Letterbox box = Letterbox::For(width, height);
+        return {box.x, box.y, box.width, box.height};
     }
 
-    // Window coordinates (in window points) to canvas coordinates.
+    // Window coordinates (in window points, which on a dense display are fewer than the
+    // pixels drawn) to canvas coordinates.
     Vec2 WindowToCanvas(float x, float y) const {
         int windowWidth = 1;
         int windowHeight = 1;
@@ -287,13 +349,7 @@ struct Renderer::Impl {
         int outputHeight = 1;
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
         const float density = static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
-        const SDL_Rect box = Letterbox();
-        const float scale = static_cast<float>(box.w) / static_cast<float>(kCanvasWidth);
-        const float canvasX = (x * density - static_cast<float>(box.x)) / scale;
-        const float canvasY = (y * density - static_cast<float>(box.y)) / scale;
-        static_cast<void>(outputHeight);
-        static_cast<void>(windowHeight);
-        return {canvasX - kHalfWidth, kHalfHeight - canvasY};
+        return Letterbox::For(outputWidth, outputHeight).ToCanvas({x * density, y * density});
     }
 
     // Reads the canvas into a new ARGB surface (the caller frees it).
@@ -389,7 +445,7 @@ void Renderer::DrawFrame(const Engine& engine) {
         SDL_RenderSetClipRect(impl.renderer, nullptr);
         SDL_SetRenderDrawColor(impl.renderer, 0, 0, 0, 255);
         SDL_RenderClear(impl.renderer);
-        const SDL_Rect box = impl.Letterbox();
+        const SDL_Rect box = impl.Box();
         SDL_RenderCopy(impl.renderer, impl.target, nullptr, &box);
         SDL_RenderPresent(impl.renderer);
     }
@@ -400,7 +456,8 @@ void Renderer::DrawObject(const GameObject& object, const Affine& parent) {
         return;
     }
     const Affine world = parent * object.LocalTransform();
-    if (const Graphic* graphic = object.GetGraphic(); graphic != nullptr && graphic->IsEnabled()) {
+    if (const Graphic* graphic = object.GetGraphic();
+        graphic != nullptr && graphic->IsEnabled() && m_impl->MayShow(world, object.Size())) {
         graphic->Draw(*this, world);
     }
     if (object.Children().empty()) {
@@ -424,6 +481,8 @@ void Renderer::FillQuad(const Affine& world, Vec2 size, Color color) {
     Impl& impl = *m_impl;
     const Placement placement = Place(world, {}, size);
     if (!placement.rotated) {
+        // An opaque fill needs no blending, which software does far quicker.
+        SDL_SetRenderDrawBlendMode(impl.renderer, color.a >= 1.0F ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(impl.renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
         SDL_RenderFillRectF(impl.renderer, &placement.rect);
         return;
@@ -432,7 +491,9 @@ void Renderer::FillQuad(const Affine& world, Vec2 size, Color color) {
 }
 
 void Renderer::DrawSprite(const SpriteArt& art, const Affine& world, Vec2 size, Color color) {
-    m_impl->Copy(m_impl->SpriteTexture(art), world, {}, size, color);
+    if (const Impl::SpriteEntry* entry = m_impl->SpriteTexture(art)) {
+        m_impl->Copy(entry->texture, world, {}, size, color, entry->opaque);
+    }
 }
 
 void Renderer::DrawText(const Text& text, const Affine& world, Vec2 size) {

@@ -216,6 +216,20 @@ Sprite MakeSprite(std::string name, int width, int height, std::function<void(Ca
     return art;
 }
 
+Sprite MakeSpriteFromPixels(std::string name, int width, int height, std::vector<std::uint32_t> pixels) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        log::Error("sprite \"{}\": {} pixels do not make {}x{}", name, pixels.size(), width, height);
+        return nullptr;
+    }
+    auto art = std::make_shared<SpriteArt>();
+    art->name = std::move(name);
+    art->width = width;
+    art->height = height;
+    art->pixels = std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels));
+    return art;
+}
+
 void SpriteLibrary::Register(Sprite sprite) {
     if (!sprite) {
         return;
@@ -261,6 +275,10 @@ Sprite Circle(int diameter, Color fill, Color border, float borderWidth) {
 void RasterizeSprite(const SpriteArt& art, std::vector<std::uint32_t>& pixels) {
     const int width = std::max(1, art.width);
     const int height = std::max(1, art.height);
+    if (art.pixels) {
+        pixels = *art.pixels;
+        return;
+    }
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride != width * 4) {

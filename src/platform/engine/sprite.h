@@ -52,10 +52,18 @@ struct SpriteArt : std::enable_shared_from_this<SpriteArt> {
     int width = 0;
     int height = 0;
     std::function<void(Canvas&)> draw;
+    // Instead of drawing: ready pixels (width*height ARGB words, straight alpha).
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels;
 };
 using Sprite = std::shared_ptr<const SpriteArt>;
 
 Sprite MakeSprite(std::string name, int width, int height, std::function<void(Canvas&)> draw);
+// Art from decoded pixels: width*height ARGB words with straight alpha, row by row from
+// the top. nullptr (after logging) if the count does not match the size.
+Sprite MakeSpriteFromPixels(std::string name, int width, int height, std::vector<std::uint32_t> pixels);
+// Decodes a PNG or JPEG picture held in memory (a downloaded picture). nullptr, after
+// logging why, for bytes that are not a picture or one larger than 4096x4096.
+Sprite DecodeSprite(std::string name, std::span<const std::uint8_t> bytes);
 
 // Game code registers its art here by name (card faces, chips, marks) so scenes can
 // refer to it.

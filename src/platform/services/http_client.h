@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +16,8 @@ namespace casino {
 
 // The outcome of a text request. On success m_error is empty. A reply with a status of
 // 400 or more is an error "HTTP <code>" that still carries the reply text; a transport
-// failure (refused, timed out, too large, ...) has status 0 and the transport's message.
+// failure (refused, timed out, too large, ...) has status 0, no text and the transport's
+// message.
 struct HttpResult {
     std::string m_text;
     long m_status = 0;
@@ -59,6 +61,13 @@ public:
     // Moves every transfer along and runs the completions of those that finished.
     virtual void Poll() = 0;
     virtual std::size_t PendingCount() const = 0;
+
+    // Expires when the client is destroyed, so that something holding a request id (a
+    // waiting task) knows whether it may still cancel it.
+    std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
+
+private:
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 
 // Percent-encoding of UTF-8 text: everything but letters, digits and "-._~" becomes %XX.

@@ -22,6 +22,15 @@ Platform& Platform::Create(PlatformSettings settings, AudioOutput audio) {
     return Install(std::move(settings), audio, PlatformServices{});
 }
 
+std::string Platform::CreateFromCommandLine(const CommandLine& commandLine, AudioOutput audio) {
+    SettingsResult loaded = LoadSettings(commandLine);
+    if (!loaded.m_error.empty()) {
+        return loaded.m_error;
+    }
+    Create(std::move(loaded.m_settings), audio);
+    return {};
+}
+
 Platform& Platform::Install(PlatformSettings settings, AudioOutput audio, PlatformServices services) {
     Slot().reset();
     Slot() = std::make_unique<Platform>(std::move(settings), audio, std::move(services));
@@ -127,6 +136,10 @@ AnalyticsService& Platform::Analytics() {
     if (!m_services.m_analytics) {
         m_services.m_analytics =
             std::make_unique<JsonLinesAnalytics>(m_settings.m_dataFolder / JsonLinesAnalytics::kFileName);
+        // The desktop is neither mobile platform; it sends with the first key that is set.
+        // A game that starts the service with a key of its own replaces this one.
+        m_services.m_analytics->Start(!m_settings.m_analyticsAndroidKey.empty() ? m_settings.m_analyticsAndroidKey
+                                                                               : m_settings.m_analyticsIosKey);
     }
     return *m_services.m_analytics;
 }

@@ -41,6 +41,10 @@ public:
     // Creates the process-wide platform with the desktop's services; opens the log
     // file and the data folder. Replaces any platform that existed.
     static Platform& Create(PlatformSettings settings, AudioOutput audio);
+    // For main(): loads the settings the command line names (`--config`, `--data-dir`,
+    // `--server`) and creates the platform. Returns the message for the user when they
+    // could not be loaded; no platform is created then.
+    static std::string CreateFromCommandLine(const CommandLine& commandLine, AudioOutput audio);
     // The same with some services given (for tests); empty slots get desktop ones.
     static Platform& Install(PlatformSettings settings, AudioOutput audio, PlatformServices services);
     static bool HasInstance();

@@ -52,6 +52,9 @@ struct SandboxPurchaseService::State {
     RequestOwner m_owner;
     bool m_purchaseInFlight = false;
     std::vector<Timer> m_timers;
+    // The sheet may answer after the store is gone (it lives in the interface); its
+    // answer checks this first.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 
     void After(double seconds, std::function<void()> action) {
         m_timers.push_back(Timer{seconds, m_generation, std::move(action)});
@@ -178,7 +181,11 @@ struct SandboxPurchaseService::State {
                 open.push_back(std::move(receipt));
             }
         }
+        const std::uint64_t generation = m_generation;
         for (const auto& receipt : open) {
+            if (generation != m_generation) {
+                return;
+            }
             log::Info("purchases: delivering the unacknowledged purchase of {} again", receipt.m_productId);
             Deliver(receipt);
         }
@@ -218,10 +225,14 @@ void SandboxPurchaseService::Initialize(std::vector<ProductDefinition> products,
             return;
         }
         state.m_initialized = true;
+        const std::uint64_t generation = state.m_generation;
         if (state.CallbacksLive() && state.m_callbacks.m_onInitialized) {
             state.m_callbacks.m_onInitialized();
         }
-        state.RedeliverOpenPurchases();
+        // A handler that initialised again gets its deliveries from that initialisation.
+        if (generation == state.m_generation) {
+            state.RedeliverOpenPurchases();
+        }
     });
 }
 
@@ -285,8 +296,9 @@ void SandboxPurchaseService::Purchase(std::string_view productId) {
         return;
     }
     const std::uint64_t generation = state.m_generation;
-    state.m_sheet->Ask(ConfirmQuestion(*product), [&state, finish, generation](ConfirmAnswer answer) {
-        if (generation != state.m_generation) {
+    const std::weak_ptr<int> lifetime = state.m_lifetime;
+    state.m_sheet->Ask(ConfirmQuestion(*product), [&state, finish, generation, lifetime](ConfirmAnswer answer) {
+        if (lifetime.expired() || generation != state.m_generation) {
             return; // The store was initialised again while the sheet was up.
         }
         state.After(state.m_delay, [finish, answer] {

@@ -43,7 +43,7 @@ AnalysisResult Analyze(const GameDefinition& game, const int bet, const DeckMode
                 for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
                     totals.classes[c] += chance * final[c];
                 }
-                auto& size = totals.holdSizes[static_cast<std::size_t>(__builtin_popcount(best))];
+                auto& size = totals.holdSizes[static_cast<std::size_t>(BitCount(best))];
                 size.deals += deal.members;
                 size.chance += chance;
             }

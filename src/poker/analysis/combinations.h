@@ -36,6 +36,19 @@ constexpr std::int64_t Binomial(int n, int k) {
     return kBinomialTable.value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
 }
 
+// The number of set bits of a mask of up to six bits (subsets of a hand and the joker), from a
+// table: the portable builtin is a library call where the processor's instruction is not
+// enabled, and the analysis counts bits millions of times.
+inline constexpr std::array<std::uint8_t, 64> kBitCounts = [] {
+    std::array<std::uint8_t, 64> counts{};
+    for (unsigned mask = 1; mask < 64; ++mask) {
+        counts[mask] = static_cast<std::uint8_t>(counts[mask >> 1] + (mask & 1u));
+    }
+    return counts;
+}();
+
+constexpr int BitCount(const unsigned smallMask) { return kBitCounts[smallMask & 63u]; }
+
 // Index of a subset given by its cards in ascending order: sum of C(card_i, i + 1). Subsets of
 // one size get the indices 0 .. C(deck, size) - 1 in colexicographic order.
 constexpr std::int64_t SubsetIndex(const int* ascendingCards, int size) {
@@ -44,22 +57,6 @@ constexpr std::int64_t SubsetIndex(const int* ascendingCards, int size) {
         index += Binomial(ascendingCards[i], i + 1);
     }
     return index;
-}
-
-// The indices of all 32 subsets of a five-card hand, by bit mask over the hand's positions
-// (bit i is cards[i]). The cards must be in ascending order.
-inline std::array<std::int32_t, 32> SubsetIndicesOfHand(const std::array<int, kHandSize>& ascendingCards) {
-    std::array<std::int32_t, 32> indices{};
-    for (unsigned mask = 1; mask < 32; ++mask) {
-        // The highest chosen card sits at position popcount - 1 of the subset, so its term is
-        // C(card, popcount) and the rest is the index of the mask without it.
-        const int highest = 31 - __builtin_clz(mask);
-        const int size = __builtin_popcount(mask);
-        indices[mask] = static_cast<std::int32_t>(
-            indices[mask & ~(1u << highest)] +
-            Binomial(ascendingCards[static_cast<std::size_t>(highest)], size));
-    }
-    return indices;
 }
 
 } // namespace casino::analysis

@@ -1,5 +1,6 @@
 #include "poker/analysis/hold_cache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -9,7 +10,6 @@
 
 #include "platform/log.h"
 #include "poker/analysis/draw_tables.h"
-#include "poker/analysis/suit_classes.h"
 
 namespace casino::analysis {
 
@@ -26,27 +26,22 @@ std::uint64_t Fnv1a(const std::string& text) {
     return hash;
 }
 
-// The grades of a spread of sample hands, so that a change in the grading rules themselves
+// The grades of a fixed spread of hands, so that a change in the grading rules themselves
 // (not only in the pay table) makes old files stale.
 std::string GradingFingerprint(const GameDefinition& game) {
     std::string grades;
-    int seen = 0;
-    ForEachSuitClass(5, false, [&](const int* cards, int, int) {
-        if (seen++ % 997 == 0) {
-            FiveCards hand{};
-            std::copy(cards, cards + 5, hand.begin());
-            grades += fmt::format("{},", game.grade(hand));
-        }
-    });
-    if (game.joker == JokerCard::kPresent) {
-        seen = 0;
-        ForEachSuitClass(4, true, [&](const int* cards, int, int) {
-            if (seen++ % 97 == 0) {
-                FiveCards hand{};
-                std::copy(cards, cards + 5, hand.begin());
-                grades += fmt::format("{},", game.grade(hand));
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    for (int sample = 0; sample < 512; ++sample) {
+        FiveCards hand{};
+        for (std::size_t i = 0; i < hand.size(); ++i) {
+            for (bool fresh = false; !fresh;) {
+                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+                hand[i] = static_cast<int>((state >> 33) % static_cast<std::uint64_t>(game.DeckCards()));
+                fresh = std::find(hand.begin(), hand.begin() + static_cast<std::ptrdiff_t>(i), hand[i]) ==
+                        hand.begin() + static_cast<std::ptrdiff_t>(i);
             }
-        });
+        }
+        grades += fmt::format("{},", game.grade(hand));
     }
     return fmt::format("{:016x}", Fnv1a(grades));
 }

@@ -39,7 +39,7 @@ struct HoldEvaluator::Universe {
         for (unsigned mask = 1; mask < (1u << size); ++mask) {
             const int highest = 31 - __builtin_clz(mask);
             index[mask] = index[mask & ~(1u << highest)] +
-                          Binomial(cards[static_cast<std::size_t>(highest)], __builtin_popcount(mask));
+                          Binomial(cards[static_cast<std::size_t>(highest)], BitCount(mask));
         }
     }
 };
@@ -48,7 +48,7 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'P', 'H', 'O', 'L', 'D', '0', '1'};
 
-int Kept(const unsigned mask) { return __builtin_popcount(mask); }
+int Kept(const unsigned mask) { return BitCount(mask); }
 
 // Orders holds: more credits first, then more cards kept, then the smaller mask.
 bool Before(const HoldValue& a, const HoldValue& b) {
@@ -146,7 +146,7 @@ void HoldEvaluator::PrepareChances() {
     const int left = m_deckCards - kHandSize;
     for (int drawn = 0; drawn <= kHandSize; ++drawn) {
         const auto d = static_cast<std::size_t>(drawn);
-        m_fairChance[d] = 1.0L / static_cast<long double>(Binomial(GameJoker() ? 48 : left, drawn));
+        m_fairChance[d] = 1.0L / static_cast<long double>(Binomial(left, drawn));
         m_without47[d] = ChanceWithoutJoker(47, drawn);
         m_with47[d] = ChanceWithJoker(47, drawn);
         m_without48[d] = ChanceWithoutJoker(48, drawn);

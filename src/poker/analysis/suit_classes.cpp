@@ -64,12 +64,8 @@ void ForEachSuitClass(const int ordinaryCards, const bool withJoker,
     const MaskBuckets& buckets = Buckets();
     SuitMaskSet masks{};
     // Suit s takes a mask no larger than suit s - 1's, with the cards still to place.
-    std::function<void(int, int, std::uint32_t)> place = [&](const int suit, const int left,
-                                                             const std::uint32_t bound) {
+    auto place = [&](auto&& self, const int suit, const int left, const std::uint32_t bound) -> void {
         if (suit == kSuitCount) {
-            if (left != 0) {
-                return;
-            }
             std::array<int, 6> cards{};
             int count = 0;
             for (int rank = 0; rank < kRankCount; ++rank) {
@@ -99,19 +95,26 @@ void ForEachSuitClass(const int ordinaryCards, const bool withJoker,
         }
         // A later suit may hold more cards than this one (a smaller mask can have more bits),
         // so every count is tried; the last suit takes exactly the cards left.
-        const int fewest = suit == kSuitCount - 1 ? left : 0;
+        const int later = kSuitCount - 1 - suit;
+        const int fewest = later == 0 ? left : 0;
         const int most = std::min(left, 5);
         for (int count = fewest; count <= most; ++count) {
             const auto& list = buckets.byCount[static_cast<std::size_t>(count)];
             const auto end = std::upper_bound(list.begin(), list.end(), bound);
             for (auto it = list.begin(); it != end; ++it) {
+                // A mask no larger than this one has at most as many ranks as this one has
+                // bits up to its highest, which bounds what the later suits can still take.
+                const int width = *it == 0 ? 0 : 32 - __builtin_clz(*it);
+                if (left - count > later * std::min(width, 5)) {
+                    continue;
+                }
                 masks[static_cast<std::size_t>(suit)] = *it;
-                place(suit + 1, left - count, *it);
+                self(self, suit + 1, left - count, *it);
             }
         }
         masks[static_cast<std::size_t>(suit)] = 0;
     };
-    place(0, ordinaryCards, (1u << kRankCount) - 1);
+    place(place, 0, ordinaryCards, (1u << kRankCount) - 1);
 }
 
 SuitClassMap::SuitClassMap(const std::size_t expected) {
@@ -151,14 +154,6 @@ std::uint32_t SuitClassMap::Find(const std::uint64_t key) const {
         slot = (slot + 1) & m_mask;
     }
     return m_values[slot];
-}
-
-void SuitClassMap::ForEach(const std::function<void(std::uint64_t, std::uint32_t)>& visit) const {
-    for (std::size_t slot = 0; slot < m_keys.size(); ++slot) {
-        if (m_keys[slot] != 0) {
-            visit(m_keys[slot], m_values[slot]);
-        }
-    }
 }
 
 } // namespace casino::analysis

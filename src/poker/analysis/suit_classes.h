@@ -34,8 +34,6 @@ public:
     // The value of a key that was inserted.
     std::uint32_t Find(std::uint64_t key) const;
     std::size_t Size() const { return m_size; }
-    // Calls visit(key, value) for every entry.
-    void ForEach(const std::function<void(std::uint64_t, std::uint32_t)>& visit) const;
 
 private:
     std::size_t Slot(std::uint64_t key) const;

@@ -18,20 +18,35 @@ CardHand HandOf(const FiveCards& cards) {
     return hand;
 }
 
-// Every hand code a variant can answer, with its name (the codes in the framework's list
-// and HIGH_CARD).
-std::vector<int> KnownCodes() {
+// Every hand code the variant's grading can answer: the codes of its own pay table, whose rows
+// follow the order in which it tries them, and HIGH_CARD for everything else.
+std::vector<int> GradedCodes(const PokerMode mode) {
     std::vector<int> codes;
-    for (int code = BasePokerHands::POKER_HAND_BASE_NUMBER + 1; code < BasePokerHands::HIGH_CARD; ++code) {
-        if (BasePokerHands::GetHandCategoryName(code) != BasePokerHands::GetHandCategoryName(BasePokerHands::HIGH_CARD)) {
-            codes.push_back(code);
-        }
+    for (const PayRow& row : PokerHandsManager::EvaluatorFor(mode).GetPayTable().rows) {
+        codes.push_back(row.code);
     }
     codes.push_back(BasePokerHands::HIGH_CARD);
     return codes;
 }
 
 } // namespace
+
+std::optional<std::array<HoldValue, 32>> RankHandHolds(const HoldEvaluator& evaluator, const CardHand& hand) {
+    FiveCards cards{};
+    for (std::size_t slot = 0; slot < hand.size(); ++slot) {
+        const std::optional<int> card = CardOf(hand[slot]);
+        if (!card || (*card == kJokerCard && evaluator.DeckCards() != 53)) {
+            return std::nullopt;
+        }
+        cards[slot] = *card;
+        for (std::size_t earlier = 0; earlier < slot; ++earlier) {
+            if (cards[earlier] == *card) {
+                return std::nullopt;
+            }
+        }
+    }
+    return evaluator.RankHolds(cards);
+}
 
 std::optional<int> CardOf(const CardInfoData& card) {
     if (card.number == BasePokerHands::JOKER_NUMBER) {
@@ -63,18 +78,20 @@ GameDefinition VariantGame(const PokerMode mode) {
         line.credits = row.pays;
         game.rows.push_back(line);
     }
-    game.grade = [&evaluator](const FiveCards& cards) {
-        return evaluator.GetHandCategoryIndex(evaluator.FindHands(HandOf(cards)));
+    // The evaluator is looked up on every call rather than kept, because resetting the rules'
+    // registry (as a simulation does) destroys the evaluator singletons.
+    game.grade = [mode](const FiveCards& cards) {
+        BasePokerHands& grader = PokerHandsManager::EvaluatorFor(mode);
+        return grader.GetHandCategoryIndex(grader.FindHands(HandOf(cards)));
     };
     return game;
 }
 
 GameDefinition VariantGameWithTable(const PokerMode mode, std::string tableName, std::vector<PayLine> rows,
                                     std::vector<std::string>* unmatchedRows) {
-    BasePokerHands& evaluator = PokerHandsManager::EvaluatorFor(mode);
     auto rowOfCode = std::make_shared<std::map<int, int>>();
     std::vector<bool> matched(rows.size(), false);
-    for (const int code : KnownCodes()) {
+    for (const int code : GradedCodes(mode)) {
         const std::string_view name = BasePokerHands::GetHandCategoryName(code);
         for (std::size_t row = 0; row < rows.size(); ++row) {
             if (rows[row].title == name) {
@@ -97,8 +114,8 @@ GameDefinition VariantGameWithTable(const PokerMode mode, std::string tableName,
     game.grading = "mode " + std::to_string(ToInt(mode));
     game.joker = mode == PokerMode::JOKERS_WILD_MODE ? JokerCard::kPresent : JokerCard::kAbsent;
     game.rows = std::move(rows);
-    game.grade = [&evaluator, rowOfCode](const FiveCards& cards) {
-        const auto found = rowOfCode->find(evaluator.FindHands(HandOf(cards)));
+    game.grade = [mode, rowOfCode](const FiveCards& cards) {
+        const auto found = rowOfCode->find(PokerHandsManager::EvaluatorFor(mode).FindHands(HandOf(cards)));
         return found == rowOfCode->end() ? -1 : found->second;
     };
     return game;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "poker/analysis/game_definition.h"
+#include "poker/analysis/hold_evaluator.h"
 #include "poker/rules/card_info_data.h"
 #include "poker/rules/poker_mode.h"
 
@@ -17,6 +18,10 @@ namespace casino::analysis {
 std::optional<int> CardOf(const CardInfoData& card);
 // The card value of an analysis card; the joker gets suit 1, which no rule reads.
 CardInfoData CardInfoOf(int card);
+
+// The 32 holds of a hand of card values, best first, with masks over its slots; nothing when
+// the hand is not five distinct cards of the evaluator's deck.
+std::optional<std::array<HoldValue, 32>> RankHandHolds(const HoldEvaluator& evaluator, const CardHand& hand);
 
 // The variant with its own pay table, graded by its evaluator.
 GameDefinition VariantGame(PokerMode mode);

@@ -151,9 +151,7 @@ TEST_F(HttpClientTest, FailuresCarryTheirTexts) {
         EXPECT_FALSE(result.IsSuccess());
         EXPECT_EQ(result.m_status, one.m_status);
         EXPECT_EQ(result.m_error, one.m_error);
-        if (one.m_status != 0) {
-            EXPECT_EQ(result.m_text, one.m_text);
-        }
+        EXPECT_EQ(result.m_text, one.m_text);
     }
 }
 
@@ -220,6 +218,23 @@ TEST_F(HttpClientTest, ACompletionMayStartTheNextRequest) {
     });
     PollUntilIdle(client);
     EXPECT_EQ(texts, (std::vector<std::string>{"GET\n/echo/1\n", "GET\n/echo/2\n"}));
+}
+
+TEST_F(HttpClientTest, ManyRequestsInFlightAllCompleteWithTheirOwnReplies) {
+    CurlHttpClient client;
+    constexpr int kCount = 24;
+    std::vector<std::string> texts(kCount);
+    for (int index = 0; index < kCount; ++index) {
+        const std::string path = "/echo/" + std::to_string(index);
+        client.PostForm(m_server.Address(path), {{"n", std::to_string(index)}},
+                        [&texts, index](const HttpResult& reply) { texts[static_cast<std::size_t>(index)] = reply.m_text; });
+    }
+    EXPECT_EQ(client.PendingCount(), static_cast<std::size_t>(kCount));
+    PollUntilIdle(client);
+    for (int index = 0; index < kCount; ++index) {
+        EXPECT_EQ(texts[static_cast<std::size_t>(index)],
+                  "POST\n/echo/" + std::to_string(index) + "\nn=" + std::to_string(index));
+    }
 }
 
 TEST_F(HttpClientTest, PicturesAreDecodedAndOtherBodiesAreErrors) {

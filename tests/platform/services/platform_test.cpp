@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/services/platform.h"
@@ -47,6 +49,39 @@ TEST(Platform, TheDesktopStoreLivesInTheDataFolder) {
     EXPECT_TRUE(Platform::Instance().Store().Save());
     Platform::Destroy();
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "prefs.sqlite"));
+}
+
+TEST(Platform, MainCreatesItFromTheCommandLine) {
+    testing::TemporaryFolder folder;
+    const std::string dataFolder = folder.Path().string();
+    const std::vector<std::string_view> good = {"--data-dir", dataFolder, "--server", "http://127.0.0.1:9999"};
+    EXPECT_EQ(Platform::CreateFromCommandLine(ParseCommandLine(std::span<const std::string_view>(good)),
+                                              AudioOutput::Null),
+              "");
+    ASSERT_TRUE(Platform::HasInstance());
+    EXPECT_EQ(Platform::Instance().Settings().m_probePage, "http://127.0.0.1:9999/ping");
+    EXPECT_EQ(Platform::Instance().Settings().m_dataFolder, folder.Path());
+    Platform::Destroy();
+
+    const std::vector<std::string_view> bad = {"--config", "/nonexistent/casino.toml"};
+    EXPECT_NE(Platform::CreateFromCommandLine(ParseCommandLine(std::span<const std::string_view>(bad)),
+                                              AudioOutput::Null),
+              "");
+    EXPECT_FALSE(Platform::HasInstance());
+}
+
+TEST(Platform, AnalyticsStartWithTheKeyOfTheSettings) {
+    testing::TemporaryFolder folder;
+    PlatformSettings settings;
+    settings.m_dataFolder = folder.Path();
+    settings.m_analyticsAndroidKey = "key-of-the-build";
+    Platform::Create(settings, AudioOutput::Null);
+    Platform::Instance().Analytics().LogEvent("Pause", {{"PLAYER", "1"}});
+    Platform::Destroy();
+    std::ifstream input(folder.Path() / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(input, line));
+    EXPECT_NE(line.find(R"("key":"key-of-the-build")"), std::string::npos) << line;
 }
 
 } // namespace

@@ -197,6 +197,32 @@ TEST_F(PurchaseServiceTest, RedeliveryIsOnlyForTheProductsOfThisInitialisation) 
     EXPECT_EQ(bank.m_completed.size(), 1U);
 }
 
+TEST_F(PurchaseServiceTest, InitialisingAgainFromTheReadyHandlerDeliversAnOpenPurchaseOnce) {
+    {
+        auto store = MakeStore(PurchaseTestMode::Approve);
+        Outcome outcome;
+        store->Initialize(Products(), Callbacks(outcome, PurchaseProcessing::Pending));
+        Run(*store, kDelay + 0.1);
+        store->Purchase("com.casino.bank_item1");
+        Run(*store, kDelay + 0.1);
+    }
+    auto store = MakeStore(PurchaseTestMode::Approve);
+    Outcome outcome;
+    PurchaseCallbacks callbacks = Callbacks(outcome, PurchaseProcessing::Pending);
+    bool again = true;
+    PurchaseService* service = store.get();
+    callbacks.m_onInitialized = [&, service] {
+        ++outcome.m_initialized;
+        if (std::exchange(again, false)) {
+            service->Initialize(Products(), Callbacks(outcome, PurchaseProcessing::Pending));
+        }
+    };
+    store->Initialize(Products(), callbacks);
+    Run(*store, 3 * kDelay);
+    EXPECT_EQ(outcome.m_initialized, 2);
+    EXPECT_EQ(outcome.m_completed.size(), 1U);
+}
+
 TEST_F(PurchaseServiceTest, ConfirmPendingPurchaseAcknowledges) {
     std::string transaction;
     {
@@ -213,6 +239,34 @@ TEST_F(PurchaseServiceTest, ConfirmPendingPurchaseAcknowledges) {
     Outcome outcome;
     store->Initialize(Products(), Callbacks(outcome));
     Run(*store, kDelay + 0.1);
+    EXPECT_TRUE(outcome.m_completed.empty());
+}
+
+// Keeps the question open until the test answers, as a person at the sheet would.
+class HeldSheet final : public ConfirmSheet {
+public:
+    void Ask(const std::string&, std::function<void(ConfirmAnswer)> answer) override { m_answer = std::move(answer); }
+    std::function<void(ConfirmAnswer)> m_answer;
+};
+
+TEST_F(PurchaseServiceTest, AskWaitsForTheBuyerAndALateAnswerAfterTheStoreIsGoneIsIgnored) {
+    auto sheet = std::make_shared<HeldSheet>();
+    Outcome outcome;
+    {
+        auto store = MakeStore(PurchaseTestMode::Ask);
+        store->SetConfirmSheet(sheet);
+        store->Initialize(Products(), Callbacks(outcome));
+        Run(*store, kDelay + 0.1);
+        store->Purchase("com.casino.bank_item1");
+        Run(*store, kDelay * 4);
+        EXPECT_TRUE(outcome.m_completed.empty() && outcome.m_failed.empty()) << "the store waits for the buyer";
+        ASSERT_TRUE(sheet->m_answer);
+        store->Purchase("com.casino.cash_item1");
+        Run(*store, 0.1);
+        ASSERT_EQ(outcome.m_failed.size(), 1U) << "one purchase at a time";
+        EXPECT_EQ(outcome.m_failed[0].second, PurchaseFailureReason::Unknown);
+    }
+    sheet->m_answer(ConfirmAnswer::Buy);
     EXPECT_TRUE(outcome.m_completed.empty());
 }
 

@@ -84,6 +84,30 @@ TEST(Settings, BadFilesAndLinesAreErrorsNamingTheProblem) {
     EXPECT_FALSE(LoadSettings(Parse({"--config", "/nonexistent/casino.toml"})).m_error.empty());
 }
 
+TEST(Settings, TheExampleFileStatesTheDefaults) {
+    const CommandLine line = Parse({"--config", CASINO_EXAMPLE_SETTINGS});
+    const SettingsResult fromExample = LoadSettings(line);
+    ASSERT_TRUE(fromExample.m_error.empty()) << fromExample.m_error;
+    const SettingsResult defaults = LoadSettings(CommandLine{});
+    const PlatformSettings& example = fromExample.m_settings;
+    const PlatformSettings& builtIn = defaults.m_settings;
+    EXPECT_EQ(example.m_serverBaseAddress, builtIn.m_serverBaseAddress);
+    EXPECT_EQ(example.m_probePage, builtIn.m_probePage);
+    EXPECT_EQ(example.m_privacyPage, builtIn.m_privacyPage);
+    EXPECT_EQ(example.m_supportMail, builtIn.m_supportMail);
+    EXPECT_EQ(example.m_analyticsAndroidKey, builtIn.m_analyticsAndroidKey);
+    EXPECT_EQ(example.m_purchaseTestMode, builtIn.m_purchaseTestMode);
+    EXPECT_EQ(example.m_purchaseDelaySeconds, builtIn.m_purchaseDelaySeconds);
+    EXPECT_EQ(example.m_reachabilityOverride, builtIn.m_reachabilityOverride);
+    EXPECT_EQ(example.m_modelName, builtIn.m_modelName);
+    EXPECT_EQ(example.m_apiLevel, builtIn.m_apiLevel);
+    EXPECT_EQ(example.m_deviceSalt, builtIn.m_deviceSalt);
+    EXPECT_EQ(example.m_connectTimeoutSeconds, builtIn.m_connectTimeoutSeconds);
+    EXPECT_EQ(example.m_totalTimeoutSeconds, builtIn.m_totalTimeoutSeconds);
+    EXPECT_EQ(example.m_assetFolder, builtIn.m_assetFolder);
+    EXPECT_EQ(example.m_dataFolder, builtIn.m_dataFolder);
+}
+
 TEST(Settings, UnknownKeysAreIgnored) {
     const SettingsResult result = ParseSettings("[server]\nflavour = \"mint\"\n[unknown]\nx = 1\n");
     EXPECT_TRUE(result.m_error.empty()) << result.m_error;

@@ -39,21 +39,6 @@ TEST(CombinationsTest, WalkingSubsetsVisitsEveryIndexInOrder) {
     }
 }
 
-TEST(CombinationsTest, SubsetIndicesOfAHandMatchTheDirectIndex) {
-    const FiveCards hand{3, 17, 18, 40, 52};
-    const std::array<std::int32_t, 32> indices = SubsetIndicesOfHand(hand);
-    for (unsigned mask = 0; mask < 32; ++mask) {
-        std::array<int, 5> subset{};
-        int size = 0;
-        for (int i = 0; i < 5; ++i) {
-            if ((mask & (1u << i)) != 0) {
-                subset[static_cast<std::size_t>(size++)] = hand[static_cast<std::size_t>(i)];
-            }
-        }
-        EXPECT_EQ(indices[mask], SubsetIndex(subset.data(), size)) << mask;
-    }
-}
-
 struct ClassCount {
     int ordinaryCards;
     bool joker;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include "server/pictures.h"
+#include "server/rate_limiter.h"
+#include "server/service.h"
+
+namespace casino::server {
+
+struct HttpOptions {
+    std::chrono::seconds readTimeout{10};
+    std::chrono::seconds idleTimeout{75};
+    static constexpr std::size_t kHeaderLimit = 8 * 1024;
+    static constexpr std::size_t kBodyLimit = 16 * 1024;
+    static constexpr int kBacklog = 4096;
+};
+
+// The HTTP/1.1 front: accepts connections, reads requests with time-outs and size limits,
+// applies the rate limit, routes to the scripts, the pictures and /ping, and writes one
+// log line per request. Writes (and reads of a store that may block) run on the blocking
+// pool, so the I/O threads never wait on the store.
+class HttpServer {
+public:
+    HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, Service& service,
+               const Pictures& pictures, RateLimiter& limiter, boost::asio::thread_pool& blocking,
+               HttpOptions options);
+    ~HttpServer();
+
+    void Start();
+    void Stop();
+    boost::asio::ip::tcp::endpoint LocalEndpoint() const;
+
+    struct Context;
+
+private:
+    std::shared_ptr<Context> m_context;
+};
+
+// Splits "host:port" or "[v6 address]:port". Throws std::runtime_error when malformed.
+boost::asio::ip::tcp::endpoint ParseListen(const std::string& listen);
+
+} // namespace casino::server

@@ -1,0 +1,210 @@
+// casino-server: the game server. Reads its settings, opens the store, and serves the
+// game's scripts and pictures over HTTP/1.1 until SIGINT or SIGTERM; SIGHUP reloads the
+// settings file.
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <spdlog/async.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "server/clock.h"
+#include "server/command_line.h"
+#include "server/http_server.h"
+#include "server/pictures.h"
+#include "server/rate_limiter.h"
+#include "server/service.h"
+#include "server/settings.h"
+#include "server/store.h"
+
+namespace {
+
+using namespace casino::server;
+
+constexpr const char* kVersion = "casino-server 1.0";
+
+// The request log goes through a queue to its own thread and drops the oldest lines when
+// the queue is full, so logging never holds up a request.
+void StartLogging() {
+    spdlog::init_thread_pool(65536, 1);
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    auto logger = std::make_shared<spdlog::async_logger>("casino-server", std::move(sink), spdlog::thread_pool(),
+                                                         spdlog::async_overflow_policy::overrun_oldest);
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    spdlog::set_default_logger(std::move(logger));
+}
+
+std::filesystem::path FromEnvironment(const char* variable, const char* fallbackBelowHome) {
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
+        return value;
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr && home[0] != '\0' ? home : "/tmp") / fallbackBelowHome;
+}
+
+// Serving ten thousand keep-alive connections needs more descriptors than the usual soft
+// limit of 1024.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+int Run(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::puts(kVersion);
+        return 0;
+    }
+
+    std::optional<std::filesystem::path> configFile = line.config;
+    if (!configFile) {
+        const std::filesystem::path fallback =
+            FromEnvironment("XDG_CONFIG_HOME", ".config") / "casino-server" / "casino-server.toml";
+        std::error_code ignored;
+        if (std::filesystem::exists(fallback, ignored)) {
+            configFile = fallback;
+        }
+    }
+    Settings settings;
+    if (configFile) {
+        settings = LoadSettingsFile(*configFile, settings);
+    }
+    StartSettings& start = settings.start;
+    if (line.listen) {
+        start.listen = *line.listen;
+    }
+    if (line.threads) {
+        start.ioThreads = *line.threads;
+    }
+    if (line.pictures) {
+        start.pictures = *line.pictures;
+    }
+    start.dataDir = line.dataDir ? *line.dataDir : FromEnvironment("XDG_DATA_HOME", ".local/share") / "casino-server";
+    if (line.database) {
+        start.database = *line.database;
+    }
+    if (start.database.empty()) {
+        start.database = "sqlite:" + (start.dataDir / "casino-server.sqlite3").string();
+    }
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    if (start.ioThreads == 0) {
+        start.ioThreads = cores;
+    }
+    const boost::asio::ip::tcp::endpoint endpoint = ParseListen(start.listen);
+
+    std::filesystem::create_directories(start.dataDir);
+    RaiseDescriptorLimit();
+
+    const std::unique_ptr<Store> store = OpenStore(start.database, StoreOptions{start.databasePool});
+    const bool sqlite = start.database.starts_with("sqlite:");
+    if (start.storeThreads == 0) {
+        // SQLite writers wait on the group commit, so many waiting threads mean big
+        // batches; PostgreSQL gets one thread per pooled connection.
+        start.storeThreads = sqlite ? std::max(64U, cores * 4) : start.databasePool;
+    }
+
+    SettingsHolder holder(settings.live);
+    const SystemClock clock;
+    Service service(*store, clock, holder);
+    RateLimiter limiter(holder);
+
+    const std::filesystem::path pictureFolder = start.pictures ? *start.pictures : Pictures::DefaultFolder();
+    std::vector<std::string> missing;
+    const Pictures pictures = Pictures::Load(pictureFolder, missing);
+    if (!missing.empty()) {
+        spdlog::warn("{} of {} pictures are missing in {} (first: {}); they answer 404", missing.size(),
+                     Pictures::Names().size(), pictureFolder.string(), missing.front());
+    }
+
+    boost::asio::io_context io(static_cast<int>(start.ioThreads));
+    boost::asio::thread_pool blocking(start.storeThreads);
+    HttpServer server(io, endpoint, service, pictures, limiter, blocking,
+                      HttpOptions{start.readTimeout, start.idleTimeout});
+    server.Start();
+
+    boost::asio::signal_set stopSignals(io, SIGINT, SIGTERM);
+    stopSignals.async_wait([&](const boost::system::error_code& error, int signal) {
+        if (!error) {
+            spdlog::info("signal {}: stopping", signal);
+            server.Stop();
+            io.stop();
+        }
+    });
+    boost::asio::signal_set reloadSignal(io, SIGHUP);
+    std::function<void()> waitForReload;
+    waitForReload = [&] {
+        reloadSignal.async_wait([&](const boost::system::error_code& error, int) {
+            if (error) {
+                return;
+            }
+            if (!configFile) {
+                spdlog::info("SIGHUP: there is no settings file to reload");
+            } else {
+                try {
+                    holder.Replace(LoadSettingsFile(*configFile, Settings{}).live);
+                    spdlog::info("SIGHUP: settings reloaded from {}", configFile->string());
+                } catch (const std::exception& failure) {
+                    spdlog::error("SIGHUP: settings kept, the file is not valid: {}", failure.what());
+                }
+            }
+            waitForReload();
+        });
+    };
+    waitForReload();
+
+    const boost::asio::ip::tcp::endpoint bound = server.LocalEndpoint();
+    const std::string address = bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
+                                                         : bound.address().to_string();
+    spdlog::info("listening on {}:{} with {} I/O threads, store {}, data {}", address, bound.port(), start.ioThreads,
+                 sqlite ? start.database : std::string("postgresql"), start.dataDir.string());
+    std::printf("casino-server listening on %s:%u\n", address.c_str(), static_cast<unsigned>(bound.port()));
+    std::fflush(stdout);
+
+    std::vector<std::thread> threads;
+    threads.reserve(start.ioThreads - 1);
+    for (unsigned index = 1; index < start.ioThreads; ++index) {
+        threads.emplace_back([&io] { io.run(); });
+    }
+    io.run();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    blocking.join();
+    spdlog::info("stopped");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    StartLogging();
+    int status = 1;
+    try {
+        status = Run(argc, argv);
+    } catch (const std::exception& error) {
+        spdlog::error("{}", error.what());
+        spdlog::shutdown();
+        std::fprintf(stderr, "casino-server: %s\n", error.what());
+        return 2;
+    }
+    spdlog::shutdown();
+    return status;
+}

@@ -1,0 +1,252 @@
+#include "net/data_mgr.h"
+
+#include <memory>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/log.h"
+#include "platform/services/http_client.h"
+#include "state/common_mgr.h"
+
+namespace casino {
+
+namespace {
+
+DataMgr* g_instance = nullptr;
+int g_inFlight = 0;
+
+// A transfer that belongs to a sequence: when the sequence is destroyed before the
+// reply (its object went away), the transfer is abandoned so its completion never runs.
+class InFlight {
+public:
+    explicit InFlight(HttpClient* http) : m_http(http) { ++g_inFlight; }
+    ~InFlight() {
+        if (!m_finished && m_id != 0 && m_http != nullptr) {
+            m_http->Cancel(m_id);
+        }
+        --g_inFlight;
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+    void Started(RequestId id) { m_id = id; }
+    void Finished() { m_finished = true; }
+
+private:
+    HttpClient* m_http;
+    RequestId m_id = 0;
+    bool m_finished = false;
+};
+
+} // namespace
+
+DataMgr::DataMgr(DataMgrWiring wiring) : m_wiring(std::move(wiring)) {
+    static_cast<ServerAddresses&>(*this) = ServerAddresses::ForBase(m_wiring.m_serverBaseAddress);
+}
+
+DataMgr::~DataMgr() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+DataMgr* DataMgr::instance() { return g_instance; }
+
+void DataMgr::Awake() {
+    if (g_instance != nullptr && g_instance != this) {
+        log::Warn("DataMgr: a second server link started; it replaces the first");
+    }
+    g_instance = this;
+    if (m_wiring.m_deviceIdentifier) {
+        CommonMgr::Instance().DEVICE_UUID = m_wiring.m_deviceIdentifier();
+    } else {
+        log::Warn("DataMgr: no device identifier is wired; the server cannot tell this device apart");
+    }
+    FillSlidePictures(m_wiring.m_serverBaseAddress);
+}
+
+void DataMgr::OnDestroy() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+// --- Requests ----------------------------------------------------------------------------
+
+Task DataMgr::MakeDeviceId() {
+    const CommonMgr& store = CommonMgr::Instance();
+    // The identifier is the key of the player's record, so the log shows only its start.
+    log::Info("MakeDeviceId UUID: {}", AbbreviatedDeviceId(store.DEVICE_UUID));
+    log::Info("MakeDeviceId USER_NAME: {}", store.USER_NAME);
+    return Sequence(server_requests::MakeDeviceId(*this, store));
+}
+
+Task DataMgr::Get_QV_Point() { return Sequence(server_requests::Get_QV_Point(*this, CommonMgr::Instance())); }
+
+Task DataMgr::Get_QV_SystemInfo() { return Sequence(server_requests::Get_QV_SystemInfo(*this)); }
+
+Task DataMgr::Save_QV_Name() { return Sequence(server_requests::Save_QV_Name(*this, CommonMgr::Instance())); }
+
+Task DataMgr::Save_QV_Point(std::int64_t point) {
+    return Sequence(server_requests::Save_QV_Point(*this, CommonMgr::Instance(), point));
+}
+
+Task DataMgr::Get_QV_BonusTime() {
+    return Sequence(server_requests::Get_QV_BonusTime(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Set_QV_BonusTime() {
+    return Sequence(server_requests::Set_QV_BonusTime(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Get_QV_BonusCash() {
+    return Sequence(server_requests::Get_QV_BonusCash(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Save_QV_MoreGameType() {
+    return Sequence(server_requests::Save_QV_MoreGameType(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Save_QV_ReviewType() {
+    return Sequence(server_requests::Save_QV_ReviewType(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Set_QV_BonusSlideTime() {
+    return Sequence(server_requests::Set_QV_BonusSlideTime(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Get_QV_SPGameCntAndTime() {
+    return Sequence(server_requests::Get_QV_SPGameCntAndTime(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Save_QV_SPGameCnt(int nCount) {
+    return Sequence(server_requests::Save_QV_SPGameCnt(*this, CommonMgr::Instance(), nCount));
+}
+
+Task DataMgr::Get_QV_JumpGameTime() {
+    return Sequence(server_requests::Get_QV_JumpGameTime(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Set_QV_JumpGameTime() {
+    return Sequence(server_requests::Set_QV_JumpGameTime(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Get_QV_DuckGameTime() {
+    return Sequence(server_requests::Get_QV_DuckGameTime(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Set_QV_DuckGameTime() {
+    return Sequence(server_requests::Set_QV_DuckGameTime(*this, CommonMgr::Instance()));
+}
+
+Task DataMgr::Get_QV_BankCash() { return Sequence(server_requests::Get_QV_BankCash(*this, CommonMgr::Instance())); }
+
+Task DataMgr::Add_QV_BankCashAndCredits(int type, std::int64_t credit) {
+    return Sequence(server_requests::Add_QV_BankCashAndCredits(*this, CommonMgr::Instance(), type, credit));
+}
+
+Task DataMgr::Save_QV_BuyItem(std::string_view buy_name, std::string_view buy_price) {
+    return Sequence(server_requests::Save_QV_BuyItem(*this, CommonMgr::Instance(), buy_name, buy_price));
+}
+
+Task DataMgr::Get_QV_RankNoWeb() { return Sequence(server_requests::Get_QV_RankNoWeb(*this)); }
+
+void DataMgr::RequestSystemInfo() { StartTask(Get_QV_SystemInfo()); }
+
+int DataMgr::InFlightCount() { return g_inFlight; }
+
+// --- The request sequence ------------------------------------------------------------------
+
+Task DataMgr::Sequence(ServerRequest request) const {
+    return Send(Exchange{std::move(request), m_wiring.m_http, m_wiring.m_analytics});
+}
+
+Task DataMgr::Send(Exchange exchange) {
+    if (exchange.m_http == nullptr) {
+        log::Error("Error : {}: no HTTP client is wired", exchange.m_request.m_operation);
+        co_return;
+    }
+    // The reply is handled as it arrives, in the HTTP client's completion, so replies are
+    // applied in their order of arrival; the sequence only keeps the request alive for as
+    // long as its owner lives.
+    const auto shared = std::make_shared<const Exchange>(std::move(exchange));
+    Completion<void> finished;
+    InFlight inFlight(shared->m_http);
+    auto done = [finished, shared](const HttpResult& result) mutable {
+        if (result.IsSuccess()) {
+            HandleSuccess(*shared, result.m_text);
+        } else {
+            log::Error("Error : {}", result.m_error);
+        }
+        finished.Complete();
+    };
+    const ServerRequest& request = shared->m_request;
+    inFlight.Started(request.m_method == HttpMethod::Get
+                         ? shared->m_http->Get(request.m_url, std::move(done))
+                         : shared->m_http->PostForm(request.m_url, request.m_fields, std::move(done)));
+    co_await finished;
+    inFlight.Finished();
+}
+
+void DataMgr::HandleSuccess(const Exchange& exchange, const std::string& body) {
+    const ServerRequest& request = exchange.m_request;
+    switch (request.m_onSuccess) {
+    case ReplyAction::Nothing: return;
+    case ReplyAction::LogBody: log::Info("{}: {}", request.m_operation, body); return;
+    case ReplyAction::StartGetPoint:
+        if (DataMgr* link = instance()) {
+            link->StartTask(link->Get_QV_Point());
+        }
+        return;
+    case ReplyAction::BonusTimeSaved: {
+        const CommonMgr& store = CommonMgr::Instance();
+        if (store.m_bFlurryLogTest && exchange.m_analytics) {
+            exchange.m_analytics("Free SPin",
+                                 {{store.USER_NAME, fmt::format("ReSet SpinTime : Index({})", store.SpinTimeReset_Index)}});
+        }
+        return;
+    }
+    case ReplyAction::Point:
+    case ReplyAction::SystemInfo:
+    case ReplyAction::BonusTime:
+    case ReplyAction::BonusCash:
+    case ReplyAction::SPGameCnt:
+    case ReplyAction::JumpGameTime:
+    case ReplyAction::DuckGameTime:
+    case ReplyAction::BankCash:
+    case ReplyAction::RankNoWeb: server_replies::Apply(request.m_onSuccess, CommonMgr::Instance(), body); return;
+    }
+}
+
+// --- Reply handlers ------------------------------------------------------------------------
+
+ReplyOutcome DataMgr::DispGetQVPoint(std::string_view strJsonData) {
+    return server_replies::DispGetQVPoint(CommonMgr::Instance(), strJsonData);
+}
+ReplyOutcome DataMgr::DispGetQVSystemInfo(std::string_view strJsonData) {
+    return server_replies::DispGetQVSystemInfo(CommonMgr::Instance(), strJsonData);
+}
+ReplyOutcome DataMgr::DispGetQVBonusCash(std::string_view strJsonData) {
+    return server_replies::DispGetQVBonusCash(CommonMgr::Instance(), strJsonData);
+}
+ReplyOutcome DataMgr::DispGetQVBonusTime(std::string_view strJsonData) {
+    return server_replies::DispGetQVBonusTime(CommonMgr::Instance(), strJsonData);
+}
+ReplyOutcome DataMgr::DispGetQVJumpGameTime(std::string_view strJsonData) {
+    return server_replies::DispGetQVJumpGameTime(CommonMgr::Instance(), strJsonData);
+}
+ReplyOutcome DataMgr::DispGetQVDuckGameTime(std::string_view strJsonData) {
+    return server_replies::DispGetQVDuckGameTime(CommonMgr::Instance(), strJsonData);
+}
+ReplyOutcome DataMgr::DispGetQVSPGameCnt(std::string_view strJsonData) {
+    return server_replies::DispGetQVSPGameCnt(CommonMgr::Instance(), strJsonData);
+}
+ReplyOutcome DataMgr::DispGetQVBankCash(std::string_view strJsonData) {
+    return server_replies::DispGetQVBankCash(CommonMgr::Instance(), strJsonData);
+}
+ReplyOutcome DataMgr::DispGetQVRankNoWeb(std::string_view strJsonData) {
+    return server_replies::DispGetQVRankNoWeb(CommonMgr::Instance(), strJsonData);
+}
+
+} // namespace casino

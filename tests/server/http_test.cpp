@@ -1,0 +1,370 @@
+// casino-server as a whole process: the wire format of every script, the pictures, the
+// limits of the HTTP front, the settings reload, restarts and a SIGKILL during writes.
+
+#include <csignal>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/server/support/server_process.h"
+
+namespace casino::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kNoRateLimit = "[rate_limit]\nrequests_per_second = 0\n";
+
+class HttpTest : public ::testing::Test {
+protected:
+    ServerProcess& Start(std::string config = kNoRateLimit) {
+        m_server = std::make_unique<ServerProcess>(ServerProcess::Options{m_folder.Path(), {}, std::move(config), {}});
+        return *m_server;
+    }
+
+    HttpResult Post(const std::string& path, const Fields& fields) { return m_server->Post(path, FormOf(fields)); }
+
+    TemporaryFolder m_folder;
+    std::unique_ptr<ServerProcess> m_server;
+};
+
+struct ScriptCase {
+    const char* method;
+    const char* path;
+    Fields fields;
+    std::vector<std::string> members;
+};
+
+const std::set<std::string> kTextMembers = {"name", "moreurl", "version", "date", "result"};
+
+void ExpectMembers(const Json& object, const std::vector<std::string>& members, const std::string& where) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : object.items()) {
+        names.push_back(key);
+        if (kTextMembers.contains(key)) {
+            EXPECT_TRUE(value.is_string()) << where << " " << key;
+        } else {
+            EXPECT_TRUE(value.is_number_integer()) << where << " " << key << " must be a JSON number";
+        }
+    }
+    EXPECT_EQ(names, members) << where;
+}
+
+TEST_F(HttpTest, EveryScriptAnswersWithItsMembers) {
+    Start();
+    const Fields device = {{"device_uid", "0123456789abcdef"}};
+    const auto with = [&device](Fields more) {
+        Fields fields = device;
+        fields.insert(fields.end(), more.begin(), more.end());
+        return fields;
+    };
+    const std::vector<std::string> ok = {"result"};
+    const ScriptCase cases[] = {
+        {"POST", "/Zel/make_device_id2.php", with({{"user_name", "PLAYER"}}), ok},
+        {"POST", "/Zel/get_point.php", {{"Device_uid", "0123456789abcdef"}},
+         {"name", "point", "get_bonus", "max_win_cash", "max_win_hit", "review", "moregame", "moreurl", "time_bonus",
+          "time_slide"}},
+        {"POST", "/Zel/save_name_only.php", with({{"user_name", "Ann"}}), ok},
+        {"POST", "/Zel/save_long_point_bank2.php",
+         with({{"user_name", "Ann"}, {"game_point", "90000"}, {"max_win_cash", "500"}, {"max_win_hit", "2"}}), ok},
+        {"GET", "/Zel/get_system_info_and.php", {},
+         {"version", "notice", "rate1", "rate2", "rate3", "rate4", "rate5", "rate6", "rate7", "rate8", "sale1",
+          "sale1_now", "sale1_dt"}},
+        {"POST", "/Zel/get_bonus_time.php", device, {"time_bonus"}},
+        {"POST", "/Zel/save_bonus_time.php", device, ok},
+        {"POST", "/Zel/get_bonus_point2.php", device, {"point"}},
+        {"POST", "/Zel/save_moregame_type.php", device, ok},
+        {"POST", "/Zel/save_review_type2.php", device, ok},
+        {"POST", "/Zel/save_slide_time.php", device, ok},
+        {"POST", "/Zel/get_slide_count.php", device, {"sp_count", "sp_time_slide"}},
+        {"POST", "/Zel/save_slide_count.php", with({{"sp_count", "3"}}), ok},
+        {"POST", "/Zel/get_jump_time.php", device, {"time_jump"}},
+        {"POST", "/Zel/save_jump_time.php", device, ok},
+        {"POST", "/Zel/get_duckgame_time.php", device, {"time_duck"}},
+        {"POST", "/Zel/save_duckgame_time.php", device, ok},
+        {"POST", "/Zel/get_bank_cash.php", device, {"bank_cash", "bank_step"}},
+        {"POST", "/Zel/add_bankcredits2.php", with({{"game_point", "91000"}, {"bank_type", "0"}}), ok},
+        {"POST", "/Zel/save_buy.php",
+         with({{"user_name", "Ann"}, {"game_point", "91000"}, {"buy_name", "BANK_01"}, {"buy_price", "$2.99"}}), ok},
+        {"GET", "/Zel/rank_db.php", {}, {"name", "score", "date"}},
+    };
+    HttpConnection connection(m_server->Port());
+    for (const ScriptCase& script : cases) {
+        SCOPED_TRACE(script.path);
+        const HttpResult result = std::string_view(script.method) == "GET" ? connection.Get(script.path)
+                                                                            : connection.Post(script.path, FormOf(script.fields));
+        ASSERT_EQ(result.status, 200U) << result.body;
+        EXPECT_EQ(result.headers.at("content-type"), "application/json; charset=utf-8");
+        const Json body = Json::parse(result.body);
+        ASSERT_TRUE(body.is_array() && !body.empty()) << result.body;
+        for (const Json& row : body) {
+            ExpectMembers(row, script.members, script.path);
+        }
+    }
+    const Json player = Json::parse(Post("/Zel/get_point.php", {{"Device_uid", "0123456789abcdef"}}).body)[0];
+    EXPECT_EQ(player["name"], "Ann");
+    EXPECT_EQ(player["point"], 91000);
+    EXPECT_EQ(player["max_win_cash"], 500);
+    EXPECT_EQ(player["review"], 0) << "reviewed above";
+}
+
+TEST_F(HttpTest, PingAnswersNoContent) {
+    Start();
+    HttpConnection connection(m_server->Port());
+    const HttpResult ping = connection.Get("/ping");
+    EXPECT_EQ(ping.status, 204U);
+    EXPECT_TRUE(ping.body.empty());
+    EXPECT_EQ(connection.Get("/ping?probe=1").status, 204U);
+    EXPECT_EQ(connection.Post("/ping", "").status, 405U);
+}
+
+TEST_F(HttpTest, PicturesComeFromTheFixedList) {
+    Start();
+    HttpConnection connection(m_server->Port());
+    std::set<std::string> distinct;
+    const auto fetch = [&](const std::string& path, const std::string& type) {
+        SCOPED_TRACE(path);
+        const HttpResult result = connection.Get(path);
+        ASSERT_EQ(result.status, 200U);
+        EXPECT_EQ(result.headers.at("content-type"), type);
+        ASSERT_GT(result.body.size(), 1000U);
+        if (type == "image/png") {
+            EXPECT_EQ(result.body.substr(0, 4), "\x89PNG");
+        } else {
+            EXPECT_EQ(result.body.substr(0, 3), "\xFF\xD8\xFF");
+        }
+        distinct.insert(result.body);
+    };
+    for (int index = 1; index <= 25; ++index) {
+        fetch("/Zel/SlideMini/" + std::to_string(index) + ".jpg", "image/jpeg");
+    }
+    for (int index = 1; index <= 5; ++index) {
+        fetch("/Zel/MatchMini/image_item" + std::to_string(index) + ".png", "image/png");
+    }
+    for (const char* name : {"image1_update", "image2_notice", "image3_bonus", "image4_moregame"}) {
+        fetch(std::string("/Zel/Image/") + name + ".jpg", "image/jpeg");
+    }
+    EXPECT_EQ(distinct.size(), 34U) << "every picture is its own";
+    for (const char* path : {"/Zel/SlideMini/26.jpg", "/Zel/SlideMini/0.jpg", "/Zel/SlideMini/../Image/image1_update.jpg",
+                             "/Zel/SlideMini/%31.jpg", "/Zel//SlideMini/1.jpg", "/Zel/SlideMini/1.jpg/",
+                             "/Zel/Image/", "/etc/passwd", "/Zel/SlideMini/1.JPG"}) {
+        const HttpResult result = connection.Get(path);
+        EXPECT_EQ(result.status, 404U) << path;
+        EXPECT_TRUE(Json::parse(result.body).contains("error")) << path;
+    }
+}
+
+TEST_F(HttpTest, UnknownPathsAndWrongMethodsGetJsonErrors) {
+    Start();
+    HttpConnection connection(m_server->Port());
+    const struct {
+        const char* method;
+        const char* path;
+        unsigned status;
+    } cases[] = {
+        {"GET", "/", 404},
+        {"GET", "/Zel/nothing.php", 404},
+        {"POST", "/Zel/get_point", 404},
+        {"GET", "/Zel/get_point.php", 405},
+        {"POST", "/Zel/rank_db.php", 405},
+        {"POST", "/Zel/get_system_info_and.php", 405},
+    };
+    for (const auto& sample : cases) {
+        const HttpResult result = std::string_view(sample.method) == "GET" ? connection.Get(sample.path)
+                                                                            : connection.Post(sample.path, "");
+        EXPECT_EQ(result.status, sample.status) << sample.method << " " << sample.path;
+        EXPECT_TRUE(Json::parse(result.body).contains("error")) << result.body;
+    }
+    const HttpResult deleted = connection.Raw("DELETE /Zel/get_point.php HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(deleted.status, 405U);
+    EXPECT_EQ(deleted.headers.at("allow"), "POST");
+}
+
+TEST_F(HttpTest, BadInputGets400WithTheFieldNamed) {
+    Start();
+    const struct {
+        const char* path;
+        std::string body;
+        const char* field;
+    } cases[] = {
+        {"/Zel/make_device_id2.php", "user_name=A", "device_uid"},
+        {"/Zel/make_device_id2.php", "device_uid=x%20y&user_name=A", "device_uid"},
+        {"/Zel/make_device_id2.php", "device_uid=abc&user_name=%FF", "user_name"},
+        {"/Zel/save_long_point_bank2.php",
+         "device_uid=abc&user_name=A&game_point=1,000&max_win_cash=0&max_win_hit=0", "game_point"},
+        {"/Zel/save_slide_count.php", "device_uid=abc&sp_count=", "sp_count"},
+        {"/Zel/save_name_only.php", "device_uid=abc&user_name=%E0%80", "user_name"},
+    };
+    for (const auto& sample : cases) {
+        const HttpResult result = m_server->Post(sample.path, sample.body);
+        EXPECT_EQ(result.status, 400U) << sample.body;
+        EXPECT_NE(Json::parse(result.body)["error"].get<std::string>().find(sample.field), std::string::npos)
+            << result.body;
+    }
+    EXPECT_EQ(Json::parse(Post("/Zel/get_point.php", {{"Device_uid", "abc"}}).body)[0]["name"], "PLAYER")
+        << "nothing was stored";
+}
+
+TEST_F(HttpTest, SizeLimitsAndBrokenRequestsAreRefused) {
+    Start();
+    const std::string padding(16 * 1024 - std::string("device_uid=abc&pad=").size(), 'p');
+    EXPECT_EQ(m_server->Post("/Zel/get_bank_cash.php", "device_uid=abc&pad=" + padding).status, 200U)
+        << "exactly 16 KiB is allowed";
+    const HttpResult big = m_server->Post("/Zel/get_bank_cash.php", "device_uid=abc&pad=" + padding + "p");
+    EXPECT_EQ(big.status, 413U);
+    EXPECT_TRUE(Json::parse(big.body).contains("error"));
+
+    HttpConnection headers(m_server->Port());
+    const HttpResult header =
+        headers.Raw("GET /ping HTTP/1.1\r\nHost: x\r\nX-Padding: " + std::string(9 * 1024, 'h') + "\r\n\r\n");
+    EXPECT_EQ(header.status, 431U);
+
+    HttpConnection garbage(m_server->Port());
+    EXPECT_EQ(garbage.Raw("THIS IS NOT HTTP\r\n\r\n").status, 400U);
+    EXPECT_EQ(m_server->Get("/ping").status, 204U) << "the server carries on";
+}
+
+TEST_F(HttpTest, KeepAliveCarriesManyRequests) {
+    Start();
+    HttpConnection connection(m_server->Port());
+    for (int request = 0; request < 50; ++request) {
+        ASSERT_EQ(connection.Post("/Zel/get_bank_cash.php", "device_uid=abc").status, 200U) << request;
+    }
+}
+
+TEST_F(HttpTest, ASlowClientIsCutOffByTheReadTimeout) {
+    Start(std::string(kNoRateLimit) + "[server]\nread_timeout_seconds = 1\nidle_timeout_seconds = 2\n");
+    HttpConnection slow(m_server->Port());
+    const auto start = std::chrono::steady_clock::now();
+    // Half a request, then silence: the server closes without answering.
+    const HttpResult result = slow.Raw("POST /Zel/get_point.php HTTP/1.1\r\nHost: x\r\n");
+    EXPECT_EQ(result.status, 0U);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+    HttpConnection idle(m_server->Port());
+    EXPECT_EQ(idle.Get("/ping").status, 204U);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(idle.Raw("GET /ping HTTP/1.1\r\nHost: x\r\n\r\n").status, 0U) << "an idle connection is closed";
+}
+
+TEST_F(HttpTest, TheRateLimitAnswers429PerAddress) {
+    Start("[rate_limit]\nrequests_per_second = 0.5\nburst = 5\n");
+    HttpConnection connection(m_server->Port());
+    for (int request = 0; request < 5; ++request) {
+        EXPECT_EQ(connection.Get("/ping").status, 204U) << request;
+    }
+    const HttpResult limited = connection.Get("/ping");
+    EXPECT_EQ(limited.status, 429U);
+    EXPECT_EQ(Json::parse(limited.body), (Json{{"error", "too many requests"}}));
+    EXPECT_EQ(limited.headers.at("retry-after"), "1");
+}
+
+TEST_F(HttpTest, RecordsSurviveARestart) {
+    Start();
+    Post("/Zel/make_device_id2.php", {{"device_uid", "keeper"}, {"user_name", "Kim"}});
+    Post("/Zel/save_long_point_bank2.php", {{"device_uid", "keeper"}, {"user_name", "Kim"}, {"game_point", "4242"},
+                                            {"max_win_cash", "77"}, {"max_win_hit", "1"}});
+    Post("/Zel/save_slide_count.php", {{"device_uid", "keeper"}, {"sp_count", "2"}});
+    m_server->Restart();
+    const Json player = Json::parse(Post("/Zel/get_point.php", {{"Device_uid", "keeper"}}).body)[0];
+    EXPECT_EQ(player["name"], "Kim");
+    EXPECT_EQ(player["point"], 4242);
+    EXPECT_EQ(player["max_win_cash"], 77);
+    EXPECT_EQ(Json::parse(Post("/Zel/get_slide_count.php", {{"device_uid", "keeper"}}).body)[0]["sp_count"], 2);
+}
+
+TEST_F(HttpTest, NoAcknowledgedWriteIsLostOnSigkill) {
+    Start();
+    constexpr int kWriters = 6;
+    std::vector<std::int64_t> acknowledged(kWriters, 0);
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> writers;
+    const unsigned short port = m_server->Port();
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([&, writer] {
+            try {
+                HttpConnection connection(port);
+                for (std::int64_t balance = 1; !stop; ++balance) {
+                    const HttpResult result = connection.Post(
+                        "/Zel/save_long_point_bank2.php",
+                        FormOf({{"device_uid", "writer" + std::to_string(writer)}, {"user_name", "W"},
+                                {"game_point", std::to_string(balance)}, {"max_win_cash", "0"}, {"max_win_hit", "0"}}));
+                    if (result.status != 200) {
+                        return;
+                    }
+                    acknowledged[static_cast<std::size_t>(writer)] = balance;
+                }
+            } catch (const std::exception&) {
+                // The server died under us: the last acknowledged balance is what counts.
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    m_server->Child().Signal(SIGKILL);
+    m_server->Child().Wait(std::chrono::seconds(10));
+    stop = true;
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    m_server = std::make_unique<ServerProcess>(ServerProcess::Options{m_folder.Path(), {}, kNoRateLimit, {}});
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const std::int64_t acked = acknowledged[static_cast<std::size_t>(writer)];
+        ASSERT_GT(acked, 0) << "writer " << writer << " got no write through";
+        const Json player =
+            Json::parse(Post("/Zel/get_point.php", {{"Device_uid", "writer" + std::to_string(writer)}}).body)[0];
+        // Each writer had at most one write in flight past its last acknowledgement.
+        EXPECT_GE(player["point"].get<std::int64_t>(), acked) << "writer " << writer;
+        EXPECT_LE(player["point"].get<std::int64_t>(), acked + 1) << "writer " << writer;
+    }
+}
+
+TEST_F(HttpTest, SighupReloadsTheSettings) {
+    Start(std::string(kNoRateLimit) + "[system]\nversion = \"1000\"\n");
+    EXPECT_EQ(Json::parse(m_server->Get("/Zel/get_system_info_and.php").body)[0]["version"], "1000");
+    std::ofstream(m_folder.Path() / "casino-server.toml") << kNoRateLimit << "[system]\nversion = \"1001\"\nnotice = 1\n";
+    m_server->Child().Signal(SIGHUP);
+    Json info;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        info = Json::parse(m_server->Get("/Zel/get_system_info_and.php").body)[0];
+        if (info["version"] == "1001") {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(info["version"], "1001");
+    EXPECT_EQ(info["notice"], 1);
+
+    // A broken file keeps the settings in force.
+    std::ofstream(m_folder.Path() / "casino-server.toml") << "[system\n";
+    m_server->Child().Signal(SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Json::parse(m_server->Get("/Zel/get_system_info_and.php").body)[0]["version"], "1001");
+}
+
+TEST_F(HttpTest, TheLogNamesOnlyTheDevicePrefix) {
+    Start();
+    Post("/Zel/make_device_id2.php", {{"device_uid", "abcdefgh12345678secret"}, {"user_name", "Ann"}});
+    m_server->Stop();
+    std::ifstream input(m_server->LogFile());
+    std::stringstream log;
+    log << input.rdbuf();
+    EXPECT_NE(log.str().find("POST /Zel/make_device_id2.php 200"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("abcdefgh"), std::string::npos);
+    EXPECT_EQ(log.str().find("abcdefgh1"), std::string::npos) << "the full identifier must not be logged";
+}
+
+TEST(CommandLineTest, HelpAndBadOptions) {
+    EXPECT_EQ(RunCommand({CASINO_SERVER_BINARY, "--help"}), 0);
+    EXPECT_NE(RunCommand({CASINO_SERVER_BINARY, "--no-such-option"}), 0);
+    EXPECT_NE(RunCommand({CASINO_SERVER_BINARY, "--listen", "nowhere"}), 0);
+    EXPECT_NE(RunCommand({CASINO_SERVER_BINARY, "--threads", "0"}), 0);
+    EXPECT_NE(RunCommand({CASINO_SERVER_BINARY, "--database", "mysql://x"}), 0);
+}
+
+} // namespace
+} // namespace casino::test
