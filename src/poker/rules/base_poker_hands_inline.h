@@ -108,7 +108,7 @@ inline constexpr std::uint64_t AceHighCounts(const std::uint64_t counts) {
     return (counts & ~(std::uint64_t{0xF} << 4)) + (aces << (4 * BasePokerHands::HIGH_ACE_NUMBER));
 }
 
-// True when the card is wild under wildNumber (see CountsOf).
+// True when the card is wild under wildNumber (see SplitWild).
 inline constexpr bool IsWild(const CardInfoData& card, const int wildNumber) {
     // Bitwise operators keep this free of branches; it runs on every card of every hand.
     return (wildNumber != 0) & ((card.number == BasePokerHands::JOKER_NUMBER) | (card.number == wildNumber));
