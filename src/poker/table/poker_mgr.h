@@ -336,6 +336,7 @@ private:
     Task RevealExtraHands(float delay);
     void BindMultiOperations();
     void BindDoubleUpOperations();
+    void HoldTableControls();
     void EnableDoubleUpPicks(ButtonState state);
     void PickColour(ColourGuess guess);
     void PickSuit(int suit);

@@ -80,6 +80,14 @@ void PokerMgr::DoubleUpButtonClicked() {
     }
 }
 
+// The panel and the overlay take every press while a game runs; the table's controls
+// are dimmed with them so that they do not look available.
+void PokerMgr::HoldTableControls() {
+    EnableDealButton(m_dealButton, ButtonState::Disabled);
+    EnableIdleControls(ButtonState::Disabled);
+    EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
+}
+
 // ---- colour or suit -------------------------------------------------------------------
 
 void PokerMgr::EnableDoubleUpPicks(ButtonState state) {
@@ -118,6 +126,7 @@ void PokerMgr::ShowDoubleUpPanel(std::int64_t BetDoubleUp) {
     SaveBalanceOnServer();
     Show(m_CardsPanel, false);
     Show(m_DoubleUpPanel, true);
+    HoldTableControls();
 }
 
 void PokerMgr::ClickedDUBlack() { PickColour(ColourGuess::Black); }
@@ -206,6 +215,7 @@ void PokerMgr::ClickedCloseDoubleUpPanel() {
     }
     Show(m_CardsPanel, true);
     Show(m_DoubleUpPanel, false);
+    ReturnToIdle();
 }
 
 // ---- history --------------------------------------------------------------------------
@@ -271,6 +281,7 @@ void PokerMgr::ShowDoubleUpHighPanel(std::int64_t BetDoubleUp) {
     SaveBalanceOnServer();
     m_bHighCardResolving = false;
     Show(m_DoubleUpHighPanel, true);
+    HoldTableControls();
     InitHighCardGame();
 }
 
@@ -361,10 +372,10 @@ void PokerMgr::CloseHighCardGame() {
     store.SetCash(store.Cash() + m_BetDU);
     SaveBalanceOnServer();
     store.reflash_cash = true;
-    if (m_nHighWinMulti == 1) {
-        EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
-    }
     Show(m_DoubleUpHighPanel, false);
+    ReturnToIdle();
+    // After a win the ladder goes on: the next press stakes what was just paid back.
+    EnableGameButton(m_DoubleUpButton, ButtonStateFrom(m_nHighWinMulti != 1));
     m_bHighCardResolving = false;
 }
 
