@@ -5,6 +5,7 @@
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <fmt/core.h>
@@ -21,6 +22,7 @@ struct HttpServer::Context {
     std::vector<net::io_context*> workers;
     std::size_t nextWorker = 0;
     tcp::acceptor acceptor;
+    net::steady_timer retry;
     Service& service;
     const Pictures& pictures;
     RateLimiter& limiter;
@@ -30,7 +32,8 @@ struct HttpServer::Context {
 
     Context(std::vector<net::io_context*> workerList, Service& serviceRef, const Pictures& picturesRef,
             RateLimiter& limiterRef, HttpOptions optionsValue)
-        : workers(std::move(workerList)), acceptor(*workers.front()), service(serviceRef), pictures(picturesRef),
+        : workers(std::move(workerList)), acceptor(*workers.front()), retry(*workers.front()), service(serviceRef),
+          pictures(picturesRef),
           limiter(limiterRef), options(optionsValue), log(spdlog::default_logger()),
           blockingReads(serviceRef.StoreInUse().Reads() == Store::ReadCost::MayBlock) {}
 };
@@ -289,12 +292,18 @@ void Accept(const std::shared_ptr<HttpServer::Context>& context) {
         }
         if (!error) {
             std::make_shared<Session>(std::move(socket), context)->Start();
-        } else {
-            // Out of descriptors and the like: keep accepting, the condition is usually
-            // short-lived.
-            context->log->warn("accept failed: {}", error.message());
+            Accept(context);
+            return;
         }
-        Accept(context);
+        // Out of descriptors and the like: try again shortly rather than spin, since the
+        // condition is usually short-lived.
+        context->log->warn("accept failed: {}", error.message());
+        context->retry.expires_after(std::chrono::milliseconds(100));
+        context->retry.async_wait([context](beast::error_code waitError) {
+            if (!waitError) {
+                Accept(context);
+            }
+        });
     });
 }
 
