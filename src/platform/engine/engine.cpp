@@ -134,7 +134,8 @@ void Engine::Step() {
     FlushDestroyed();
     m_input->EndFrame();
     m_rendered = false;
-    if (m_options.display == Display::Window) {
+    // Nothing is drawn while the window is minimised.
+    if (m_options.display == Display::Window && !m_paused) {
         Render();
     }
 }
