@@ -2,12 +2,14 @@
 
 #include "app/demo_scene.h"
 #include "poker/table/poker_table_scene.h"
+#include "services/keno_bank_mgr.h"
 
 namespace casino::app {
 
 void RegisterScenes() {
     RegisterDemoScene();
     RegisterPokerTableScenes();
+    RegisterKenoBankScene();
 }
 
 } // namespace casino::app
