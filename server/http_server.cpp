@@ -5,7 +5,7 @@
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <fmt/core.h>
@@ -19,20 +19,22 @@ namespace http = beast::http;
 using tcp = net::ip::tcp;
 
 struct HttpServer::Context {
-    net::io_context& io;
+    std::vector<net::io_context*> workers;
+    std::size_t nextWorker = 0;
     tcp::acceptor acceptor;
+    net::steady_timer retry;
     Service& service;
     const Pictures& pictures;
     RateLimiter& limiter;
-    net::thread_pool& blocking;
     HttpOptions options;
     std::shared_ptr<spdlog::logger> log;
     bool blockingReads;
 
-    Context(net::io_context& ioContext, Service& serviceRef, const Pictures& picturesRef, RateLimiter& limiterRef,
-            net::thread_pool& blockingPool, HttpOptions optionsValue)
-        : io(ioContext), acceptor(net::make_strand(ioContext)), service(serviceRef), pictures(picturesRef),
-          limiter(limiterRef), blocking(blockingPool), options(optionsValue), log(spdlog::default_logger()),
+    Context(std::vector<net::io_context*> workerList, Service& serviceRef, const Pictures& picturesRef,
+            RateLimiter& limiterRef, HttpOptions optionsValue)
+        : workers(std::move(workerList)), acceptor(*workers.front()), retry(*workers.front()), service(serviceRef),
+          pictures(picturesRef),
+          limiter(limiterRef), options(optionsValue), log(spdlog::default_logger()),
           blockingReads(serviceRef.StoreInUse().Reads() == Store::ReadCost::MayBlock) {}
 };
 
@@ -178,12 +180,18 @@ private:
             Respond(m_context->service.Run(*script, request.body()), version);
             return;
         }
-        net::post(m_context->blocking, [self = shared_from_this(), script, body = std::move(request.body()), version] {
-            Reply reply = self->m_context->service.Run(*script, body);
-            net::post(self->m_stream.get_executor(), [self, reply = std::move(reply), version]() mutable {
-                self->Respond(std::move(reply), version);
+        auto reply = std::make_shared<Reply>();
+        m_context->service.StoreInUse().Submit(
+            [self = shared_from_this(), script, body = std::move(request.body()), reply] {
+                *reply = self->m_context->service.Run(*script, body);
+            },
+            [self = shared_from_this(), reply, version](bool committed) {
+                if (!committed) {
+                    *reply = Reply{503, Service::ErrorBody("storage unavailable"), std::move(reply->devicePrefix)};
+                }
+                net::post(self->m_stream.get_executor(),
+                          [self, reply, version] { self->Respond(std::move(*reply), version); });
             });
-        });
     }
 
     void RespondMethodNotAllowed(std::string_view allowed, unsigned version) {
@@ -276,26 +284,34 @@ private:
 };
 
 void Accept(const std::shared_ptr<HttpServer::Context>& context) {
-    context->acceptor.async_accept(net::make_strand(context->io), [context](beast::error_code error, tcp::socket socket) {
+    net::io_context& worker = *context->workers[context->nextWorker];
+    context->nextWorker = (context->nextWorker + 1) % context->workers.size();
+    context->acceptor.async_accept(worker, [context](beast::error_code error, tcp::socket socket) {
         if (error == net::error::operation_aborted || !context->acceptor.is_open()) {
             return;
         }
         if (!error) {
             std::make_shared<Session>(std::move(socket), context)->Start();
-        } else {
-            // Out of descriptors and the like: keep accepting, the condition is usually
-            // short-lived.
-            context->log->warn("accept failed: {}", error.message());
+            Accept(context);
+            return;
         }
-        Accept(context);
+        // Out of descriptors and the like: try again shortly rather than spin, since the
+        // condition is usually short-lived.
+        context->log->warn("accept failed: {}", error.message());
+        context->retry.expires_after(std::chrono::milliseconds(100));
+        context->retry.async_wait([context](beast::error_code waitError) {
+            if (!waitError) {
+                Accept(context);
+            }
+        });
     });
 }
 
 } // namespace
 
-HttpServer::HttpServer(net::io_context& io, const tcp::endpoint& endpoint, Service& service, const Pictures& pictures,
-                       RateLimiter& limiter, net::thread_pool& blocking, HttpOptions options)
-    : m_context(std::make_shared<Context>(io, service, pictures, limiter, blocking, options)) {
+HttpServer::HttpServer(std::vector<net::io_context*> workers, const tcp::endpoint& endpoint, Service& service,
+                       const Pictures& pictures, RateLimiter& limiter, HttpOptions options)
+    : m_context(std::make_shared<Context>(std::move(workers), service, pictures, limiter, options)) {
     tcp::acceptor& acceptor = m_context->acceptor;
     acceptor.open(endpoint.protocol());
     acceptor.set_option(net::socket_base::reuse_address(true));

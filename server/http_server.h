@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/thread_pool.hpp>
 
 #include "server/pictures.h"
 #include "server/rate_limiter.h"
@@ -24,13 +24,15 @@ struct HttpOptions {
 
 // The HTTP/1.1 front: accepts connections, reads requests with time-outs and size limits,
 // applies the rate limit, routes to the scripts, the pictures and /ping, and writes one
-// log line per request. Writes (and reads of a store that may block) run on the blocking
-// pool, so the I/O threads never wait on the store.
+// log line per request. Writes (and reads of a store that may block) are handed to the
+// store's Submit, so the I/O threads never wait on the store.
 class HttpServer {
 public:
-    HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, Service& service,
-               const Pictures& pictures, RateLimiter& limiter, boost::asio::thread_pool& blocking,
-               HttpOptions options);
+    // Each I/O thread runs one of the workers; the first also accepts, and hands each new
+    // connection to the next worker in turn. A connection lives on one thread, so it
+    // needs no locks, and the threads share no scheduler.
+    HttpServer(std::vector<boost::asio::io_context*> workers, const boost::asio::ip::tcp::endpoint& endpoint,
+               Service& service, const Pictures& pictures, RateLimiter& limiter, HttpOptions options);
     ~HttpServer();
 
     void Start();

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <spdlog/async.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -112,13 +112,8 @@ int Run(int argc, char** argv) {
     std::filesystem::create_directories(start.dataDir);
     RaiseDescriptorLimit();
 
-    const std::unique_ptr<Store> store = OpenStore(start.database, StoreOptions{start.databasePool});
+    std::unique_ptr<Store> store = OpenStore(start.database, StoreOptions{start.databasePool});
     const bool sqlite = start.database.starts_with("sqlite:");
-    if (start.storeThreads == 0) {
-        // SQLite writers wait on the group commit, so many waiting threads mean big
-        // batches; PostgreSQL gets one thread per pooled connection.
-        start.storeThreads = sqlite ? std::max(64U, cores * 4) : start.databasePool;
-    }
 
     SettingsHolder holder(settings.live);
     const SystemClock clock;
@@ -133,10 +128,22 @@ int Run(int argc, char** argv) {
                      Pictures::Names().size(), pictureFolder.string(), missing.front());
     }
 
-    boost::asio::io_context io(static_cast<int>(start.ioThreads));
-    boost::asio::thread_pool blocking(start.storeThreads);
-    HttpServer server(io, endpoint, service, pictures, limiter, blocking,
-                      HttpOptions{start.readTimeout, start.idleTimeout});
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+    std::vector<boost::asio::io_context*> workers;
+    using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+    std::vector<WorkGuard> keepRunning;
+    for (unsigned index = 0; index < start.ioThreads; ++index) {
+        contexts.push_back(std::make_unique<boost::asio::io_context>(1));
+        workers.push_back(contexts.back().get());
+        keepRunning.push_back(boost::asio::make_work_guard(*contexts.back()));
+    }
+    boost::asio::io_context& io = *contexts.front();
+    const auto stopAll = [&] {
+        for (const auto& context : contexts) {
+            context->stop();
+        }
+    };
+    HttpServer server(workers, endpoint, service, pictures, limiter, HttpOptions{start.readTimeout, start.idleTimeout});
     server.Start();
 
     boost::asio::signal_set stopSignals(io, SIGINT, SIGTERM);
@@ -144,7 +151,7 @@ int Run(int argc, char** argv) {
         if (!error) {
             spdlog::info("signal {}: stopping", signal);
             server.Stop();
-            io.stop();
+            stopAll();
         }
     });
     boost::asio::signal_set reloadSignal(io, SIGHUP);
@@ -180,13 +187,19 @@ int Run(int argc, char** argv) {
     std::vector<std::thread> threads;
     threads.reserve(start.ioThreads - 1);
     for (unsigned index = 1; index < start.ioThreads; ++index) {
-        threads.emplace_back([&io] { io.run(); });
+        threads.emplace_back([context = contexts[index].get()] { context->run(); });
     }
     io.run();
     for (std::thread& thread : threads) {
         thread.join();
     }
-    blocking.join();
+    // Answer what the store still holds (to stopped, but living, I/O contexts), then take
+    // the contexts down with the accepting one last, since every connection shares it.
+    store.reset();
+    keepRunning.clear();
+    while (!contexts.empty()) {
+        contexts.pop_back();
+    }
     spdlog::info("stopped");
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <fstream>
-#include <iterator>
 
 namespace casino::server {
 
@@ -36,7 +35,11 @@ Pictures Pictures::Load(const std::filesystem::path& folder, std::vector<std::st
             missing.emplace_back(name);
             continue;
         }
-        std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (!input.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+            missing.emplace_back(name);
+            continue;
+        }
         const std::string_view type = name.ends_with(".png") ? "image/png" : "image/jpeg";
         pictures.m_pictures.push_back(Picture{"/Zel/" + std::string(name), type, std::move(bytes)});
     }

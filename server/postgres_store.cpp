@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <fmt/core.h>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <pqxx/pqxx>
 
 namespace casino::server {
@@ -225,7 +227,10 @@ class PostgresStore final : public Store {
     }
 
 public:
-    PostgresStore(std::string connection, unsigned poolSize) : m_connection(std::move(connection)) {
+    ~PostgresStore() override { m_threads.join(); }
+
+    PostgresStore(std::string connection, unsigned poolSize)
+        : m_connection(std::move(connection)), m_threads(poolSize) {
         m_idle.reserve(poolSize);
         auto first = Connect();
         Migrate(*first);
@@ -235,6 +240,15 @@ public:
     }
 
     ReadCost Reads() const override { return ReadCost::MayBlock; }
+
+    // One thread per pooled connection: a handler holds a connection only while its one
+    // statement runs.
+    void Submit(Work work, Done done) override {
+        boost::asio::post(m_threads, [work = std::move(work), done = std::move(done)] {
+            work();
+            done(true);
+        });
+    }
 
     std::optional<PlayerRecord> FindPlayer(const std::string& device) override {
         return Run([&](pqxx::nontransaction& work) -> std::optional<PlayerRecord> {
@@ -348,6 +362,8 @@ private:
     std::vector<std::unique_ptr<pqxx::connection>> m_idle;
     unsigned m_capacity = 1;
     unsigned m_open = 0;
+    // Last, so that its threads stop before the pool they use goes away.
+    boost::asio::thread_pool m_threads;
 };
 
 } // namespace

@@ -146,7 +146,6 @@ Settings LoadSettingsFile(const std::filesystem::path& file, Settings settings) 
         start.pictures = std::filesystem::path(pictures);
     }
     read.Unsigned("server", "threads", 1024, start.ioThreads);
-    read.Unsigned("server", "store_threads", 1024, start.storeThreads);
     read.Unsigned("server", "database_pool", 256, start.databasePool);
     if (start.databasePool == 0) {
         read.Fail("server", "database_pool", "must be at least 1");
@@ -182,15 +181,37 @@ Settings LoadSettingsFile(const std::filesystem::path& file, Settings settings) 
     return settings;
 }
 
+namespace {
+
+std::atomic<std::uint64_t> g_generations{0};
+
+struct CachedSettings {
+    std::uint64_t generation = 0;
+    std::shared_ptr<const LiveSettings> settings;
+};
+
+thread_local CachedSettings t_cached;
+
+} // namespace
+
 SettingsHolder::SettingsHolder(LiveSettings initial)
-    : m_current(std::make_shared<const LiveSettings>(std::move(initial))) {}
+    : m_current(std::make_shared<const LiveSettings>(std::move(initial))), m_generation(++g_generations) {}
 
 std::shared_ptr<const LiveSettings> SettingsHolder::Current() const {
-    return m_current.load(std::memory_order_acquire);
+    const std::uint64_t generation = m_generation.load(std::memory_order_acquire);
+    if (t_cached.generation != generation) {
+        const std::lock_guard lock(m_mutex);
+        t_cached.settings = m_current;
+        t_cached.generation = m_generation.load(std::memory_order_relaxed);
+    }
+    return t_cached.settings;
 }
 
 void SettingsHolder::Replace(LiveSettings next) {
-    m_current.store(std::make_shared<const LiveSettings>(std::move(next)), std::memory_order_release);
+    auto replacement = std::make_shared<const LiveSettings>(std::move(next));
+    const std::lock_guard lock(m_mutex);
+    m_current = std::move(replacement);
+    m_generation.store(++g_generations, std::memory_order_release);
 }
 
 } // namespace casino::server

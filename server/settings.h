@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -57,7 +58,6 @@ struct StartSettings {
     std::string database;
     std::optional<std::filesystem::path> pictures;
     unsigned ioThreads = 0;
-    unsigned storeThreads = 0;
     unsigned databasePool = 8;
     std::chrono::seconds readTimeout{10};
     std::chrono::seconds idleTimeout{75};
@@ -76,7 +76,9 @@ Settings LoadSettingsFile(const std::filesystem::path& file, Settings defaults);
 // stores compute can overflow 64 bits.
 constexpr std::int64_t kMaxMoney = 1'000'000'000'000'000; // ten trillion dollars in cents
 
-// The live settings that request handlers read; a reload swaps them whole.
+// The live settings that request handlers read; a reload swaps them whole. Each thread
+// keeps its own reference and only takes the lock when a reload has happened since, so
+// reading the settings costs every request next to nothing.
 class SettingsHolder {
 public:
     explicit SettingsHolder(LiveSettings initial);
@@ -84,7 +86,10 @@ public:
     void Replace(LiveSettings next);
 
 private:
-    std::atomic<std::shared_ptr<const LiveSettings>> m_current;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<const LiveSettings> m_current;
+    // Unique across every holder, so a thread's cached copy never passes for another's.
+    std::atomic<std::uint64_t> m_generation;
 };
 
 } // namespace casino::server

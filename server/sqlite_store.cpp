@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kBusyTimeoutMilliseconds = 5000;
 constexpr std::size_t kMaxBatch = 1024;
+// The writer asks for a checkpoint once the log holds this many pages.
+constexpr int kCheckpointPages = 1000;
 
 // Each migration runs once, in order, inside its own transaction; the applied version is
 // kept in schema_migrations.
@@ -284,6 +286,11 @@ public:
         for (unsigned index = 0; index < readers; ++index) {
             m_readers.push_back(std::make_unique<ReaderSlot>(file));
         }
+        // Checkpoints run on their own thread and connection, so that the writer never
+        // waits for one (a checkpoint is where SQLite syncs the database file).
+        sqlite3_wal_autocheckpoint(m_writer.Handle(), 0);
+        sqlite3_wal_hook(m_writer.Handle(), &SqliteStore::OnWalCommit, this);
+        m_checkpointer = std::thread([this, file] { CheckpointLoop(file); });
         m_thread = std::thread([this] { WriterLoop(); });
     }
 
@@ -292,8 +299,21 @@ public:
             const std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
-        m_wake.notify_one();
+        m_wake.notify_all();
         m_thread.join();
+        {
+            const std::lock_guard lock(m_checkpointMutex);
+            m_checkpointStopping = true;
+        }
+        m_checkpointWake.notify_one();
+        m_checkpointer.join();
+        sqlite3_wal_hook(m_writer.Handle(), nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(m_writer.Handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+
+    void Submit(Work work, Done done) override {
+        Enqueue(new Job{[work = std::move(work)](Connection&) { work(); },
+                        [done = std::move(done)](std::exception_ptr error) { done(error == nullptr); }});
     }
 
     ReadCost Reads() const override { return ReadCost::Quick; }
@@ -427,9 +447,11 @@ private:
         Connection connection;
     };
 
+    // One write, or one request handler that writes. finish receives the write's error,
+    // or nullptr once the transaction that holds it has committed.
     struct Job {
         std::function<void(Connection&)> work;
-        std::promise<void> done;
+        std::function<void(std::exception_ptr)> finish;
     };
 
     void Migrate() {
@@ -483,24 +505,81 @@ private:
         return work(slot.connection);
     }
 
-    void Write(std::function<void(Connection&)> work) {
-        Job job{std::move(work), {}};
-        std::future<void> done = job.done.get_future();
-        {
-            const std::lock_guard lock(m_mutex);
-            m_queue.push_back(&job);
+    // Runs one write statement. On the writer thread (a handler given to Submit) it runs
+    // at once inside the batch transaction; elsewhere it waits for its batch to commit.
+    void Write(const std::function<void(Connection&)>& work) {
+        if (t_activeWriter == this) {
+            work(m_writer);
+            return;
         }
-        m_wake.notify_one();
+        std::promise<void> promise;
+        std::future<void> done = promise.get_future();
+        Enqueue(new Job{work, [&promise](std::exception_ptr error) {
+                            if (error) {
+                                promise.set_exception(error);
+                            } else {
+                                promise.set_value();
+                            }
+                        }});
         done.get();
     }
 
+    void Enqueue(Job* job) {
+        bool wake = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.push_back(job);
+            // Only a sleeping writer needs a wake-up; a busy one takes the queue when its
+            // batch is done.
+            wake = m_writerSleeping;
+            m_writerSleeping = false;
+        }
+        if (wake) {
+            m_wake.notify_one();
+        }
+    }
+
+    static int OnWalCommit(void* context, sqlite3*, const char*, int pages) {
+        auto* store = static_cast<SqliteStore*>(context);
+        if (pages >= kCheckpointPages) {
+            store->m_checkpointWake.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+    void CheckpointLoop(const std::filesystem::path& file) {
+        std::unique_ptr<Connection> connection;
+        std::unique_lock lock(m_checkpointMutex);
+        while (!m_checkpointStopping) {
+            m_checkpointWake.wait_for(lock, std::chrono::seconds(1));
+            if (m_checkpointStopping) {
+                break;
+            }
+            lock.unlock();
+            try {
+                if (!connection) {
+                    connection = std::make_unique<Connection>(file, Connection::Role::Reader);
+                }
+                sqlite3_wal_checkpoint_v2(connection->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            } catch (const StoreUnavailable&) {
+                connection.reset(); // tried again on the next round
+            }
+            lock.lock();
+        }
+    }
+
     void WriterLoop() {
+        t_activeWriter = this;
         std::vector<Job*> batch;
         batch.reserve(kMaxBatch);
         for (;;) {
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                while (!m_stopping && m_queue.empty()) {
+                    m_writerSleeping = true;
+                    m_wake.wait(lock);
+                }
+                m_writerSleeping = false;
                 if (m_queue.empty()) {
                     return;
                 }
@@ -510,58 +589,63 @@ private:
                 }
             }
             CommitBatch(batch);
+            for (Job* job : batch) {
+                delete job;
+            }
             batch.clear();
         }
     }
 
-    // Runs the waiting writes in one transaction. A write that fails is answered with its
-    // error and has changed nothing (each is one statement); when the failure took the
-    // whole transaction with it, or the commit fails, every write of the batch fails.
+    // Runs the waiting writes in as few transactions as possible and answers each only
+    // after its transaction has committed. A write that fails is answered with its error
+    // and has changed nothing (each is one statement). When a failure takes the whole
+    // transaction with it, the writes before it in that transaction fail too, and the
+    // rest go on in a new transaction.
     void CommitBatch(const std::vector<Job*>& batch) {
         std::vector<std::exception_ptr> errors(batch.size());
-        bool transactionLost = false;
-        try {
-            m_writer.Execute("BEGIN IMMEDIATE");
-        } catch (...) {
-            for (Job* job : batch) {
-                job->done.set_exception(std::current_exception());
-            }
-            return;
-        }
-        for (std::size_t index = 0; index < batch.size(); ++index) {
+        std::size_t next = 0;
+        while (next < batch.size()) {
+            const std::size_t first = next;
             try {
-                batch[index]->work(m_writer);
+                m_writer.Execute("BEGIN IMMEDIATE");
             } catch (...) {
-                errors[index] = std::current_exception();
+                for (std::size_t index = first; index < batch.size(); ++index) {
+                    errors[index] = std::current_exception();
+                }
+                break;
+            }
+            bool lost = false;
+            for (; next < batch.size() && !lost; ++next) {
+                try {
+                    batch[next]->work(m_writer);
+                } catch (...) {
+                    errors[next] = std::current_exception();
+                }
                 if (sqlite3_get_autocommit(m_writer.Handle()) != 0) {
-                    transactionLost = true;
-                    for (std::size_t rest = index + 1; rest < batch.size(); ++rest) {
-                        errors[rest] = errors[index];
+                    lost = true;
+                    const std::exception_ptr reason =
+                        errors[next] ? errors[next]
+                                     : std::make_exception_ptr(StoreUnavailable("sqlite: the transaction was rolled back"));
+                    for (std::size_t index = first; index <= next; ++index) {
+                        errors[index] = reason;
                     }
-                    break;
                 }
             }
-        }
-        std::exception_ptr commitError;
-        if (!transactionLost) {
+            if (lost) {
+                continue;
+            }
             try {
                 m_writer.Execute("COMMIT");
             } catch (...) {
-                commitError = std::current_exception();
+                const std::exception_ptr reason = std::current_exception();
                 sqlite3_exec(m_writer.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+                for (std::size_t index = first; index < next; ++index) {
+                    errors[index] = reason;
+                }
             }
         }
         for (std::size_t index = 0; index < batch.size(); ++index) {
-            if (transactionLost || commitError) {
-                batch[index]->done.set_exception(errors[index] ? errors[index]
-                                                 : commitError ? commitError
-                                                               : std::make_exception_ptr(StoreUnavailable(
-                                                                     "sqlite: the transaction was rolled back")));
-            } else if (errors[index]) {
-                batch[index]->done.set_exception(errors[index]);
-            } else {
-                batch[index]->done.set_value();
-            }
+            batch[index]->finish(errors[index]);
         }
     }
 
@@ -572,8 +656,17 @@ private:
     std::condition_variable m_wake;
     std::deque<Job*> m_queue;
     bool m_stopping = false;
+    bool m_writerSleeping = false;
     std::thread m_thread;
+    std::mutex m_checkpointMutex;
+    std::condition_variable m_checkpointWake;
+    bool m_checkpointStopping = false;
+    std::thread m_checkpointer;
+
+    static thread_local SqliteStore* t_activeWriter;
 };
+
+thread_local SqliteStore* SqliteStore::t_activeWriter = nullptr;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -93,10 +94,20 @@ class Store {
 public:
     virtual ~Store() = default;
 
-    // Whether reads may wait on the network or a lock; if so the HTTP front runs them
-    // away from its I/O threads, as it does with every write.
+    // Whether reads may wait on the network or a lock; if so the HTTP front hands them to
+    // Submit, as it does with every write.
     enum class ReadCost { Quick, MayBlock };
     virtual ReadCost Reads() const = 0;
+
+    // Runs work (a request handler that calls this store) where the store makes its
+    // writes, and then calls done from the store's own thread. done receives false when
+    // the writes of work were lost after all (the commit failed); the request must then
+    // answer 503. The SQLite store runs work on its writer thread inside a batch
+    // transaction and calls done after the commit; the PostgreSQL store runs it on one of
+    // its pool's threads.
+    using Work = std::function<void()>;
+    using Done = std::function<void(bool committed)>;
+    virtual void Submit(Work work, Done done) = 0;
 
     virtual std::optional<PlayerRecord> FindPlayer(const std::string& device) = 0;
     // The richest players, ties broken by the earliest balance change.

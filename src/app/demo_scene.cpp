@@ -11,18 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/button.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
-#include "platform/engine/input_field.h"
-#include "platform/engine/layout.h"
-#include "platform/engine/paged_list.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/scroll_list.h"
-#include "platform/engine/text.h"
-#include "platform/engine/tween.h"
+#include "platform/engine/ui.h"
 #include "platform/random.h"
 
 namespace casino::app {

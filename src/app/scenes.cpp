@@ -2,12 +2,14 @@
 
 #include "app/demo_scene.h"
 #include "lobby/lobby_scene.h"
+#include "poker/table/poker_table_scene.h"
 
 namespace casino::app {
 
 void RegisterScenes() {
     RegisterDemoScene();
     RegisterLobbyScene();
+    RegisterPokerTableScenes();
 }
 
 } // namespace casino::app

@@ -41,3 +41,24 @@ TEST(Options, MistakesAreReportedNotGuessed) {
 
 } // namespace
 } // namespace casino::app
+
+namespace casino::app {
+namespace {
+
+TEST(Options, PlatformSettingsAndTheTableMode) {
+    const ParsedOptions parsed = ParseOptions(std::vector<std::string_view>{
+        "--config", "game.toml", "--data-dir=/tmp/d", "--server", "http://h:1", "--mode", "deuces_wild"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.config, "game.toml");
+    EXPECT_EQ(parsed.options.dataDir, "/tmp/d");
+    EXPECT_EQ(parsed.options.server, "http://h:1");
+    EXPECT_EQ(parsed.options.mode, PokerMode::DEUCES_WILD_MODE);
+    EXPECT_EQ(ParseOptions(std::vector<std::string_view>{"--mode", "15"}).options.mode,
+              PokerMode::TRIPLE_DOUBLE_BONUS_MODE);
+    for (const std::string_view bad : {"16", "-1", "poker", ""}) {
+        EXPECT_NE(ParseOptions(std::vector<std::string_view>{"--mode", bad}).error, "") << bad;
+    }
+}
+
+} // namespace
+} // namespace casino::app

@@ -18,7 +18,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/panel.h"
+#include "platform/engine/renderer.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scroll_list.h"
 #include "platform/engine/sprite.h"
 
 namespace casino::testing {
@@ -87,6 +89,21 @@ TEST_F(ScreenshotTest, TheCanvasHasItsOriginAtTheCentreWithYUp) {
     EXPECT_EQ(veiled.b, 255);
     const Rgb empty = Channels(m_driver->PixelAt(960, 540));
     EXPECT_EQ(empty.r + empty.g + empty.b, 0) << "the clear colour is black";
+}
+
+TEST_F(ScreenshotTest, RowsScrolledOutOfAListAreNotDrawn) {
+    SceneRegistry::Register("LongList", [](Scene& scene) {
+        ScrollList& list = AddScrollList(scene.Root(), "List", {.size = {600, 400}});
+        for (int i = 0; i < 500; ++i) {
+            AddText(list.Content(), "Row[" + std::to_string(i) + "]", {.size = {580, 50}}, "row " + std::to_string(i));
+        }
+        list.Layout();
+    });
+    ASSERT_TRUE(m_driver->LoadScene("LongList"));
+    ASSERT_TRUE(m_engine->Render());
+    const std::uint64_t made = m_engine->GetRenderer()->TextRenders();
+    EXPECT_GE(made, 8U);
+    EXPECT_LE(made, 10U) << "only the rows in view get a texture";
 }
 
 TEST_F(ScreenshotTest, TheDemoSceneShowsFeltRailButtonsAndField) {

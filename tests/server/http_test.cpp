@@ -12,6 +12,12 @@
 
 #include "tests/server/support/server_process.h"
 
+#ifdef CASINO_TEST_POSTGRES
+#include "tests/server/support/pg_cluster.h"
+#else
+#include <sqlite3.h>
+#endif
+
 namespace casino::test {
 namespace {
 
@@ -20,12 +26,37 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kNoRateLimit = "[rate_limit]\nrequests_per_second = 0\n";
 
-class HttpTest : public ::testing::Test {
+// This file is built twice: over SQLite (label server), and over PostgreSQL (label pg,
+// CASINO_TEST_POSTGRES) for the tests that concern the store.
+#ifdef CASINO_TEST_POSTGRES
+#define CASINO_HTTP_SUITE PostgresHttpTest
+#else
+#define CASINO_HTTP_SUITE SqliteHttpTest
+#endif
+#define HTTP_TEST_IN(suite, name) TEST_F(suite, name)
+#define HTTP_TEST(name) HTTP_TEST_IN(CASINO_HTTP_SUITE, name)
+
+class CASINO_HTTP_SUITE : public ::testing::Test {
 protected:
     ServerProcess& Start(std::string config = kNoRateLimit) {
-        m_server = std::make_unique<ServerProcess>(ServerProcess::Options{m_folder.Path(), {}, std::move(config), {}});
+        m_server = std::make_unique<ServerProcess>(ServerProcess::Options{m_folder.Path(), Database(), std::move(config), {}});
         return *m_server;
     }
+
+    std::string Database() {
+#ifdef CASINO_TEST_POSTGRES
+        if (m_database.empty()) {
+            std::string schema = "h_";
+            for (const char c : std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+                schema.push_back(std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_');
+            }
+            m_database = SharedPgCluster().FreshSchemaUri(schema);
+        }
+#endif
+        return m_database;
+    }
+
+    std::string m_database;
 
     HttpResult Post(const std::string& path, const Fields& fields) { return m_server->Post(path, FormOf(fields)); }
 
@@ -55,7 +86,7 @@ void ExpectMembers(const Json& object, const std::vector<std::string>& members, 
     EXPECT_EQ(names, members) << where;
 }
 
-TEST_F(HttpTest, EveryScriptAnswersWithItsMembers) {
+HTTP_TEST(EveryScriptAnswersWithItsMembers) {
     Start();
     const Fields device = {{"device_uid", "0123456789abcdef"}};
     const auto with = [&device](Fields more) {
@@ -113,7 +144,8 @@ TEST_F(HttpTest, EveryScriptAnswersWithItsMembers) {
     EXPECT_EQ(player["review"], 0) << "reviewed above";
 }
 
-TEST_F(HttpTest, PingAnswersNoContent) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(PingAnswersNoContent) {
     Start();
     HttpConnection connection(m_server->Port());
     const HttpResult ping = connection.Get("/ping");
@@ -122,8 +154,10 @@ TEST_F(HttpTest, PingAnswersNoContent) {
     EXPECT_EQ(connection.Get("/ping?probe=1").status, 204U);
     EXPECT_EQ(connection.Post("/ping", "").status, 405U);
 }
+#endif
 
-TEST_F(HttpTest, PicturesComeFromTheFixedList) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(PicturesComeFromTheFixedList) {
     Start();
     HttpConnection connection(m_server->Port());
     std::set<std::string> distinct;
@@ -158,8 +192,10 @@ TEST_F(HttpTest, PicturesComeFromTheFixedList) {
         EXPECT_TRUE(Json::parse(result.body).contains("error")) << path;
     }
 }
+#endif
 
-TEST_F(HttpTest, UnknownPathsAndWrongMethodsGetJsonErrors) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(UnknownPathsAndWrongMethodsGetJsonErrors) {
     Start();
     HttpConnection connection(m_server->Port());
     const struct {
@@ -184,8 +220,9 @@ TEST_F(HttpTest, UnknownPathsAndWrongMethodsGetJsonErrors) {
     EXPECT_EQ(deleted.status, 405U);
     EXPECT_EQ(deleted.headers.at("allow"), "POST");
 }
+#endif
 
-TEST_F(HttpTest, BadInputGets400WithTheFieldNamed) {
+HTTP_TEST(BadInputGets400WithTheFieldNamed) {
     Start();
     const struct {
         const char* path;
@@ -210,7 +247,8 @@ TEST_F(HttpTest, BadInputGets400WithTheFieldNamed) {
         << "nothing was stored";
 }
 
-TEST_F(HttpTest, SizeLimitsAndBrokenRequestsAreRefused) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(SizeLimitsAndBrokenRequestsAreRefused) {
     Start();
     const std::string padding(16 * 1024 - std::string("device_uid=abc&pad=").size(), 'p');
     EXPECT_EQ(m_server->Post("/Zel/get_bank_cash.php", "device_uid=abc&pad=" + padding).status, 200U)
@@ -228,16 +266,20 @@ TEST_F(HttpTest, SizeLimitsAndBrokenRequestsAreRefused) {
     EXPECT_EQ(garbage.Raw("THIS IS NOT HTTP\r\n\r\n").status, 400U);
     EXPECT_EQ(m_server->Get("/ping").status, 204U) << "the server carries on";
 }
+#endif
 
-TEST_F(HttpTest, KeepAliveCarriesManyRequests) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(KeepAliveCarriesManyRequests) {
     Start();
     HttpConnection connection(m_server->Port());
     for (int request = 0; request < 50; ++request) {
         ASSERT_EQ(connection.Post("/Zel/get_bank_cash.php", "device_uid=abc").status, 200U) << request;
     }
 }
+#endif
 
-TEST_F(HttpTest, ASlowClientIsCutOffByTheReadTimeout) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(ASlowClientIsCutOffByTheReadTimeout) {
     Start(std::string(kNoRateLimit) + "[server]\nread_timeout_seconds = 1\nidle_timeout_seconds = 2\n");
     HttpConnection slow(m_server->Port());
     const auto start = std::chrono::steady_clock::now();
@@ -251,8 +293,10 @@ TEST_F(HttpTest, ASlowClientIsCutOffByTheReadTimeout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_EQ(idle.Raw("GET /ping HTTP/1.1\r\nHost: x\r\n\r\n").status, 0U) << "an idle connection is closed";
 }
+#endif
 
-TEST_F(HttpTest, TheRateLimitAnswers429PerAddress) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(TheRateLimitAnswers429PerAddress) {
     Start("[rate_limit]\nrequests_per_second = 0.5\nburst = 5\n");
     HttpConnection connection(m_server->Port());
     for (int request = 0; request < 5; ++request) {
@@ -263,8 +307,9 @@ TEST_F(HttpTest, TheRateLimitAnswers429PerAddress) {
     EXPECT_EQ(Json::parse(limited.body), (Json{{"error", "too many requests"}}));
     EXPECT_EQ(limited.headers.at("retry-after"), "1");
 }
+#endif
 
-TEST_F(HttpTest, RecordsSurviveARestart) {
+HTTP_TEST(RecordsSurviveARestart) {
     Start();
     Post("/Zel/make_device_id2.php", {{"device_uid", "keeper"}, {"user_name", "Kim"}});
     Post("/Zel/save_long_point_bank2.php", {{"device_uid", "keeper"}, {"user_name", "Kim"}, {"game_point", "4242"},
@@ -278,7 +323,8 @@ TEST_F(HttpTest, RecordsSurviveARestart) {
     EXPECT_EQ(Json::parse(Post("/Zel/get_slide_count.php", {{"device_uid", "keeper"}}).body)[0]["sp_count"], 2);
 }
 
-TEST_F(HttpTest, NoAcknowledgedWriteIsLostOnSigkill) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(NoAcknowledgedWriteIsLostOnSigkill) {
     Start();
     constexpr int kWriters = 6;
     std::vector<std::int64_t> acknowledged(kWriters, 0);
@@ -311,7 +357,7 @@ TEST_F(HttpTest, NoAcknowledgedWriteIsLostOnSigkill) {
     for (std::thread& writer : writers) {
         writer.join();
     }
-    m_server = std::make_unique<ServerProcess>(ServerProcess::Options{m_folder.Path(), {}, kNoRateLimit, {}});
+    m_server = std::make_unique<ServerProcess>(ServerProcess::Options{m_folder.Path(), Database(), kNoRateLimit, {}});
     for (int writer = 0; writer < kWriters; ++writer) {
         const std::int64_t acked = acknowledged[static_cast<std::size_t>(writer)];
         ASSERT_GT(acked, 0) << "writer " << writer << " got no write through";
@@ -322,8 +368,34 @@ TEST_F(HttpTest, NoAcknowledgedWriteIsLostOnSigkill) {
         EXPECT_LE(player["point"].get<std::int64_t>(), acked + 1) << "writer " << writer;
     }
 }
+#endif
 
-TEST_F(HttpTest, SighupReloadsTheSettings) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(ALockedDatabaseAnswers503AndChangesNothing) {
+    Start();
+    Post("/Zel/save_long_point_bank2.php", {{"device_uid", "locked"}, {"user_name", "L"}, {"game_point", "500"},
+                                            {"max_win_cash", "0"}, {"max_win_hit", "0"}});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_folder.Path() / "casino-server.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The server waits out its busy time-out (5 s) and then gives up on the write.
+    const HttpResult locked = Post("/Zel/save_long_point_bank2.php", {{"device_uid", "locked"}, {"user_name", "L"},
+                                                                     {"game_point", "999"}, {"max_win_cash", "0"},
+                                                                     {"max_win_hit", "0"}});
+    EXPECT_EQ(locked.status, 503U);
+    EXPECT_EQ(Json::parse(locked.body), (Json{{"error", "storage unavailable"}}));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(Json::parse(Post("/Zel/get_point.php", {{"Device_uid", "locked"}}).body)[0]["point"], 500);
+    EXPECT_EQ(Post("/Zel/save_long_point_bank2.php", {{"device_uid", "locked"}, {"user_name", "L"}, {"game_point", "999"},
+                                                      {"max_win_cash", "0"}, {"max_win_hit", "0"}})
+                  .status,
+              200U);
+}
+#endif
+
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(SighupReloadsTheSettings) {
     Start(std::string(kNoRateLimit) + "[system]\nversion = \"1000\"\n");
     EXPECT_EQ(Json::parse(m_server->Get("/Zel/get_system_info_and.php").body)[0]["version"], "1000");
     std::ofstream(m_folder.Path() / "casino-server.toml") << kNoRateLimit << "[system]\nversion = \"1001\"\nnotice = 1\n";
@@ -345,8 +417,10 @@ TEST_F(HttpTest, SighupReloadsTheSettings) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(Json::parse(m_server->Get("/Zel/get_system_info_and.php").body)[0]["version"], "1001");
 }
+#endif
 
-TEST_F(HttpTest, TheLogNamesOnlyTheDevicePrefix) {
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(TheLogNamesOnlyTheDevicePrefix) {
     Start();
     Post("/Zel/make_device_id2.php", {{"device_uid", "abcdefgh12345678secret"}, {"user_name", "Ann"}});
     m_server->Stop();
@@ -357,7 +431,9 @@ TEST_F(HttpTest, TheLogNamesOnlyTheDevicePrefix) {
     EXPECT_NE(log.str().find("abcdefgh"), std::string::npos);
     EXPECT_EQ(log.str().find("abcdefgh1"), std::string::npos) << "the full identifier must not be logged";
 }
+#endif
 
+#ifndef CASINO_TEST_POSTGRES
 TEST(CommandLineTest, HelpAndBadOptions) {
     EXPECT_EQ(RunCommand({CASINO_SERVER_BINARY, "--help"}), 0);
     EXPECT_NE(RunCommand({CASINO_SERVER_BINARY, "--no-such-option"}), 0);
@@ -365,6 +441,7 @@ TEST(CommandLineTest, HelpAndBadOptions) {
     EXPECT_NE(RunCommand({CASINO_SERVER_BINARY, "--threads", "0"}), 0);
     EXPECT_NE(RunCommand({CASINO_SERVER_BINARY, "--database", "mysql://x"}), 0);
 }
+#endif
 
 } // namespace
 } // namespace casino::test

@@ -133,6 +133,10 @@ TEST(RateLimiterTest, ARateOfZeroTurnsTheLimitOff) {
 class BrokenStore final : public Store {
 public:
     ReadCost Reads() const override { return ReadCost::Quick; }
+    void Submit(Work work, Done done) override {
+        work();
+        done(false);
+    }
     std::optional<PlayerRecord> FindPlayer(const std::string&) override { throw StoreUnavailable("down"); }
     std::vector<RankRow> Ranking(std::size_t) override { throw StoreUnavailable("down"); }
     std::vector<PurchaseRow> Purchases(const std::string&) override { throw StoreUnavailable("down"); }

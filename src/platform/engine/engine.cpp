@@ -113,6 +113,8 @@ void Engine::Step() {
     if (m_virtualClock == nullptr && delta > kMaxSystemFrameSeconds) {
         delta = kMaxSystemFrameSeconds;
     }
+    m_unscaledDeltaTime = static_cast<float>(delta);
+    delta *= static_cast<double>(m_timeScale);
     m_time += delta;
     m_deltaTime = static_cast<float>(delta);
     ++m_frame;
@@ -132,7 +134,8 @@ void Engine::Step() {
     FlushDestroyed();
     m_input->EndFrame();
     m_rendered = false;
-    if (m_options.display == Display::Window) {
+    // Nothing is drawn while the window is minimised.
+    if (m_options.display == Display::Window && !m_paused) {
         Render();
     }
 }
@@ -353,17 +356,16 @@ void Engine::CompactComponents() {
 
 GameObject* Engine::FindObject(std::string_view path) const {
     // Topmost first: the persistent scene, then the loaded scenes from the last loaded.
-    std::vector<GameObject*> roots;
-    roots.push_back(&m_scenes->Persistent().Root());
     const auto& loaded = m_scenes->Loaded();
-    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
-        if (!(*it)->IsUnloading()) {
-            roots.push_back(&(*it)->Root());
-        }
-    }
     for (const Preference preference : {Preference::ActiveOnly, Preference::Any}) {
-        for (GameObject* root : roots) {
-            if (GameObject* found = FindInTree(*root, path, preference)) {
+        if (GameObject* found = FindInTree(m_scenes->Persistent().Root(), path, preference)) {
+            return found;
+        }
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+            if ((*it)->IsUnloading()) {
+                continue;
+            }
+            if (GameObject* found = FindInTree((*it)->Root(), path, preference)) {
                 return found;
             }
         }

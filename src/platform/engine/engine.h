@@ -72,6 +72,12 @@ public:
     // number of frames stepped.
     double Time() const { return m_time; }
     float DeltaTime() const { return m_deltaTime; }
+    // The frame's length before the time scale.
+    float UnscaledDeltaTime() const { return m_unscaledDeltaTime; }
+    // Game time runs at this rate (0 pauses it): the handlers' frame time, the fixed
+    // steps, delayed calls, waits and tweens all follow it. Input still flows.
+    void SetTimeScale(float scale) { m_timeScale = scale > 0.0F ? scale : 0.0F; }
+    float TimeScale() const { return m_timeScale; }
     std::uint64_t FrameCount() const { return m_frame; }
 
     // Runs one frame at the clock's time.
@@ -157,6 +163,8 @@ private:
     double m_lastClock = 0.0;
     double m_fixedAccumulator = 0.0;
     float m_deltaTime = 0.0F;
+    float m_unscaledDeltaTime = 0.0F;
+    float m_timeScale = 1.0F;
     std::uint64_t m_frame = 0;
     bool m_clockStarted = false;
     bool m_componentsDirty = false;

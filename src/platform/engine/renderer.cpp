@@ -293,6 +293,39 @@ struct Renderer::Impl {
         SDL_RenderSetClipRect(renderer, &clips.back());
     }
 
+    // False when the rectangle lies wholly outside the canvas or the clip: the rows of a
+    // long list that are scrolled away are not drawn (nor are their texts made).
+    bool MayShow(const Affine& world, Vec2 size) const {
+        if (size.x <= 0.0F || size.y <= 0.0F) {
+            return true; // a text without a box, drawn at its own size
+        }
+        const Vec2 half = size * 0.5F;
+        const Vec2 corners[4] = {world.Apply({-half.x, -half.y}), world.Apply({half.x, -half.y}),
+                                 world.Apply({half.x, half.y}), world.Apply({-half.x, half.y})};
+        float left = corners[0].x;
+        float right = corners[0].x;
+        float bottom = corners[0].y;
+        float top = corners[0].y;
+        for (const Vec2 corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+        float clipLeft = -kHalfWidth;
+        float clipRight = kHalfWidth;
+        float clipTop = kHalfHeight;
+        float clipBottom = -kHalfHeight;
+        if (!clips.empty()) {
+            const SDL_Rect& clip = clips.back();
+            clipLeft = static_cast<float>(clip.x) - kHalfWidth;
+            clipRight = static_cast<float>(clip.x + clip.w) - kHalfWidth;
+            clipTop = kHalfHeight - static_cast<float>(clip.y);
+            clipBottom = kHalfHeight - static_cast<float>(clip.y + clip.h);
+        }
+        return right >= clipLeft && left <= clipRight && top >= clipBottom && bottom <= clipTop;
+    }
+
     void PopClip() {
         clips.pop_back();
         SDL_RenderSetClipRect(renderer, clips.empty() ? nullptr : &clips.back());
@@ -423,7 +456,8 @@ void Renderer::DrawObject(const GameObject& object, const Affine& parent) {
         return;
     }
     const Affine world = parent * object.LocalTransform();
-    if (const Graphic* graphic = object.GetGraphic(); graphic != nullptr && graphic->IsEnabled()) {
+    if (const Graphic* graphic = object.GetGraphic();
+        graphic != nullptr && graphic->IsEnabled() && m_impl->MayShow(world, object.Size())) {
         graphic->Draw(*this, world);
     }
     if (object.Children().empty()) {

@@ -138,8 +138,10 @@ struct CurlHttpClient::State {
         } else if (status >= 400) {
             error = fmt::format("HTTP {}", status);
         }
-        if (!error.empty() && code != CURLE_OK) {
+        if (code != CURLE_OK) {
+            // Whatever arrived before a transport failure is not a reply.
             status = 0;
+            transfer.m_body.clear();
         }
         if (!transfer.m_owner.IsAlive()) {
             return;

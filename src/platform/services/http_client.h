@@ -16,7 +16,8 @@ namespace casino {
 
 // The outcome of a text request. On success m_error is empty. A reply with a status of
 // 400 or more is an error "HTTP <code>" that still carries the reply text; a transport
-// failure (refused, timed out, too large, ...) has status 0 and the transport's message.
+// failure (refused, timed out, too large, ...) has status 0, no text and the transport's
+// message.
 struct HttpResult {
     std::string m_text;
     long m_status = 0;

@@ -181,7 +181,11 @@ struct SandboxPurchaseService::State {
                 open.push_back(std::move(receipt));
             }
         }
+        const std::uint64_t generation = m_generation;
         for (const auto& receipt : open) {
+            if (generation != m_generation) {
+                return;
+            }
             log::Info("purchases: delivering the unacknowledged purchase of {} again", receipt.m_productId);
             Deliver(receipt);
         }
@@ -221,10 +225,14 @@ void SandboxPurchaseService::Initialize(std::vector<ProductDefinition> products,
             return;
         }
         state.m_initialized = true;
+        const std::uint64_t generation = state.m_generation;
         if (state.CallbacksLive() && state.m_callbacks.m_onInitialized) {
             state.m_callbacks.m_onInitialized();
         }
-        state.RedeliverOpenPurchases();
+        // A handler that initialised again gets its deliveries from that initialisation.
+        if (generation == state.m_generation) {
+            state.RedeliverOpenPurchases();
+        }
     });
 }
 

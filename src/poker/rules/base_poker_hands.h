@@ -10,6 +10,10 @@
 
 namespace casino {
 
+namespace rules_detail {
+struct RankCounts;
+} // namespace rules_detail
+
 // A short list of small ints kept in place, for the group sizes and group ranks of a
 // hand. A hand of five cards never has more than five entries. The list also keeps its
 // contents packed into one word, so that comparing it with a short list is one compare.
@@ -29,7 +33,7 @@ public:
     constexpr int operator[](const int index) const { return m_values[static_cast<std::size_t>(index)]; }
     constexpr void AddToLast(const int amount) {
         m_values[static_cast<std::size_t>(m_size - 1)] += amount;
-        Repack();
+        m_key += Pack(amount, m_size - 1);
     }
     constexpr bool Contains(const int value) const {
         for (int index = 0; index < m_size; ++index) {
@@ -45,14 +49,18 @@ public:
         return m_key == Pack(first, 0) + Pack(second, 1) + SizeTag(2);
     }
     constexpr void SortAscending() {
+        bool swapped = false;
         for (int outer = 1; outer < m_size; ++outer) {
             for (int inner = outer; inner > 0 && m_values[static_cast<std::size_t>(inner - 1)] >
                                                      m_values[static_cast<std::size_t>(inner)];
                  --inner) {
                 std::swap(m_values[static_cast<std::size_t>(inner - 1)], m_values[static_cast<std::size_t>(inner)]);
+                swapped = true;
             }
         }
-        Repack();
+        if (swapped) {
+            Repack();
+        }
     }
 
 private:
@@ -192,6 +200,7 @@ protected:
     static bool NaturalSameSuit(const CardHand& cardData);
     bool NaturalSequence(const CardHand& cardData) const;
     void NaturalGroupCount(const CardHand& cardData);
+    void AddGroups(const rules_detail::RankCounts& counts);
     static bool WildSameSuit(const CardHand& cardData, int wildNumber);
     bool WildSequence(const CardHand& cardData, int wildNumber) const;
     void WildGroupCount(const CardHand& cardData, int wildNumber);
@@ -222,6 +231,7 @@ protected:
     // True when some rank other than 2 and the joker repeats, which rules out a sequence in
     // every variant: a natural pair breaks it, and only 2s and jokers can be wild.
     bool m_gradedRepeatsRank = false;
+    bool m_gradedMaySequence = false;
     std::int8_t m_sameSuitMemo = -1;
     std::int8_t m_sequenceMemo = -1;
     RankGroupList m_sameNumberCountList;

@@ -69,8 +69,8 @@ struct RankCounts {
     constexpr int CountOf(const int nibble) const { return static_cast<int>((counts >> (4 * nibble)) & 0xFU); }
 };
 
-inline constexpr int NibbleIndex(const std::uint64_t bit) { return std::countr_zero(bit) / 4; }
-inline constexpr int HighestNibbleIndex(const std::uint64_t bits) { return (63 - std::countl_zero(bits)) / 4; }
+inline constexpr int NibbleIndex(const std::uint64_t bit) { return std::countr_zero(bit) >> 2; }
+inline constexpr int HighestNibbleIndex(const std::uint64_t bits) { return (63 - std::countl_zero(bits)) >> 2; }
 
 // The rank counts of all five cards, wild or not.
 inline std::uint64_t RawCountsOf(const CardHand& cardData) {
@@ -108,9 +108,10 @@ inline constexpr std::uint64_t AceHighCounts(const std::uint64_t counts) {
     return (counts & ~(std::uint64_t{0xF} << 4)) + (aces << (4 * BasePokerHands::HIGH_ACE_NUMBER));
 }
 
-// True when the card is wild under wildNumber (see CountsOf).
+// True when the card is wild under wildNumber (see SplitWild).
 inline constexpr bool IsWild(const CardInfoData& card, const int wildNumber) {
-    return wildNumber != 0 && (card.number == BasePokerHands::JOKER_NUMBER || card.number == wildNumber);
+    // Bitwise operators keep this free of branches; it runs on every card of every hand.
+    return (wildNumber != 0) & ((card.number == BasePokerHands::JOKER_NUMBER) | (card.number == wildNumber));
 }
 
 } // namespace rules_detail
@@ -130,7 +131,19 @@ inline void BasePokerHands::BeginFindHands(const CardHand& cardData) {
     m_aceHighHand = nullptr;
     const RankCounts counts = SplitWild(m_gradedCounts, 0);
     m_gradedRanks = counts.Present();
-    m_gradedRepeatsRank = (counts.Repeated() & ~(NibbleBit(WILD_CARD_NUMBER) | NibbleBit(JOKER_NUMBER))) != 0;
+    const std::uint64_t mayBeWild = NibbleBit(WILD_CARD_NUMBER) | NibbleBit(JOKER_NUMBER);
+    m_gradedRepeatsRank = (counts.Repeated() & ~mayBeWild) != 0;
+    // Whether any variant could call these cards a sequence: the cards that are never wild
+    // must not repeat and must fit within five ranks, aces low or high. Most hands fail
+    // this, and the full sequence test is then skipped.
+    const std::uint64_t fixed = m_gradedRanks & ~mayBeWild;
+    const std::uint64_t aces = (fixed >> 4) & 1U;
+    const std::uint64_t fixedAceHigh = (fixed & ~NibbleBit(1)) | (aces << (4 * HIGH_ACE_NUMBER));
+    // An empty set fits as well: its highest index reads below its lowest.
+    const auto fits = [](const std::uint64_t ranks) {
+        return rules_detail::HighestNibbleIndex(ranks) - rules_detail::NibbleIndex(ranks) <= CARD_COUNT - 1;
+    };
+    m_gradedMaySequence = (!m_gradedRepeatsRank) & (fits(fixed) | fits(fixedAceHigh));
     m_sameSuitMemo = -1;
     m_sequenceMemo = -1;
 }
@@ -180,7 +193,7 @@ inline bool BasePokerHands::Sequence(const CardHand& cardData) {
         return test(cardData, HasCardWithNumber(cardData, 1));
     }
     if (m_sequenceMemo < 0) {
-        m_sequenceMemo = !m_gradedRepeatsRank && test(cardData, (m_gradedRanks & NibbleBit(1)) != 0) ? 1 : 0;
+        m_sequenceMemo = m_gradedMaySequence && test(cardData, (m_gradedRanks & NibbleBit(1)) != 0) ? 1 : 0;
     }
     return m_sequenceMemo == 1;
 }
@@ -253,12 +266,26 @@ inline void BasePokerHands::NaturalGroupCount(const CardHand& cardData) {
     m_sameNumberCountList.Clear();
     m_sameNumberList.Clear();
     const RankCounts counts = SplitWild(RankCountsOf(cardData), 0);
-    for (std::uint64_t groups = counts.Repeated(); groups != 0; groups &= groups - 1) {
-        const int nibble = rules_detail::NibbleIndex(groups);
-        m_sameNumberList.Add(rules_detail::NumberOfNibble(nibble));
-        m_sameNumberCountList.Add(counts.CountOf(nibble));
+    AddGroups(counts);
+}
+
+inline void BasePokerHands::AddGroups(const rules_detail::RankCounts& counts) {
+    // Five cards hold at most two ranks that repeat; they are added in ascending rank
+    // order, and the sizes are then sorted.
+    const std::uint64_t groups = counts.Repeated();
+    if (groups == 0) {
+        return;
     }
-    m_sameNumberCountList.SortAscending();
+    const int low = rules_detail::NibbleIndex(groups);
+    m_sameNumberList.Add(rules_detail::NumberOfNibble(low));
+    m_sameNumberCountList.Add(counts.CountOf(low));
+    const std::uint64_t rest = groups & (groups - 1);
+    if (rest != 0) {
+        const int high = rules_detail::NibbleIndex(rest);
+        m_sameNumberList.Add(rules_detail::NumberOfNibble(high));
+        m_sameNumberCountList.Add(counts.CountOf(high));
+        m_sameNumberCountList.SortAscending();
+    }
 }
 
 inline bool BasePokerHands::WildSameSuit(const CardHand& cardData, const int wildNumber) {
@@ -291,20 +318,15 @@ inline void BasePokerHands::WildGroupCount(const CardHand& cardData, const int w
     m_sameNumberCountList.Clear();
     m_sameNumberList.Clear();
     const RankCounts counts = SplitWild(RankCountsOf(cardData), wildNumber);
-    for (std::uint64_t groups = counts.Repeated(); groups != 0; groups &= groups - 1) {
-        const int nibble = rules_detail::NibbleIndex(groups);
-        m_sameNumberList.Add(rules_detail::NumberOfNibble(nibble));
-        m_sameNumberCountList.Add(counts.CountOf(nibble));
-    }
-    m_sameNumberCountList.SortAscending();
+    AddGroups(counts);
 
     const int wildCount = counts.wildCount;
-    if (wildCount == 0) {
-        return;
-    }
     if (!m_sameNumberCountList.Empty()) {
         // The wild cards join the largest natural group, which the sort put last.
         m_sameNumberCountList.AddToLast(wildCount);
+        return;
+    }
+    if (wildCount == 0) {
         return;
     }
     // With no natural group the wild cards pair up with the ace, or else the highest card.

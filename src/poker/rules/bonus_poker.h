@@ -15,9 +15,9 @@ public:
     PayTable GetPayTable() const override;
 
 protected:
-    bool IsAllSameSuit(const CardHand& cardData) override;
-    bool IsNumericalSequence(const CardHand& cardData) override;
-    void GetSameNumberMaxCount(const CardHand& cardData) override;
+    bool IsAllSameSuit(const CardHand& cardData) final;
+    bool IsNumericalSequence(const CardHand& cardData) final;
+    void GetSameNumberMaxCount(const CardHand& cardData) final;
 
     // The grading of the two kicker variants: Bonus Poker's order with the kicker
     // categories tried before the plain quads.

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-namespace casino {
+#include "platform/random.h"
 
-class Random;
+namespace casino {
 
 // The video poker card. A plain value: the dealing rules and the evaluators write into
 // the caller's cards and never keep references to them.
@@ -40,7 +40,10 @@ struct CardInfoData {
     }
 
     // Draws the suit from 1 to 4 and then the rank from 1 to numberCount, each uniformly.
-    void Shuffle(int numberCount, Random& random);
+    void Shuffle(const int numberCount, Random& random) {
+        type = random.Range(1, TYPE_COUNT + 1);
+        number = random.Range(1, numberCount + 1);
+    }
 
     constexpr bool IsTypeNone() const { return type <= TYPE_NONE || type > TYPE_COUNT; }
 

@@ -16,11 +16,11 @@ public:
     PayTable GetPayTable() const override;
 
 protected:
-    bool IsAllSameSuit(const CardHand& cardData) override;
-    bool IsNumericalSequence(const CardHand& cardData) override;
-    void GetSameNumberMaxCount(const CardHand& cardData) override;
-    bool HasWildCard(const CardHand& cardData) override;
-    void ConvertWildToJoker(CardHand& cardData) override;
+    bool IsAllSameSuit(const CardHand& cardData) final;
+    bool IsNumericalSequence(const CardHand& cardData) final;
+    void GetSameNumberMaxCount(const CardHand& cardData) final;
+    bool HasWildCard(const CardHand& cardData) final;
+    void ConvertWildToJoker(CardHand& cardData) final;
 
 public:
     // Copies the hand into convertCardData with every 2 written as JOKER_NUMBER.

@@ -18,9 +18,9 @@ public:
     PayTable GetPayTable() const override;
 
 protected:
-    bool IsAllSameSuit(const CardHand& cardData) override;
-    bool IsNumericalSequence(const CardHand& cardData) override;
-    void GetSameNumberMaxCount(const CardHand& cardData) override;
+    bool IsAllSameSuit(const CardHand& cardData) final;
+    bool IsNumericalSequence(const CardHand& cardData) final;
+    void GetSameNumberMaxCount(const CardHand& cardData) final;
 };
 
 // Graded as Jacks or Better, paid from its own table.

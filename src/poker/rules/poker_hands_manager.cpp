@@ -51,14 +51,51 @@ Random& RandomSource() {
 // r of the dealing rules: a fresh uniform integer from 0 to 99.
 int Roll(Random& random) { return random.Range(0, 100); }
 
-bool AnyEqual(const CardHand& hand, const CardInfoData& candidate) {
-    for (const CardInfoData& card : hand) {
-        if (card.IsEqualObject(candidate)) {
-            return true;
+// The cards a candidate must not repeat, one bit per card of the 52-card deck. The set
+// always equals the cards in the hand's slots (the one being filled included) plus, on a
+// draw, the cards as dealt, so testing a bit is the same as comparing the candidate with
+// every one of those slots. Jokers and empty slots are not cards of the set.
+class UsedCards {
+public:
+    static constexpr int IndexOf(const CardInfoData& card) {
+        // One unsigned compare per field also rejects the values below 1.
+        const std::uint32_t suit = static_cast<std::uint32_t>(card.type) - 1U;
+        const std::uint32_t rank = static_cast<std::uint32_t>(card.number) - 1U;
+        if ((suit >= CardInfoData::TYPE_COUNT) | (rank >= 13U)) {
+            return -1;
+        }
+        return static_cast<int>(suit * 13U + rank);
+    }
+
+    void AddHand(const CardHand& hand) {
+        for (const CardInfoData& card : hand) {
+            Add(card);
         }
     }
-    return false;
-}
+    void Add(const CardInfoData& card) {
+        const int index = IndexOf(card);
+        if (index >= 0) {
+            m_bits |= std::uint64_t{1} << index;
+        }
+    }
+    bool Contains(const CardInfoData& card) const {
+        const int index = IndexOf(card);
+        return index >= 0 && (m_bits >> index & 1U) != 0;
+    }
+    // Puts a candidate into a slot: the slot's previous card leaves the set. A stored
+    // candidate has passed Contains, so it never shares a bit with another slot or the deal.
+    void Replace(CardInfoData& slot, const CardInfoData& candidate) {
+        const int old = IndexOf(slot);
+        if (old >= 0) {
+            m_bits &= ~(std::uint64_t{1} << old);
+        }
+        slot.SetObject(candidate);
+        Add(candidate);
+    }
+
+private:
+    std::uint64_t m_bits = 0;
+};
 
 // The multi-hand pair and trip checks compare the five slots as they stand, so empty
 // slots (rank -1) count as equal to each other.
@@ -96,6 +133,11 @@ void FillDefault(CardHand& cardData, const CardHand* prevCardData, const FillSlo
     const bool dampFaces = state.currentMode == Mode::JACKS_OR_BETTER_MODE || state.currentMode == Mode::ALL_AMERICAN_MODE;
     const bool dampDeuces = state.currentMode == Mode::DEUCES_WILD_MODE;
 
+    UsedCards used;
+    used.AddHand(cardData);
+    if (prevCardData != nullptr) {
+        used.AddHand(*prevCardData);
+    }
     for (CardInfoData& slot : cardData) {
         if (slots == FillSlots::EmptyOnly && !slot.IsTypeNone()) {
             continue;
@@ -111,10 +153,10 @@ void FillDefault(CardHand& cardData, const CardHand* prevCardData, const FillSlo
                     continue;
                 }
             }
-            if (AnyEqual(cardData, candidate) || (prevCardData != nullptr && AnyEqual(*prevCardData, candidate))) {
+            if (used.Contains(candidate)) {
                 continue;
             }
-            slot.SetObject(candidate);
+            used.Replace(slot, candidate);
             if (!multi) {
                 break;
             }
@@ -142,6 +184,11 @@ void FillJoker(CardHand& cardData, const CardHand* prevCardData, const FillSlots
         jokerCount += card.number == BasePokerHands::JOKER_NUMBER ? 1 : 0;
     }
 
+    UsedCards used;
+    used.AddHand(cardData);
+    if (prevCardData != nullptr) {
+        used.AddHand(*prevCardData);
+    }
     for (CardInfoData& slot : cardData) {
         if (slots == FillSlots::EmptyOnly && !slot.IsTypeNone()) {
             continue;
@@ -162,11 +209,10 @@ void FillJoker(CardHand& cardData, const CardHand* prevCardData, const FillSlots
                 if (jokerCount > 0) {
                     continue;
                 }
-            } else if (AnyEqual(cardData, candidate) ||
-                       (prevCardData != nullptr && AnyEqual(*prevCardData, candidate))) {
+            } else if (used.Contains(candidate)) {
                 continue;
             }
-            slot.SetObject(candidate);
+            used.Replace(slot, candidate);
             if (multi) {
                 if (HasSameRankPair(cardData) && Roll(random) <= 60) {
                     continue;

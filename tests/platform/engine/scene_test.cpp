@@ -3,6 +3,7 @@
 
 #include "engine_fixture.h"
 #include "platform/engine/layout.h"
+#include "platform/engine/object_templates.h"
 #include "platform/engine/text.h"
 
 namespace casino::testing {
@@ -94,6 +95,21 @@ TEST_F(SceneTest, ReplacingUnloadsEverySceneButPersistentObjectsSurvive) {
     EXPECT_EQ(manager->OwnerScene(), &scenes.Persistent());
     EXPECT_EQ(titleHandle.Get(), nullptr) << "the lobby's other objects are gone";
     EXPECT_EQ(m_log, (std::vector<std::string>{"start LobbyMgr", "start PopupMgr", "destroy PopupMgr", "start TableMgr"}));
+}
+
+TEST_F(SceneTest, TemplatesFillAsManyObjectsAsAsked) {
+    ObjectTemplates::Register("Chip", [](GameObject& object) {
+        object.SetSize({80, 80});
+        AddText(object, "Value", {}, "5");
+    });
+    Scene& scene = Load([](Scene&) {});
+    GameObject* first = ObjectTemplates::Instantiate("Chip", scene.Root(), "m_chips[0]");
+    GameObject* second = ObjectTemplates::Instantiate("Chip", scene.Root(), "m_chips[1]");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetEngine().FindObject("m_chips[1]/Value"), second->FindChild("Value"));
+    EXPECT_EQ(first->Size(), (Vec2{80, 80}));
+    EXPECT_EQ(ObjectTemplates::Instantiate("NoSuchTemplate", scene.Root(), "x"), nullptr);
 }
 
 TEST_F(SceneTest, AnUnknownSceneIsRefused) {

@@ -93,5 +93,22 @@ TEST_F(SchedulerTest, ACallCanCancelItselfAndScheduleAgain) {
     EXPECT_EQ(GetEngine().GetScheduler().PendingCount(), 0U);
 }
 
+TEST_F(SchedulerTest, TheTimeScaleSlowsAndStopsGameTime) {
+    Probe* probe = nullptr;
+    Load([&](Scene& scene) { probe = &scene.Root().CreateChild("probe").AddComponent<Probe>(); });
+    int calls = 0;
+    probe->Invoke("Later", 1.0F, [&] { ++calls; });
+    GetEngine().SetTimeScale(0.0F);
+    Frames(120);
+    EXPECT_EQ(calls, 0) << "paused";
+    EXPECT_EQ(GetEngine().DeltaTime(), 0.0F);
+    EXPECT_GT(GetEngine().UnscaledDeltaTime(), 0.0F);
+    GetEngine().SetTimeScale(0.5F);
+    Frames(119);
+    EXPECT_EQ(calls, 0) << "at half speed 1 s takes 2";
+    Frames(2);
+    EXPECT_EQ(calls, 1);
+}
+
 } // namespace
 } // namespace casino::testing

@@ -151,9 +151,7 @@ TEST_F(HttpClientTest, FailuresCarryTheirTexts) {
         EXPECT_FALSE(result.IsSuccess());
         EXPECT_EQ(result.m_status, one.m_status);
         EXPECT_EQ(result.m_error, one.m_error);
-        if (one.m_status != 0) {
-            EXPECT_EQ(result.m_text, one.m_text);
-        }
+        EXPECT_EQ(result.m_text, one.m_text);
     }
 }
 

@@ -197,6 +197,32 @@ TEST_F(PurchaseServiceTest, RedeliveryIsOnlyForTheProductsOfThisInitialisation) 
     EXPECT_EQ(bank.m_completed.size(), 1U);
 }
 
+TEST_F(PurchaseServiceTest, InitialisingAgainFromTheReadyHandlerDeliversAnOpenPurchaseOnce) {
+    {
+        auto store = MakeStore(PurchaseTestMode::Approve);
+        Outcome outcome;
+        store->Initialize(Products(), Callbacks(outcome, PurchaseProcessing::Pending));
+        Run(*store, kDelay + 0.1);
+        store->Purchase("com.casino.bank_item1");
+        Run(*store, kDelay + 0.1);
+    }
+    auto store = MakeStore(PurchaseTestMode::Approve);
+    Outcome outcome;
+    PurchaseCallbacks callbacks = Callbacks(outcome, PurchaseProcessing::Pending);
+    bool again = true;
+    PurchaseService* service = store.get();
+    callbacks.m_onInitialized = [&, service] {
+        ++outcome.m_initialized;
+        if (std::exchange(again, false)) {
+            service->Initialize(Products(), Callbacks(outcome, PurchaseProcessing::Pending));
+        }
+    };
+    store->Initialize(Products(), callbacks);
+    Run(*store, 3 * kDelay);
+    EXPECT_EQ(outcome.m_initialized, 2);
+    EXPECT_EQ(outcome.m_completed.size(), 1U);
+}
+
 TEST_F(PurchaseServiceTest, ConfirmPendingPurchaseAcknowledges) {
     std::string transaction;
     {

@@ -1,0 +1,20 @@
+#pragma once
+
+// Everything a scene builder or a controller usually needs, in one include.
+#include "platform/engine/button.h"
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/input.h"
+#include "platform/engine/input_field.h"
+#include "platform/engine/layout.h"
+#include "platform/engine/object_templates.h"
+#include "platform/engine/paged_list.h"
+#include "platform/engine/panel.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scroll_list.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/task.h"
+#include "platform/engine/text.h"
+#include "platform/engine/tween.h"

@@ -1,0 +1,707 @@
+#include "poker/table/poker_mgr.h"
+
+#include <charconv>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/engine/button.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/text.h"
+#include "platform/log.h"
+#include "platform/services/platform.h"
+#include "poker/rules/poker_hands_manager.h"
+#include "poker/rules/poker_mode.h"
+#include "poker/table/card_object.h"
+#include "poker/table/table_server_link.h"
+#include "services/scene_loading.h"
+#include "state/common_mgr.h"
+#include "state/denomination.h"
+#include "state/js_audio_manager.h"
+#include "state/money.h"
+
+namespace casino {
+
+namespace {
+
+constexpr float kNoticeSeconds = 2.0F;
+constexpr float kCountingPeriod = 0.01F;
+constexpr std::string_view kCountingOperation = "AddCashByAnimation";
+constexpr std::string_view kLobbyScene = "LobbyScene";
+
+// Per-card delays of the two sequences, by the speed setting (any non-zero value is fast).
+float DealCardDelay(int speed) { return speed != 0 ? 0.05F : 0.1F; }
+float DrawCardDelay(int speed) { return speed != 0 ? 0.05F : 0.08F; }
+
+std::int64_t ParseCredits(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return 0;
+    }
+    return value;
+}
+
+std::string ModelName() {
+    return Platform::HasInstance() ? Platform::Instance().Device().ModelName() : std::string();
+}
+
+void ScaleBy(GameObject* object, float factor) {
+    if (object == nullptr) {
+        return;
+    }
+    const Vec3 scale = object->LocalScale();
+    object->SetLocalScale({scale.x * factor, scale.y * factor, scale.z});
+}
+
+template <typename T>
+void SetShown(T* component, bool shown) {
+    if (component != nullptr) {
+        component->Object().SetActive(shown);
+    }
+}
+
+} // namespace
+
+// ---- scene start -------------------------------------------------------------------
+
+void PokerMgr::Awake() {
+    Bind(std::string(kCountingOperation), [this] { AddCashByAnimation(); });
+    Bind("HideRoadingByOverTime", [this] { HideRoadingByOverTime(); });
+    Bind("CloseLoadingPanel", [this] { CloseLoadingPanel(); });
+    Bind("RotateLoadingMark", [this] { RotateLoadingMark(); });
+    // The rules grade through the current variant's evaluator; bind it even when no
+    // lobby has chosen a variant yet, so that the table opens on its own.
+    PokerHandsManager::SetCurrentMode(PokerHandsManager::CurrentMode());
+    if (Platform::HasInstance()) {
+        Platform::Instance().Social().LogAppEvent("ActivateApp", {});
+    }
+}
+
+void PokerMgr::Start() {
+    CommonMgr& store = CommonMgr::Instance();
+    // The scene's references are set after the controller is created, so the title is
+    // written here rather than in Awake.
+    if (TextTopTitle != nullptr) {
+        TextTopTitle->SetText(PokerHandsManager::GetModeName());
+    }
+    SetShown(m_winMarkOnHandCategoriesImage, false);
+    SetShown(m_winCategoryNameText, false);
+    InitHandCategories();
+    InitGameCardsObjects();
+
+    SetShown(m_totalWinAmountLabel, false);
+    m_CurrentWinCash = 0;
+    m_bDoubleHighGame = false;
+    m_currentBetCount = 1;
+    m_realBetCash = 1;
+    m_BetUnitIndex = 1;
+
+    UpdateChipsButtonLabel(store.ChipUnit());
+    UpdateBetCountLabel();
+    PokerHandsManager::SetCuttentBetCount(1, BET_MAX_COUNT);
+
+    UpdateCash();
+    UpdateCredit();
+
+    SetShown(m_dealButton, true);
+    SetShown(m_drawButton, false);
+
+    m_buttonDefaultColor = Color{1.0F, 1.0F, 1.0F, 1.0F};
+    m_buttonDisableColor = Color{1.0F, 1.0F, 1.0F, 0.5F};
+    m_isPlayingGame = false;
+    m_noticeShowTimerAfterGameEnd = 0.0F;
+
+    m_bHoldableSmallCard = false;
+    EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
+
+    if (m_SpeedText != nullptr) {
+        m_SpeedText->SetText(store.VideoPokerSpeed() != 0 ? "FAST" : "SLOW");
+    }
+
+    const bool iPad = ModelName().find("iPad") != std::string::npos;
+    if (store.VideoPokerMultiHand() != 0) {
+        m_bHandMulti = true;
+        m_bHandMultiCount = HAND_COUNT_MAX;
+        PokerHandsManager::SetHandPlay(HandPlay::Multi);
+        if (m_HandCountText != nullptr) {
+            m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
+        }
+        SetShown(m_HandButton, true);
+        HideNotice();
+    } else {
+        m_bHandMulti = false;
+        m_bHandMultiCount = 1;
+        PokerHandsManager::SetHandPlay(HandPlay::Single);
+        SetShown(m_HandButton, false);
+        if (iPad) {
+            ScaleBy(m_handCategoriesPanel, 0.75F);
+            ScaleBy(m_CardsSingleBigPanel, 0.86F);
+        }
+        ShowNotice();
+    }
+    // Before the first bet change the column highlights are the scene's own: the bet-1
+    // column is lit, matching the bet of 1 the table starts with.
+}
+
+void PokerMgr::InitGameCardsObjects() {
+    CARD_COUNT = 0;
+    for (CardObject* card : m_cardObjects) {
+        if (card != nullptr) {
+            ++CARD_COUNT;
+        }
+    }
+    m_cardInfoDatas = CardHand{};
+    m_tempCardInfoDatas = CardHand{};
+    for (CardObject* card : m_cardObjects) {
+        if (card != nullptr) {
+            card->ShowBack();
+            card->SetHoldActive(false, HoldAnimation::Off);
+        }
+    }
+    ClearMultiWinMarks();
+}
+
+// ---- control looks -----------------------------------------------------------------
+
+void PokerMgr::EnableGameButton(Button* button, ButtonState isEnable) const {
+    if (button == nullptr) {
+        return;
+    }
+    const Color look = isEnable == ButtonState::Enabled ? m_buttonDefaultColor : m_buttonDisableColor;
+    ButtonColors colors = button->Colors();
+    colors.normal = look;
+    colors.highlighted = look;
+    colors.disabled = m_buttonDisableColor;
+    button->SetColors(colors);
+    button->SetInteractable(isEnable == ButtonState::Enabled);
+    // A button with a label beside its caption (speed, denomination) dims both.
+    const float alpha = isEnable == ButtonState::Enabled ? 1.0F : 0.5F;
+    for (GameObject* child : button->Object().Children()) {
+        if (Text* text = child->GetComponent<Text>()) {
+            text->SetAlpha(alpha);
+        }
+    }
+}
+
+void PokerMgr::EnableDealButton(Button* button, ButtonState isEnable) const {
+    if (button == nullptr) {
+        return;
+    }
+    EnableGameButton(button, isEnable);
+    button->SetCaptionColor(Color::Rgb255(255, 255, 255, isEnable == ButtonState::Enabled ? 255 : 128));
+}
+
+void PokerMgr::EnableDrawButton(Button* button, ButtonState isEnable) const { EnableDealButton(button, isEnable); }
+
+void PokerMgr::EnableIdleControls(ButtonState state) {
+    EnableGameButton(m_ExitButton, state);
+    EnableGameButton(m_SpeedButton, state);
+    EnableGameButton(m_HandButton, state);
+    EnableGameButton(m_betButton, state);
+    EnableGameButton(m_betMaxButton, state);
+    EnableGameButton(m_chipsButton, state);
+}
+
+void PokerMgr::ReturnToIdle() {
+    SetShown(m_dealButton, true);
+    SetShown(m_drawButton, false);
+    EnableIdleControls(ButtonState::Enabled);
+    EnableDealButton(m_dealButton, ButtonState::Enabled);
+    EnableDrawButton(m_drawButton, ButtonState::Disabled);
+}
+
+// ---- balance and labels ------------------------------------------------------------
+
+void PokerMgr::WriteBalanceTexts(std::int64_t balance) {
+    if (m_CreditsText != nullptr) {
+        m_CreditsText->SetText(FormatMoney(balance, MoneyStyle::DollarsWithSign));
+    }
+    if (m_RoomCredit != nullptr) {
+        m_RoomCredit->SetText(CreditsText(balance, CommonMgr::Instance().ChipUnit()));
+    }
+}
+
+void PokerMgr::UpdateCash() {
+    if (m_CreditsText != nullptr) {
+        m_CreditsText->SetText(FormatMoney(CommonMgr::Instance().Cash(), MoneyStyle::DollarsWithSign));
+    }
+    UpdateCredit();
+}
+
+void PokerMgr::UpdateCredit() {
+    if (m_RoomCredit != nullptr) {
+        m_RoomCredit->SetText(fmt::format("CREDIT {}", GetCurrentCredits()));
+    }
+}
+
+std::int64_t PokerMgr::GetCurrentCredits() const {
+    const CommonMgr& store = CommonMgr::Instance();
+    return CreditCount(store.Cash(), store.ChipUnit());
+}
+
+void PokerMgr::UpdateTotalWinAmountLabel(std::string_view amount) {
+    if (m_totalWinAmountLabel != nullptr) {
+        m_totalWinAmountLabel->SetText(fmt::format("WIN {}", amount));
+        m_totalWinAmountLabel->Object().SetActive(true);
+    }
+}
+
+void PokerMgr::SetPlayingGame(bool playing) {
+    m_isPlayingGame = playing;
+    m_noticeShowTimerAfterGameEnd = 0.0F;
+}
+
+// ---- bet count and denomination ----------------------------------------------------
+
+void PokerMgr::BetButtonClicked() {
+    PlaySound("ButtonClick");
+    m_currentBetCount = m_currentBetCount + 1 > BET_MAX_COUNT ? 1 : m_currentBetCount + 1;
+    UpdateSelectedBet();
+    PokerHandsManager::SetCuttentBetCount(m_currentBetCount, BET_MAX_COUNT);
+}
+
+void PokerMgr::BetMaxButtonClicked() {
+    PlaySound("ButtonClick");
+    m_currentBetCount = BET_MAX_COUNT;
+    UpdateSelectedBet();
+    PokerHandsManager::SetCuttentBetCount(m_currentBetCount, BET_MAX_COUNT);
+}
+
+void PokerMgr::UpdateSelectedBet() {
+    UpdateBetCountLabel();
+    for (Image* highlight : m_betSelectionImage) {
+        SetShown(highlight, false);
+    }
+    if (m_currentBetCount >= 1 && m_currentBetCount <= BET_MAX_COUNT) {
+        SetShown(m_betSelectionImage[static_cast<std::size_t>(m_currentBetCount - 1)], true);
+    }
+}
+
+void PokerMgr::UpdateBetCountLabel() {
+    if (m_betCountByBET != nullptr) {
+        m_betCountByBET->SetText(fmt::format("BET {}", m_currentBetCount));
+    }
+    if (m_betCountLabel != nullptr) {
+        m_betCountLabel->SetText(ChipUnitLabel(m_realBetCash));
+    }
+}
+
+void PokerMgr::UpdateChipsButtonLabel(int ChipIndex) {
+    const std::int64_t balance = CommonMgr::Instance().Cash();
+    m_BetUnitIndex = ChipIndex;
+    m_realBetCash = ChipUnitCents(ChipIndex);
+    if (balance == 0) {
+        m_realBetCash = 0;
+    } else if (balance < m_realBetCash) {
+        m_BetUnitIndex = CHIP_UNIT_MIN;
+        m_realBetCash = ChipUnitCents(CHIP_UNIT_MIN);
+    }
+    UpdateBetCountLabel();
+}
+
+// ---- deal --------------------------------------------------------------------------
+
+void PokerMgr::ClearMultiWinMarks() {
+    for (std::size_t i = 0; i < MULTI_WIN_MARK_COUNT; ++i) {
+        SetShown(m_ImgHandMultiWin[i], false);
+        if (m_TextHandMultiWin[i] != nullptr) {
+            m_TextHandMultiWin[i]->SetText("");
+        }
+    }
+}
+
+void PokerMgr::DealButtonClicked() {
+    ClearMultiWinMarks();
+    if (m_bHandMulti && m_bDoubleHighGame) {
+        m_bDoubleHighGame = false;
+        if (TextTopTitle != nullptr) {
+            TextTopTitle->SetText(PokerHandsManager::GetModeName());
+        }
+    }
+    m_nHighWinMulti = 1;
+
+    EnableDealButton(m_dealButton, ButtonState::Disabled);
+    EnableDrawButton(m_drawButton, ButtonState::Disabled);
+    EnableIdleControls(ButtonState::Disabled);
+    EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
+    PlaySound("ButtonClick");
+
+    const std::int64_t balance = CommonMgr::Instance().Cash();
+    const bool covered = balance >= m_realBetCash * m_currentBetCount && GetCurrentCredits() != 0;
+    if (!covered) {
+        RefuseForFunds();
+        return;
+    }
+    for (CardObject* card : m_cardObjects) {
+        if (card != nullptr) {
+            card->ShowBack();
+            card->SetWinningMarkActive(false);
+        }
+    }
+    PlayByOnInternet();
+}
+
+void PokerMgr::RefuseForFunds() {
+    ReturnToIdle();
+    ShowPopup(NOT_ENOUGH_CASH, "NOTICE");
+    PlaySound("Notice_Show");
+}
+
+void PokerMgr::PlayByOnInternet() {
+    CommonMgr& store = CommonMgr::Instance();
+    if (m_currentCash != m_lastCash) {
+        m_currentCash = m_lastCash;
+        CancelInvoke(kCountingOperation);
+        UpdateCash();
+    }
+    SetShown(m_winMarkOnHandCategoriesImage, false);
+    SetShown(m_winCategoryNameText, false);
+    HideNotice();
+    SetShown(m_totalWinAmountLabel, false);
+
+    std::int64_t cost = m_realBetCash * m_currentBetCount;
+    if (m_bHandMulti) {
+        cost *= m_bHandMultiCount;
+    }
+    if (store.Cash() < cost) {
+        RefuseForFunds();
+        return;
+    }
+    store.SetCash(std::max<std::int64_t>(0, store.Cash() - cost));
+    UpdateCash();
+    SaveBalanceOnServer();
+    StartTask(DealSequence());
+}
+
+// ---- deal sequence and the dealt hand ----------------------------------------------
+
+Task PokerMgr::DealSequence() {
+    SetPlayingGame(true);
+    const float delay = DealCardDelay(CommonMgr::Instance().VideoPokerSpeed());
+    ShuffleCard();
+    co_await Wait(0.2F);
+    for (CardObject* card : m_cardObjects) {
+        if (card != nullptr) {
+            card->ShowFront();
+        }
+        co_await Wait(delay);
+    }
+    EnableDealButton(m_dealButton, ButtonState::Disabled);
+    EnableDrawButton(m_drawButton, ButtonState::Enabled);
+    SetShown(m_dealButton, false);
+    SetShown(m_drawButton, true);
+    if (m_bHandMulti) {
+        m_bHoldableSmallCard = true;
+    }
+    JudgeDealGame();
+}
+
+void PokerMgr::ShuffleCard() {
+    ResetHand(m_cardInfoDatas);
+    PokerHandsManager::ShuffleCard(m_cardInfoDatas);
+    for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
+        CardObject* const card = m_cardObjects[i];
+        if (card == nullptr) {
+            continue;
+        }
+        card->SetCardInfoData(m_cardInfoDatas[i]);
+        card->SetHoldActive(false, HoldAnimation::Off);
+        card->EnableHold(true);
+    }
+}
+
+void PokerMgr::JudgeDealGame() {
+    const int code = PokerHandsManager::FindHands(m_cardInfoDatas);
+    if (code == BasePokerHands::HIGH_CARD) {
+        return;
+    }
+    const CardMarks marks = PokerHandsManager::GetWinningCardIndexes();
+    PlaySound("vp_final_win");
+    UpdateWinMark(PokerHandsManager::GetHandCategoryIndex(code));
+    if (m_winCategoryNameText != nullptr) {
+        m_winCategoryNameText->SetText(PokerHandsManager::GetHandCategoryName(code));
+        m_winCategoryNameText->Object().SetActive(true);
+    }
+    for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
+        if (m_cardObjects[i] != nullptr) {
+            m_cardObjects[i]->SetWinningMarkActive(marks[i]);
+        }
+    }
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i]) {
+            ClickedCaraObject(static_cast<int>(i));
+        }
+    }
+}
+
+void PokerMgr::ClickedCaraObject(int position) {
+    // The extra hands take the main hand's holds only in multi-hand play, from the end
+    // of the deal until Draw; the single-hand table has nothing to copy them into.
+    if (!m_bHandMulti || !m_isPlayingGame || !m_bHoldableSmallCard) {
+        return;
+    }
+    static_cast<void>(position);
+}
+
+// ---- draw sequence and judging -----------------------------------------------------
+
+void PokerMgr::DrawButtonClicked() {
+    PlaySound("ButtonClick");
+    EnableDrawButton(m_drawButton, ButtonState::Disabled);
+    DrawGame();
+}
+
+void PokerMgr::DrawGame() {
+    m_bHoldableSmallCard = false;
+    StartTask(DrawSequence());
+}
+
+void PokerMgr::ShuffleCardWithoutHold() {
+    for (std::size_t i = 0; i < m_cardInfoDatas.size(); ++i) {
+        m_tempCardInfoDatas[i].SetObject(m_cardInfoDatas[i]);
+    }
+    for (std::size_t i = 0; i < m_cardInfoDatas.size(); ++i) {
+        const CardObject* const card = m_cardObjects[i];
+        if (card == nullptr || !card->IsHoldActive()) {
+            m_cardInfoDatas[i].Reset();
+        }
+    }
+    PokerHandsManager::ShuffleCardWithoutHold(m_cardInfoDatas, m_tempCardInfoDatas);
+    for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
+        if (CardObject* const card = m_cardObjects[i]) {
+            card->SetCardInfoData(m_cardInfoDatas[i]);
+            card->EnableHold(false);
+        }
+    }
+}
+
+Task PokerMgr::DrawSequence() {
+    // The held flags are read before anything turns over, since turning a card face down
+    // clears its hold.
+    CardMarks held{};
+    for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
+        held[i] = m_cardObjects[i] != nullptr && m_cardObjects[i]->IsHoldActive();
+    }
+    for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
+        if (m_cardObjects[i] != nullptr && !held[i]) {
+            m_cardObjects[i]->ShowBack();
+        }
+    }
+    ShuffleCardWithoutHold();
+    co_await Wait(0.2F);
+
+    m_handCodes.fill(BasePokerHands::HIGH_CARD);
+    m_handRows.fill(-1);
+    m_handCodes[0] = PokerHandsManager::FindHands(m_cardInfoDatas);
+    m_handRows[0] = PokerHandsManager::GetHandCategoryIndex(m_handCodes[0]);
+    const float delay = DrawCardDelay(CommonMgr::Instance().VideoPokerSpeed());
+
+    for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
+        if (m_cardObjects[i] == nullptr || held[i]) {
+            continue;
+        }
+        m_cardObjects[i]->ShowFront();
+        co_await Wait(delay);
+    }
+    co_await Wait(delay);
+    co_await Wait(0.3F);
+    JudgeGame();
+
+    ReturnToIdle();
+    SetPlayingGame(false);
+    m_bHoldableSmallCard = false;
+    UpdateChipsButtonLabel(CommonMgr::Instance().ChipUnit());
+    UpdateCredit();
+}
+
+void PokerMgr::JudgeGame() {
+    const int code = PokerHandsManager::FindHands(m_cardInfoDatas);
+    if (code == BasePokerHands::HIGH_CARD) {
+        if (m_winCategoryNameText != nullptr) {
+            m_winCategoryNameText->SetText("GAME OVER");
+            m_winCategoryNameText->Object().SetActive(true);
+        }
+        PokerHandsManager::SaveGameResult(code);
+        return;
+    }
+    const int row = PokerHandsManager::GetHandCategoryIndex(code);
+    UpdateWinMark(row);
+    if (m_winCategoryNameText != nullptr) {
+        m_winCategoryNameText->SetText(PokerHandsManager::GetHandCategoryName(code));
+        m_winCategoryNameText->Object().SetActive(true);
+    }
+    std::string amountText = "0";
+    const HandCategories rows = PokerHandsManager::GetHandCategories();
+    if (row >= 0 && static_cast<std::size_t>(row) < rows.size()) {
+        const auto found = rows[static_cast<std::size_t>(row)].find(fmt::format("bet{}", m_currentBetCount));
+        if (found != rows[static_cast<std::size_t>(row)].end()) {
+            amountText = found->second;
+        }
+    }
+    UpdateTotalWinAmountLabel(amountText);
+    const std::int64_t amount = ParseCredits(amountText);
+    if (amount <= 0) {
+        m_CurrentWinCash = 0;
+    } else {
+        UpdateCashByAnimation(amount * m_realBetCash);
+        SaveBalanceOnServer();
+        m_CurrentWinCash = amount * m_realBetCash;
+        EnableGameButton(m_DoubleUpButton, ButtonState::Enabled);
+        PlaySound("card_half_win");
+    }
+    PokerHandsManager::SaveGameResult(code);
+}
+
+// ---- counting display --------------------------------------------------------------
+
+void PokerMgr::UpdateCashByAnimation(std::int64_t plus) {
+    CommonMgr& store = CommonMgr::Instance();
+    m_currentCash = store.Cash();
+    m_lastCash = store.Cash() + plus;
+    store.SetCash(m_lastCash);
+    CancelInvoke(kCountingOperation);
+    InvokeRepeating(kCountingOperation, 0.0F, kCountingPeriod);
+}
+
+void PokerMgr::AddCashByAnimation() {
+    const std::int64_t gap = m_lastCash - m_currentCash;
+    std::int64_t divisor = 1;
+    if (gap > 9'999'999'999'999) {
+        divisor = 100;
+    } else if (gap > 99) {
+        divisor = 10;
+    } else if (gap > 9) {
+        divisor = 5;
+    }
+    if (gap <= 9) {
+        m_currentCash = m_lastCash;
+        CancelInvoke(kCountingOperation);
+    } else {
+        m_currentCash += gap / divisor;
+        if (m_currentCash >= m_lastCash) {
+            m_currentCash = m_lastCash;
+            CancelInvoke(kCountingOperation);
+        }
+    }
+    WriteBalanceTexts(m_currentCash);
+}
+
+// ---- notice ticker -----------------------------------------------------------------
+
+void PokerMgr::ShowNotice() {
+    SetShown(m_noticeContainerImage, true);
+    m_noticeToggle = false;
+    m_noticeChangeTimer = 0.0F;
+    if (m_noticeLabel != nullptr) {
+        m_noticeLabel->SetText("GOOD LUCK!");
+    }
+}
+
+void PokerMgr::HideNotice() { SetShown(m_noticeContainerImage, false); }
+
+void PokerMgr::OnUpdateNotice(float deltaSeconds) {
+    const bool shown = m_noticeContainerImage != nullptr && m_noticeContainerImage->Object().IsActiveSelf();
+    if (!m_isPlayingGame && !shown) {
+        m_noticeShowTimerAfterGameEnd += deltaSeconds;
+        if (m_noticeShowTimerAfterGameEnd >= kNoticeSeconds) {
+            ShowNotice();
+            return;
+        }
+    }
+    if (!shown) {
+        return;
+    }
+    m_noticeChangeTimer += deltaSeconds;
+    if (m_noticeChangeTimer >= kNoticeSeconds) {
+        m_noticeChangeTimer = 0.0F;
+        if (m_noticeLabel != nullptr) {
+            m_noticeLabel->SetText(m_noticeToggle ? "BET 5 CREDITS" : "GOOD LUCK!");
+        }
+        m_noticeToggle = !m_noticeToggle;
+    }
+}
+
+// ---- speed, exit and the per-frame handler -----------------------------------------
+
+void PokerMgr::ClickedSpeedButton() {
+    PlaySound("ButtonClick");
+    CommonMgr& store = CommonMgr::Instance();
+    store.SetVideoPokerSpeed(store.VideoPokerSpeed() == 0 ? 1 : 0);
+    if (m_SpeedText != nullptr) {
+        m_SpeedText->SetText(store.VideoPokerSpeed() != 0 ? "FAST" : "SLOW");
+    }
+    store.SaveAllDatas();
+}
+
+void PokerMgr::ClickedExitButton() {
+    PlaySound("ButtonClick");
+    LoadGameScene(kLobbyScene);
+}
+
+void PokerMgr::ClickedMultiHandButton() {
+    PlaySound("ButtonClick");
+    // The hand count belongs to multi-hand play; the single-hand table hides the button.
+}
+
+void PokerMgr::Update(float deltaSeconds) {
+    if (!m_bHandMulti) {
+        OnUpdateNotice(deltaSeconds);
+    }
+    CommonMgr& store = CommonMgr::Instance();
+    if (store.ShowBankPannel) {
+        store.ShowBankPannel = false;
+        store.ShowKenoBankCoroutine(store.BankCash, store.BankStep);
+    }
+    if (store.reflash_cash) {
+        store.reflash_cash = false;
+        UpdateCash();
+    }
+}
+
+void PokerMgr::OnBackKey() {
+    ShowPopup(QUIT_QUESTION, "POKER");
+    PlaySound("Notice_Show");
+}
+
+// ---- helpers -----------------------------------------------------------------------
+
+void PokerMgr::SaveBalanceOnServer() { casino::SaveBalanceOnServer(*this, CommonMgr::Instance().Cash()); }
+
+void PokerMgr::ShowPopup(std::string_view contents, std::string_view title) {
+    CommonMgr::Instance().ShowKenoPopupCoroutine(contents, title);
+}
+
+void PokerMgr::PlaySound(std::string_view clip) { JSAudioManager::PlaySoundEffect(clip); }
+
+Sprite PokerMgr::CardSprite(const CardInfoData& card) const {
+    if (card.number == 20) {
+        return m_joker;
+    }
+    if (card.type < CardInfoData::SPADE_TYPE || card.type > CardInfoData::CLOVER_TYPE) {
+        return {};
+    }
+    if (card.number == 2 && IsDeucesWildFamily(PokerHandsManager::CurrentMode())) {
+        switch (card.type) {
+        case CardInfoData::SPADE_TYPE: return m_Card_s_wild;
+        case CardInfoData::HEART_TYPE: return m_Card_h_wild;
+        case CardInfoData::DIAMOND_TYPE: return m_Card_d_wild;
+        default: return m_Card_c_wild;
+        }
+    }
+    if (card.number < 1 || card.number > 13) {
+        return {};
+    }
+    const auto index = static_cast<std::size_t>(card.number - 1);
+    switch (card.type) {
+    case CardInfoData::SPADE_TYPE: return m_Card_s[index];
+    case CardInfoData::HEART_TYPE: return m_Card_h[index];
+    case CardInfoData::DIAMOND_TYPE: return m_Card_d[index];
+    default: return m_Card_c[index];
+    }
+}
+
+} // namespace casino

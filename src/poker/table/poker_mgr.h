@@ -1,0 +1,222 @@
+#pragma once
+
+// The controller of the video poker table scenes ("PokerRoom1_Scene" for one hand,
+// "PokerRoom3_Scene" for ten). Its fields name the scene's objects: every object a field
+// refers to is called exactly as the field, and element i of an array field is called
+// with [i] ("m_cardObjects[2]").
+//
+// Sections of poker_mgr.cpp: scene start; control looks; balance and labels; bet count
+// and denomination; deal; deal sequence and the dealt hand; draw sequence and judging;
+// counting display; notice ticker; speed, exit and the per-frame handler.
+// poker_mgr_pay_table.cpp holds the pay-table layout and poker_mgr_chips.cpp the
+// denomination panel and the bank button.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/task.h"
+#include "poker/rules/card_info_data.h"
+#include "poker/rules/pay_table.h"
+
+namespace casino {
+
+class Button;
+class CardObject;
+class GameObject;
+class HandsObject;
+class Image;
+class Text;
+
+// The enabled state handed to the control-look operations.
+enum class ButtonState { Disabled, Enabled };
+
+constexpr ButtonState ButtonStateFrom(bool enabled) { return enabled ? ButtonState::Enabled : ButtonState::Disabled; }
+
+class PokerMgr : public Component {
+public:
+    // --- Constants ------------------------------------------------------------------------
+    static constexpr int BET_MAX_COUNT = casino::BET_MAX_COUNT;
+    static constexpr int EXTRA_HAND_COUNT = 9;
+    static constexpr int HAND_COUNT_MAX = 10;
+    static constexpr int MULTI_WIN_MARK_COUNT = 14;
+    static constexpr int CATEGORY_ROW_MAX = 13;
+    static constexpr int BET_SELECT_BUTTON_COUNT = 16;
+
+    static constexpr std::string_view NOT_ENOUGH_CASH = "Cash is not enough.\nPlease, wait for Free cash.";
+    static constexpr std::string_view QUIT_QUESTION = "Do you want to quit?";
+    static constexpr std::string_view CANNOT_BET_WHILE_PLAYING = "You cannnot bet on playing.\nThank you.";
+    static constexpr std::string_view CONNECTION_REQUIRED =
+        "Internet connection required.\nPlease, check internet connection.";
+    static constexpr std::string_view BET_SELECT_BUTTON_PATTERN = "Bet6 Select Button ({0})";
+
+    // --- Round state ----------------------------------------------------------------------
+    int CARD_COUNT = casino::CARD_COUNT;
+    CardHand m_cardInfoDatas{};
+    CardHand m_tempCardInfoDatas{};
+    int m_currentBetCount = 1;
+    int m_BetUnitIndex = 1;
+    std::int64_t m_realBetCash = 1;
+    bool m_isPlayingGame = false;
+    std::int64_t m_CurrentWinCash = 0;
+    std::int64_t m_currentCash = 0;
+    std::int64_t m_lastCash = 0;
+    int m_CurrentCategoryCount = 9;
+    bool m_noticeToggle = false;
+    float m_noticeChangeTimer = 0.0F;
+    float m_noticeShowTimerAfterGameEnd = 0.0F;
+    Color m_buttonDefaultColor{1.0F, 1.0F, 1.0F, 1.0F};
+    Color m_buttonDisableColor{1.0F, 1.0F, 1.0F, 0.5F};
+    bool m_bHandMulti = false;
+    int m_bHandMultiCount = 1;
+    bool m_bHoldableSmallCard = false;
+    // Double-up state that the deal resets (the double-up games use them).
+    bool m_bDoubleHighGame = false;
+    int m_nHighWinMulti = 1;
+    // The hand codes and pay-table rows of the main hand (0) and the extra hands (1 to 9),
+    // found once per draw.
+    std::array<int, HAND_COUNT_MAX> m_handCodes{};
+    std::array<int, HAND_COUNT_MAX> m_handRows{};
+
+    // --- Controls and texts ---------------------------------------------------------------
+    Button* m_dealButton = nullptr;
+    Button* m_drawButton = nullptr;
+    Button* m_betButton = nullptr;
+    Button* m_betMaxButton = nullptr;
+    Button* m_chipsButton = nullptr;
+    Button* m_ExitButton = nullptr;
+    Button* m_SpeedButton = nullptr;
+    Button* m_HandButton = nullptr;
+    Button* m_DoubleUpButton = nullptr;
+    Text* m_CreditsText = nullptr;
+    Text* m_RoomCredit = nullptr;
+    Text* m_betCountByBET = nullptr;
+    Text* m_betCountLabel = nullptr;
+    Text* m_totalWinAmountLabel = nullptr;
+    Text* m_winCategoryNameText = nullptr;
+    Text* m_SpeedText = nullptr;
+    Text* m_HandCountText = nullptr;
+    Text* TextTopTitle = nullptr;
+    Image* m_noticeContainerImage = nullptr;
+    Text* m_noticeLabel = nullptr;
+    std::array<Image*, BET_MAX_COUNT> m_betSelectionImage{};
+    GameObject* m_handCategoriesPanel = nullptr;
+    GameObject* m_CardsSingleBigPanel = nullptr;
+    std::array<CardObject*, casino::CARD_COUNT> m_cardObjects{};
+    // The multi-hand win markers; absent (nullptr) in the single-hand scene.
+    std::array<Image*, MULTI_WIN_MARK_COUNT> m_ImgHandMultiWin{};
+    std::array<Text*, MULTI_WIN_MARK_COUNT> m_TextHandMultiWin{};
+
+    // --- Pay-table panel ------------------------------------------------------------------
+    std::array<HandsObject*, CATEGORY_ROW_MAX> m_handCategoryObjects{};
+    Image* m_winMarkOnHandCategoriesImage = nullptr;
+    int m_handCategoryFontSize = 68;
+    float m_handCategoryPosY = 290.0F;
+
+    // --- Card sprites (ranks in order, ace first; suits 1 to 4) -----------------------------
+    std::array<Sprite, 13> m_Card_s{};
+    std::array<Sprite, 13> m_Card_h{};
+    std::array<Sprite, 13> m_Card_d{};
+    std::array<Sprite, 13> m_Card_c{};
+    Sprite m_Card_s_wild;
+    Sprite m_Card_h_wild;
+    Sprite m_Card_d_wild;
+    Sprite m_Card_c_wild;
+    Sprite m_joker;
+
+    // --- Denomination panel and bank ------------------------------------------------------
+    GameObject* m_BetChipSelectPanel = nullptr;
+    std::array<Button*, BET_SELECT_BUTTON_COUNT> m_btnBetOnSelectPanel{};
+    Button* m_BankButton = nullptr;
+    GameObject* m_LoadingPanel = nullptr;
+    Image* m_ImageLoadingMark = nullptr;
+
+    // --- Handlers of the scene's controls ---------------------------------------------------
+    void DealButtonClicked();
+    void DrawButtonClicked();
+    void BetButtonClicked();
+    void BetMaxButtonClicked();
+    void ClickedSpeedButton();
+    void ClickedExitButton();
+    void ClickedMultiHandButton();
+    void ChipsButtonClicked();
+    void ClickBetAmountSelectButton(GameObject& obj);
+    void ClickBetSelectPannelCloseButton();
+    void ClickedBank();
+    // Copies the hold of main card `position` (0 to 4) into the extra hands; nothing in
+    // single-hand play. A touch on a main card runs it after the card's own toggle.
+    void ClickedCaraObject(int position);
+
+    // --- Operations the other table parts use -----------------------------------------------
+    void EnableGameButton(Button* button, ButtonState isEnable) const;
+    void EnableDealButton(Button* button, ButtonState isEnable) const;
+    void EnableDrawButton(Button* button, ButtonState isEnable) const;
+    void EnableBetMinButton(Button* button, ButtonState isEnable) const;
+    void UpdateCash();
+    void UpdateCredit();
+    std::int64_t GetCurrentCredits() const;
+    void UpdateChipsButtonLabel(int ChipIndex);
+    void UpdateBetCountLabel();
+    void UpdateTotalWinAmountLabel(std::string_view amount);
+    void UpdateCashByAnimation(std::int64_t plus);
+    void SetPlayingGame(bool playing);
+    void ShowNotice();
+    void HideNotice();
+    void PlayByOnInternet();
+
+    // --- Steps of the round -------------------------------------------------------------------
+    void InitGameCardsObjects();
+    void ShuffleCard();
+    void ShuffleCardWithoutHold();
+    void JudgeDealGame();
+    void DrawGame();
+    void JudgeGame();
+    void UpdateSelectedBet();
+    void AddCashByAnimation();
+    void OnUpdateNotice(float deltaSeconds);
+    void InitHandCategories();
+    void UpdateWinMark(int index);
+    // The pay-table row step of the current layout (canvas units before the panel's scale).
+    float HandCategoryRowStep() const { return m_handCategoryRowStep; }
+
+    // --- Denomination panel and bank steps ----------------------------------------------------
+    static int GetBetSelectedButtonIndex(std::string_view name);
+    Task checkInternetConnection(int Type);
+    void HideRoadingByOverTime();
+    void ShowBankPannelByOnInternet();
+    void CloseLoadingPanel();
+    void RotateLoadingMark();
+
+    // The card face sprite of a card in the current variant: the joker, a wild deuce in the
+    // deuces family, else the suit's sprite of the rank. Empty for a suit outside 1 to 4.
+    Sprite CardSprite(const CardInfoData& card) const;
+
+    // --- Component hooks ----------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update(float deltaSeconds) override;
+    void OnBackKey() override;
+
+private:
+    Task DealSequence();
+    Task DrawSequence();
+    // The controls that Idle enables and a round disables, apart from Deal and Draw.
+    void EnableIdleControls(ButtonState state);
+    // Back to Idle after a refused deal: Deal shown and enabled, Draw hidden and disabled.
+    void ReturnToIdle();
+    void RefuseForFunds();
+    void ClearMultiWinMarks();
+    void WriteBalanceTexts(std::int64_t balance);
+    // Sends the whole balance to the game server; the table does not wait for the reply.
+    void SaveBalanceOnServer();
+    static void ShowPopup(std::string_view contents, std::string_view title);
+    static void PlaySound(std::string_view clip);
+
+    float m_handCategoryRowStep = 72.0F;
+};
+
+} // namespace casino

@@ -1,0 +1,171 @@
+// The table's side controls: the denomination panel, where the player picks the value
+// of one credit, and the bank button, which probes the network, asks the game server for
+// the bank's state and opens the bank popup once the reply has come.
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/engine/button.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/scene.h"
+#include "platform/log.h"
+#include "platform/services/platform.h"
+#include "poker/table/poker_mgr.h"
+#include "poker/table/table_server_link.h"
+#include "services/scene_loading.h"
+#include "state/common_mgr.h"
+#include "state/denomination.h"
+#include "state/js_audio_manager.h"
+
+namespace casino {
+
+namespace {
+
+constexpr float kLoadingSeconds = 2.0F;
+constexpr float kProbeTimeoutSeconds = 5.0F;
+constexpr float kLoadingMarkPeriod = 0.1F;
+constexpr float kLoadingMarkStepDegrees = 10.0F;
+constexpr Color kDenominationDisabled{0.4F, 0.4F, 0.4F, 0.95F};
+
+} // namespace
+
+// ---- denomination panel ------------------------------------------------------------
+
+void PokerMgr::EnableBetMinButton(Button* button, ButtonState isEnable) const {
+    if (button == nullptr) {
+        return;
+    }
+    const bool enabled = isEnable == ButtonState::Enabled;
+    ButtonColors colors = button->Colors();
+    colors.normal = enabled ? m_buttonDefaultColor : kDenominationDisabled;
+    colors.disabled = kDenominationDisabled;
+    button->SetColors(colors);
+    button->SetInteractable(enabled);
+    button->SetCaptionColor(enabled ? Color::Rgb255(255, 0, 0, 255) : Color::Rgb255(128, 0, 0, 128));
+}
+
+void PokerMgr::ChipsButtonClicked() {
+    PlaySound("ButtonClick");
+    if (m_BetChipSelectPanel != nullptr) {
+        m_BetChipSelectPanel->SetActive(true);
+    }
+    for (Button* button : m_btnBetOnSelectPanel) {
+        EnableBetMinButton(button, ButtonState::Enabled);
+    }
+    const std::int64_t balance = CommonMgr::Instance().Cash();
+    for (std::size_t k = 1; k <= m_btnBetOnSelectPanel.size(); ++k) {
+        const bool affordable = balance >= ChipUnitCents(static_cast<int>(k));
+        EnableBetMinButton(m_btnBetOnSelectPanel[k - 1], ButtonStateFrom(affordable));
+    }
+}
+
+int PokerMgr::GetBetSelectedButtonIndex(std::string_view name) {
+    for (int k = 1; k <= BET_SELECT_BUTTON_COUNT; ++k) {
+        if (name == fmt::format(BET_SELECT_BUTTON_PATTERN, k)) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+void PokerMgr::ClickBetAmountSelectButton(GameObject& obj) {
+    PlaySound("ButtonClick");
+    if (m_BetChipSelectPanel != nullptr) {
+        m_BetChipSelectPanel->SetActive(false);
+    }
+    if (m_isPlayingGame) {
+        ShowPopup(CANNOT_BET_WHILE_PLAYING, "NOTICE");
+        return;
+    }
+    const int index = GetBetSelectedButtonIndex(obj.Name());
+    if (index == 0) {
+        return;
+    }
+    UpdateChipsButtonLabel(index);
+    CommonMgr::Instance().SetChipUnit(m_BetUnitIndex);
+    UpdateCredit();
+}
+
+void PokerMgr::ClickBetSelectPannelCloseButton() {
+    PlaySound("ButtonClick");
+    if (m_BetChipSelectPanel != nullptr) {
+        m_BetChipSelectPanel->SetActive(false);
+    }
+    CommonMgr::Instance().SaveAllDatas();
+}
+
+// ---- bank button -------------------------------------------------------------------
+
+void PokerMgr::ClickedBank() {
+    if (Platform::HasInstance()) {
+        Platform::Instance().Analytics().LogEvent("Bank Open", {{CommonMgr::Instance().USER_NAME, "VideoPoker"}});
+    }
+    PlaySound("ButtonClick");
+    if (m_LoadingPanel != nullptr) {
+        m_LoadingPanel->SetActive(true);
+    }
+    CancelInvoke("RotateLoadingMark");
+    InvokeRepeating("RotateLoadingMark", 0.0F, kLoadingMarkPeriod);
+    CancelInvoke("CloseLoadingPanel");
+    Invoke("CloseLoadingPanel", kLoadingSeconds);
+    StartTask(checkInternetConnection(1));
+}
+
+Task PokerMgr::checkInternetConnection(int Type) {
+    Invoke("HideRoadingByOverTime", kProbeTimeoutSeconds);
+    HttpResult result;
+    if (Platform::HasInstance()) {
+        Completion<HttpResult> reply;
+        const ObjectHandle self = Object().Handle();
+        Platform::Instance().Http().Get(
+            Platform::Instance().Settings().m_probePage,
+            [reply](const HttpResult& outcome) mutable { reply.Complete(outcome); },
+            RequestOwner(std::function<bool()>([self] { return self.IsAlive(); })));
+        result = co_await reply;
+    } else {
+        result.m_error = "no network service";
+    }
+    CancelInvoke("HideRoadingByOverTime");
+    if (!result.IsSuccess()) {
+        log::Warn("the connectivity probe failed: {}", result.m_error);
+        CloseLoadingPanel();
+        CommonMgr::Instance().internet_connect = false;
+        LoadGameScene("LobbyScene");
+        co_return;
+    }
+    if (Type == 1) {
+        ShowBankPannelByOnInternet();
+    } else {
+        PlayByOnInternet();
+    }
+}
+
+void PokerMgr::HideRoadingByOverTime() {
+    ReturnToIdle();
+    ShowPopup(CONNECTION_REQUIRED, "NOTICE");
+}
+
+void PokerMgr::ShowBankPannelByOnInternet() {
+    RequestBankState(*this);
+}
+
+void PokerMgr::CloseLoadingPanel() {
+    CancelInvoke("RotateLoadingMark");
+    if (m_LoadingPanel != nullptr) {
+        m_LoadingPanel->SetActive(false);
+    }
+}
+
+void PokerMgr::RotateLoadingMark() {
+    if (m_ImageLoadingMark == nullptr) {
+        return;
+    }
+    GameObject& mark = m_ImageLoadingMark->Object();
+    Vec3 rotation = mark.LocalRotation();
+    rotation.z += kLoadingMarkStepDegrees;
+    mark.SetLocalRotation(rotation);
+}
+
+} // namespace casino

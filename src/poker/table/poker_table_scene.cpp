@@ -1,0 +1,351 @@
+// The layout of the video poker table scene. Sections:
+//   geometry   where the cabinet's parts sit on the 1920x1080 canvas
+//   pay table  the board, the column and row highlights and the rows
+//   cards      the five large card views with their HELD signs
+//   controls   the top bar, the win and info lines and the button row
+//   panels     the denomination panel and the loading overlay
+//   scene      the builder and its registration
+
+#include "poker/table/poker_table_scene.h"
+
+#include <array>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/engine/button.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/layout.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/text.h"
+#include "poker/table/card_art.h"
+#include "poker/table/card_object.h"
+#include "poker/table/hands_object.h"
+#include "poker/table/poker_mgr.h"
+#include "poker/table/table_art.h"
+#include "state/denomination.h"
+
+namespace casino {
+
+namespace {
+
+using table_art::kCream;
+using table_art::kGold;
+using table_art::kPayYellow;
+
+// ---- geometry ----------------------------------------------------------------------
+
+// The pay table is laid out in its own units (rows 290 down to about -300) and scaled
+// onto the canvas.
+constexpr float kPayTableScale = 0.6F;
+constexpr Vec2 kPayTablePosition{0.0F, 256.0F};
+constexpr Vec2 kPayTableSize{1840.0F / kPayTableScale, 700.0F};
+constexpr float kTitleColumnLeft = -1440.0F;
+constexpr float kTitleColumnEnd = -250.0F;
+constexpr float kBetColumnsRight = 1515.0F;
+constexpr float kBetColumnWidth = (kBetColumnsRight - kTitleColumnEnd) / 5.0F;
+constexpr float kPayRowHeight = 72.0F;
+
+constexpr Vec2 kCardSize{224.0F, 314.0F};
+constexpr float kCardSpacing = 278.0F;
+constexpr Vec2 kCardsPosition{0.0F, -186.0F};
+
+constexpr float kTopBarY = 500.0F;
+constexpr float kWinNameY = 22.0F;
+constexpr float kInfoLineY = -380.0F;
+constexpr float kButtonRowY = -470.0F;
+constexpr float kButtonHeight = 112.0F;
+
+constexpr Color kShadow = Color::Rgb255(0, 0, 0, 200);
+
+float BetColumnCenter(int column) {
+    return kTitleColumnEnd + kBetColumnWidth * (static_cast<float>(column) + 0.5F);
+}
+
+TextStyle PayTextStyle(TextAlign align) {
+    return {.fontSize = 68, .weight = FontWeight::Bold, .align = align, .shadow = kShadow, .shadowOffset = {3, -3}};
+}
+
+// ---- pay table ---------------------------------------------------------------------
+
+void BuildPayTable(GameObject& root, PokerMgr& mgr) {
+    GameObject& panel = Spawn(root, "m_handCategoriesPanel",
+                              {.position = kPayTablePosition, .size = kPayTableSize,
+                               .scale = {kPayTableScale, kPayTableScale}});
+    mgr.m_handCategoriesPanel = &panel;
+    const float titleEnd = (kTitleColumnEnd - (-kPayTableSize.x * 0.5F)) / kPayTableSize.x;
+    AddImage(panel, "PayTableBoard", {.size = kPayTableSize, .depth = 10},
+             table_art::PayTableBoard(1840, 420, titleEnd, 5))
+        .Object()
+        .SetInputBlocking(InputBlocking::Pass);
+
+    for (int column = 0; column < PokerMgr::BET_MAX_COUNT; ++column) {
+        Image& highlight = AddImage(panel, fmt::format("m_betSelectionImage[{}]", column),
+                                    {.position = {BetColumnCenter(column), -4.0F},
+                                     .size = {kBetColumnWidth - 6.0F, kPayTableSize.y - 34.0F},
+                                     .depth = 8,
+                                     .active = column == 0 ? Activity::Active : Activity::Inactive},
+                                    table_art::BetColumnHighlight(200, 400));
+        highlight.Object().SetInputBlocking(InputBlocking::Pass);
+        mgr.m_betSelectionImage[static_cast<std::size_t>(column)] = &highlight;
+    }
+
+    Image& winMark = AddImage(panel, "m_winMarkOnHandCategoriesImage",
+                              {.position = {17.5F, 290.0F}, .size = {kPayTableSize.x - 100.0F, kPayRowHeight},
+                               .depth = 6, .active = Activity::Inactive},
+                              table_art::WinRowHighlight(1200, 48));
+    winMark.Object().SetInputBlocking(InputBlocking::Pass);
+    mgr.m_winMarkOnHandCategoriesImage = &winMark;
+
+    for (int row = 0; row < PokerMgr::CATEGORY_ROW_MAX; ++row) {
+        GameObject& rowObject = Spawn(panel, fmt::format("m_handCategoryObjects[{}]", row),
+                                      {.position = {0.0F, 290.0F - kPayRowHeight * static_cast<float>(row)},
+                                       .size = {kPayTableSize.x, kPayRowHeight}});
+        HandsObject& hands = rowObject.AddComponent<HandsObject>();
+        const float titleWidth = kTitleColumnEnd - kTitleColumnLeft - 20.0F;
+        hands.m_titleLabel = &AddText(rowObject, "m_titleLabel",
+                                      {.position = {kTitleColumnLeft + titleWidth * 0.5F, 0.0F},
+                                       .size = {titleWidth, kPayRowHeight}},
+                                      "", PayTextStyle(TextAlign::Left), kPayYellow);
+        std::array<Text**, 5> labels{&hands.m_bet1Label, &hands.m_bet2Label, &hands.m_bet3Label, &hands.m_bet4Label,
+                                     &hands.m_bet5Label};
+        for (int column = 0; column < PokerMgr::BET_MAX_COUNT; ++column) {
+            *labels[static_cast<std::size_t>(column)] =
+                &AddText(rowObject, fmt::format("m_bet{}Label", column + 1),
+                         {.position = {BetColumnCenter(column) - 10.0F, 0.0F},
+                          .size = {kBetColumnWidth - 60.0F, kPayRowHeight}},
+                         "", PayTextStyle(TextAlign::Right), kPayYellow);
+        }
+        mgr.m_handCategoryObjects[static_cast<std::size_t>(row)] = &hands;
+    }
+}
+
+// ---- cards -------------------------------------------------------------------------
+
+CardObject& BuildCard(GameObject& parent, std::string name, Vec2 position, PokerMgr& mgr) {
+    GameObject& object = Spawn(parent, std::move(name), {.position = position, .size = kCardSize});
+    CardObject& card = object.AddComponent<CardObject>();
+    card.m_PokerMgr = &mgr;
+    card.m_backObject = &AddImage(object, "m_backObject", {.size = kCardSize, .depth = 2}, card_art::Back());
+    card.m_frontObject = &AddImage(object, "m_frontObject", {.size = kCardSize, .depth = 1, .active = Activity::Inactive},
+                                   card_art::Face(card_art::SUIT_SPADES, 1));
+    card.m_backObject->Object().SetInputBlocking(InputBlocking::Pass);
+    card.m_frontObject->Object().SetInputBlocking(InputBlocking::Pass);
+    const Vec2 signSize{kCardSize.x - 24.0F, 62.0F};
+    Image& sign = AddImage(object, "m_holdObject",
+                           {.position = {0.0F, -kCardSize.y * 0.5F + 44.0F}, .size = signSize, .depth = -1,
+                            .active = Activity::Inactive},
+                           table_art::HeldSign(static_cast<int>(signSize.x), static_cast<int>(signSize.y)));
+    sign.Object().SetInputBlocking(InputBlocking::Pass);
+    AddText(sign.Object(), "Text", {.position = {0.0F, 3.0F}, .size = signSize}, "HELD",
+            {.fontSize = 46, .weight = FontWeight::Bold}, Color::Rgb255(176, 8, 16));
+    card.m_holdObject = &sign.Object();
+    return card;
+}
+
+void BuildCards(GameObject& root, PokerMgr& mgr) {
+    GameObject& panel = Spawn(root, "m_CardsSingleBigPanel", {.position = kCardsPosition, .size = {1400.0F, 340.0F}});
+    mgr.m_CardsSingleBigPanel = &panel;
+    for (int i = 0; i < casino::CARD_COUNT; ++i) {
+        const float x = kCardSpacing * static_cast<float>(i - 2);
+        mgr.m_cardObjects[static_cast<std::size_t>(i)] = &BuildCard(panel, fmt::format("m_cardObjects[{}]", i), {x, 0.0F}, mgr);
+    }
+}
+
+void LoadCardSprites(PokerMgr& mgr) {
+    for (int rank = 1; rank <= 13; ++rank) {
+        const auto index = static_cast<std::size_t>(rank - 1);
+        mgr.m_Card_s[index] = card_art::Face(card_art::SUIT_SPADES, rank);
+        mgr.m_Card_h[index] = card_art::Face(card_art::SUIT_HEARTS, rank);
+        mgr.m_Card_d[index] = card_art::Face(card_art::SUIT_DIAMONDS, rank);
+        mgr.m_Card_c[index] = card_art::Face(card_art::SUIT_CLUBS, rank);
+    }
+    mgr.m_Card_s_wild = card_art::WildDeuce(card_art::SUIT_SPADES);
+    mgr.m_Card_h_wild = card_art::WildDeuce(card_art::SUIT_HEARTS);
+    mgr.m_Card_d_wild = card_art::WildDeuce(card_art::SUIT_DIAMONDS);
+    mgr.m_Card_c_wild = card_art::WildDeuce(card_art::SUIT_CLUBS);
+    mgr.m_joker = card_art::Joker();
+}
+
+// ---- controls ----------------------------------------------------------------------
+
+struct ButtonPaint {
+    Color top;
+    Color bottom;
+    Color rim;
+};
+
+constexpr ButtonPaint kGreenPaint{Color::Rgb255(64, 196, 80), Color::Rgb255(14, 110, 34), Color::Rgb255(190, 255, 180)};
+constexpr ButtonPaint kAmberPaint{Color::Rgb255(250, 170, 30), Color::Rgb255(190, 84, 0), Color::Rgb255(255, 226, 150)};
+constexpr ButtonPaint kBluePaint{Color::Rgb255(56, 110, 226), Color::Rgb255(18, 42, 132), Color::Rgb255(170, 200, 255)};
+constexpr ButtonPaint kRedPaint{Color::Rgb255(214, 44, 52), Color::Rgb255(120, 10, 18), Color::Rgb255(255, 170, 160)};
+constexpr ButtonPaint kPurplePaint{Color::Rgb255(160, 70, 220), Color::Rgb255(80, 20, 130), Color::Rgb255(230, 190, 255)};
+
+TextStyle CaptionStyle(int size) {
+    return {.fontSize = size, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 160), .shadowOffset = {2, -3}};
+}
+
+Button& CabinetButton(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string caption,
+                      const ButtonPaint& paint, int captionSize = 40) {
+    return AddButton(parent, std::move(name), {.position = position, .size = size},
+                     {.caption = std::move(caption),
+                      .captionStyle = CaptionStyle(captionSize),
+                      .sprite = table_art::ButtonFace(static_cast<int>(size.x), static_cast<int>(size.y), paint.top,
+                                                      paint.bottom, paint.rim)});
+}
+
+// A button with a small label above a larger value text, which the controller writes
+// (the speed and the denomination).
+Text& ValueButton(GameObject& parent, Button*& button, std::string name, Vec2 position, Vec2 size,
+                  std::string label, std::string valueName, const ButtonPaint& paint) {
+    button = &CabinetButton(parent, std::move(name), position, size, "", paint);
+    GameObject& object = button->Object();
+    Text& value = AddText(object, std::move(valueName), {.position = {0.0F, -14.0F}, .size = {size.x - 16.0F, 56.0F}}, "",
+                          CaptionStyle(44), Color::White());
+    AddText(object, "Label", {.position = {0.0F, 28.0F}, .size = {size.x - 16.0F, 30.0F}}, std::move(label),
+            CaptionStyle(24), kCream.WithAlpha(0.9F));
+    return value;
+}
+
+TextStyle InfoStyle(TextAlign align) {
+    return {.fontSize = 44, .weight = FontWeight::Bold, .align = align, .shadow = kShadow, .shadowOffset = {2, -3}};
+}
+
+void BuildTopBar(GameObject& root, PokerMgr& mgr) {
+    Image& notice = AddImage(root, "m_noticeContainerImage", {.position = {-660.0F, kTopBarY}, .size = {520.0F, 60.0F}},
+                             table_art::NoticeBar(520, 60));
+    notice.Object().SetInputBlocking(InputBlocking::Pass);
+    mgr.m_noticeContainerImage = &notice;
+    mgr.m_noticeLabel = &AddText(notice.Object(), "m_noticeLabel", {.position = {0.0F, 2.0F}, .size = {500.0F, 56.0F}},
+                                 "GOOD LUCK!", CaptionStyle(38), kGold);
+
+    mgr.TextTopTitle = &AddText(root, "TextTopTitle", {.position = {0.0F, kTopBarY}, .size = {760.0F, 70.0F}}, "",
+                                {.fontSize = 54, .weight = FontWeight::Bold, .shadow = kShadow, .shadowOffset = {3, -4},
+                                 .outline = Color::Rgb255(90, 40, 0), .outlineWidth = 2},
+                                kGold);
+    mgr.m_CreditsText = &AddText(root, "m_CreditsText", {.position = {560.0F, kTopBarY}, .size = {440.0F, 64.0F}}, "",
+                                 InfoStyle(TextAlign::Right), Color::Rgb255(120, 255, 140));
+    mgr.m_BankButton = &CabinetButton(root, "m_BankButton", {856.0F, kTopBarY}, {150.0F, 66.0F}, "BANK", kAmberPaint, 30);
+}
+
+void BuildInfoLine(GameObject& root, PokerMgr& mgr) {
+    mgr.m_winCategoryNameText = &AddText(root, "m_winCategoryNameText", {.position = {0.0F, kWinNameY}, .size = {1200.0F, 64.0F}},
+                                         "", {.fontSize = 56, .weight = FontWeight::Bold, .shadow = kShadow,
+                                              .shadowOffset = {3, -4}, .outline = Color::Rgb255(150, 10, 20),
+                                              .outlineWidth = 3},
+                                         kPayYellow);
+    mgr.m_totalWinAmountLabel = &AddText(root, "m_totalWinAmountLabel", {.position = {-560.0F, kInfoLineY}, .size = {560.0F, 56.0F}},
+                                         "", InfoStyle(TextAlign::Left), kGold);
+    mgr.m_betCountByBET = &AddText(root, "m_betCountByBET", {.position = {0.0F, kInfoLineY}, .size = {360.0F, 56.0F}}, "",
+                                   InfoStyle(TextAlign::Center), kCream);
+    mgr.m_RoomCredit = &AddText(root, "m_RoomCredit", {.position = {560.0F, kInfoLineY}, .size = {560.0F, 56.0F}}, "",
+                                InfoStyle(TextAlign::Right), kGold);
+}
+
+void BuildButtonRow(GameObject& root, PokerMgr& mgr) {
+    constexpr float kGap = 26.0F;
+    constexpr float kSmall = 212.0F;
+    constexpr float kWide = 340.0F;
+    constexpr float kTotal = kSmall * 6.0F + kWide + kGap * 6.0F;
+    float x = -kTotal * 0.5F;
+    const auto next = [&x](float width) {
+        const float center = x + width * 0.5F;
+        x += width + kGap;
+        return Vec2{center, kButtonRowY};
+    };
+    const Vec2 small{kSmall, kButtonHeight};
+    const Vec2 wide{kWide, kButtonHeight};
+
+    mgr.m_ExitButton = &CabinetButton(root, "m_ExitButton", next(kSmall), small, "EXIT", kRedPaint);
+    mgr.m_SpeedText = &ValueButton(root, mgr.m_SpeedButton, "m_SpeedButton", next(kSmall), small, "SPEED", "m_SpeedText",
+                                   kBluePaint);
+    mgr.m_betCountLabel = &ValueButton(root, mgr.m_chipsButton, "m_chipsButton", next(kSmall), small, "DENOM $",
+                                       "m_betCountLabel", kBluePaint);
+    mgr.m_DoubleUpButton = &CabinetButton(root, "m_DoubleUpButton", next(kSmall), small, "DOUBLE\nUP", kPurplePaint, 34);
+    mgr.m_betButton = &CabinetButton(root, "m_betButton", next(kSmall), small, "BET ONE", kAmberPaint, 38);
+    mgr.m_betMaxButton = &CabinetButton(root, "m_betMaxButton", next(kSmall), small, "BET MAX", kAmberPaint, 38);
+    const Vec2 dealPosition = next(kWide);
+    mgr.m_dealButton = &CabinetButton(root, "m_dealButton", dealPosition, wide, "DEAL", kGreenPaint, 54);
+    mgr.m_drawButton = &CabinetButton(root, "m_drawButton", dealPosition, wide, "DRAW", kGreenPaint, 54);
+    mgr.m_drawButton->Object().SetActive(false);
+
+    // The hand count belongs to multi-hand play; the single-hand table keeps it hidden.
+    mgr.m_HandButton = &CabinetButton(root, "m_HandButton", {0.0F, kButtonRowY + 130.0F}, small, "", kBluePaint);
+    mgr.m_HandCountText = &AddText(mgr.m_HandButton->Object(), "m_HandCountText", {.size = small}, "HAND 10",
+                                   CaptionStyle(38), Color::White());
+    mgr.m_HandButton->Object().SetActive(false);
+}
+
+// ---- panels ------------------------------------------------------------------------
+
+void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
+    Panel& panel = AddPanel(root, "m_BetChipSelectPanel", {.size = {1920.0F, 1080.0F}, .depth = -20, .active = Activity::Inactive},
+                            {.fill = Color::Rgb255(0, 0, 0, 170)});
+    mgr.m_BetChipSelectPanel = &panel.Object();
+    Panel& frame = AddPanel(panel.Object(), "Frame", {.size = {1240.0F, 760.0F}},
+                            {.fill = Color::Rgb255(10, 20, 96, 250), .cornerRadius = 28, .border = kGold, .borderWidth = 5});
+    AddText(frame.Object(), "Title", {.position = {0.0F, 318.0F}, .size = {1100.0F, 70.0F}}, "SELECT DENOMINATION",
+            CaptionStyle(52), kGold);
+    constexpr Vec2 kTokenSize{250.0F, 118.0F};
+    for (int k = 1; k <= PokerMgr::BET_SELECT_BUTTON_COUNT; ++k) {
+        const int column = (k - 1) % 4;
+        const int row = (k - 1) / 4;
+        const Vec2 position{-420.0F + 280.0F * static_cast<float>(column), 226.0F - 140.0F * static_cast<float>(row)};
+        const std::string caption = std::string(ChipUnitLabel(ChipUnitCents(k)));
+        Button& button = AddButton(frame.Object(), fmt::format(PokerMgr::BET_SELECT_BUTTON_PATTERN, k),
+                                   {.position = position, .size = kTokenSize},
+                                   {.caption = "$" + caption,
+                                    .captionStyle = {.fontSize = 52, .weight = FontWeight::Bold},
+                                    .captionColor = Color::Rgb255(255, 0, 0),
+                                    .sprite = table_art::DenominationFace(static_cast<int>(kTokenSize.x),
+                                                                          static_cast<int>(kTokenSize.y))});
+        button.AddClickHandler([&mgr](GameObject& pressed) { mgr.ClickBetAmountSelectButton(pressed); });
+        mgr.m_btnBetOnSelectPanel[static_cast<std::size_t>(k - 1)] = &button;
+    }
+    CabinetButton(frame.Object(), "m_BetChipSelectPanelCloseButton", {0.0F, -318.0F}, {300.0F, 90.0F}, "CLOSE", kRedPaint)
+        .AddClickHandler([&mgr](GameObject&) { mgr.ClickBetSelectPannelCloseButton(); });
+}
+
+void BuildLoadingPanel(GameObject& root, PokerMgr& mgr) {
+    Panel& panel = AddPanel(root, "m_LoadingPanel", {.size = {1920.0F, 1080.0F}, .depth = -30, .active = Activity::Inactive},
+                            {.fill = Color::Rgb255(0, 0, 0, 140)});
+    mgr.m_LoadingPanel = &panel.Object();
+    mgr.m_ImageLoadingMark = &AddImage(panel.Object(), "m_ImageLoadingMark", {.size = {160.0F, 160.0F}},
+                                       table_art::LoadingMark(160));
+}
+
+// ---- scene -------------------------------------------------------------------------
+
+void BuildPokerTableScene(Scene& scene) {
+    GameObject& root = scene.Root();
+    AddImage(root, "Background", {.size = {1920.0F, 1080.0F}, .depth = 100}, table_art::Background())
+        .Object()
+        .SetInputBlocking(InputBlocking::Pass);
+
+    PokerMgr& mgr = Spawn(root, "PokerMgr", {}).AddComponent<PokerMgr>();
+    LoadCardSprites(mgr);
+    BuildPayTable(root, mgr);
+    BuildCards(root, mgr);
+    BuildTopBar(root, mgr);
+    BuildInfoLine(root, mgr);
+    BuildButtonRow(root, mgr);
+    BuildDenominationPanel(root, mgr);
+    BuildLoadingPanel(root, mgr);
+
+    mgr.m_dealButton->AddClickHandler([&mgr](GameObject&) { mgr.DealButtonClicked(); });
+    mgr.m_drawButton->AddClickHandler([&mgr](GameObject&) { mgr.DrawButtonClicked(); });
+    mgr.m_betButton->AddClickHandler([&mgr](GameObject&) { mgr.BetButtonClicked(); });
+    mgr.m_betMaxButton->AddClickHandler([&mgr](GameObject&) { mgr.BetMaxButtonClicked(); });
+    mgr.m_SpeedButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedSpeedButton(); });
+    mgr.m_ExitButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedExitButton(); });
+    mgr.m_HandButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedMultiHandButton(); });
+    mgr.m_chipsButton->AddClickHandler([&mgr](GameObject&) { mgr.ChipsButtonClicked(); });
+    mgr.m_BankButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedBank(); });
+}
+
+} // namespace
+
+void RegisterPokerTableScenes() { SceneRegistry::Register(std::string(POKER_SINGLE_HAND_SCENE), BuildPokerTableScene); }
+
+} // namespace casino

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace casino {
+
+inline constexpr std::string_view POKER_SINGLE_HAND_SCENE = "PokerRoom1_Scene";
+
+// Registers the video poker table scenes by name.
+void RegisterPokerTableScenes();
+
+} // namespace casino

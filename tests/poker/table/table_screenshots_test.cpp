@@ -1,0 +1,62 @@
+// Pictures of the table for looking at by eye: written only when
+// CASINO_TABLE_SCREENSHOTS names a folder. Each variant is played until a paying hand is
+// dealt and a round is won, and the table is saved after the deal and after the draw.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "table_fixture.h"
+
+namespace casino::test {
+namespace {
+
+using TableScreenshots = TableFixture;
+
+TEST_F(TableScreenshots, DealtAndWonInTwoVariants) {
+    const char* folder = std::getenv("CASINO_TABLE_SCREENSHOTS");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "set CASINO_TABLE_SCREENSHOTS to a folder to write the pictures";
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    struct Variant {
+        std::string_view m_file;
+        PokerMode m_mode;
+        int m_bet;
+    };
+    for (const Variant variant : {Variant{"jacks", PokerMode::JACKS_OR_BETTER_MODE, 5},
+                                  Variant{"deuces", PokerMode::DEUCES_WILD_MODE, 3}}) {
+        bool dealtShot = false;
+        for (std::uint64_t seed = 1; seed < 400; ++seed) {
+            OpenTable({.m_mode = variant.m_mode, .m_cash = 1'234'500, .m_chipUnit = 3, .m_seed = seed,
+                       .m_display = Display::Offscreen});
+            for (int press = 1; press < variant.m_bet; ++press) {
+                Drive().Click("m_betButton");
+            }
+            if (seed == 1) {
+                Drive().Wait(0.5);
+                Drive().Screenshot(fmt::format("{}/{}_idle.png", folder, variant.m_file));
+            }
+            Deal();
+            const bool dealtWin = Shown("m_winCategoryNameText");
+            if (dealtWin && !dealtShot) {
+                Drive().Screenshot(fmt::format("{}/{}_dealt.png", folder, variant.m_file));
+                dealtShot = true;
+            }
+            Draw();
+            if (dealtShot && Shown("m_totalWinAmountLabel")) {
+                Drive().Screenshot(fmt::format("{}/{}_won.png", folder, variant.m_file));
+                Drive().Click("m_chipsButton");
+                Drive().Screenshot(fmt::format("{}/{}_denominations.png", folder, variant.m_file));
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace casino::test
