@@ -14,10 +14,6 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr std::uint64_t RotateLeft(std::uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
 } // namespace
 
 Random::Random(std::uint64_t seed) { Seed(seed); }
@@ -32,35 +28,6 @@ void Random::Seed(std::uint64_t seed) {
     for (auto& word : m_state) {
         word = SplitMix64(seed);
     }
-}
-
-std::uint64_t Random::NextU64() {
-    const std::uint64_t result = RotateLeft(m_state[1] * 5, 7) * 9;
-    const std::uint64_t t = m_state[1] << 17;
-    m_state[2] ^= m_state[0];
-    m_state[3] ^= m_state[1];
-    m_state[1] ^= m_state[2];
-    m_state[0] ^= m_state[3];
-    m_state[2] ^= t;
-    m_state[3] = RotateLeft(m_state[3], 45);
-    return result;
-}
-
-int Random::Range(int lo, int hi) {
-    if (hi <= lo) {
-        return lo;
-    }
-    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo);
-    std::uint64_t product = (NextU64() >> 32) * span;
-    auto low = static_cast<std::uint32_t>(product);
-    if (low < span) {
-        const std::uint32_t threshold = (0U - span) % span;
-        while (low < threshold) {
-            product = (NextU64() >> 32) * span;
-            low = static_cast<std::uint32_t>(product);
-        }
-    }
-    return static_cast<int>(static_cast<std::int64_t>(lo) + static_cast<std::int64_t>(product >> 32));
 }
 
 float Random::Value() {

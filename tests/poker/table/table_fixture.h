@@ -15,6 +15,7 @@
 #include "platform/engine/driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/key_value_store.h"
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "poker/rules/poker_hands_manager.h"
@@ -88,6 +89,8 @@ struct TableSetup {
     std::uint64_t m_seed = 1;
     Display m_display = Display::None;
     double m_frameSeconds = 1.0 / 60.0;
+    // The device store the player state saves to; none keeps the settings in memory.
+    KeyValueStore* m_keyValueStore = nullptr;
 };
 
 class TableFixture : public testing::Test {
@@ -96,6 +99,7 @@ protected:
         CloseTable();
         CommonMgrWiring wiring;
         wiring.m_overlays = &m_overlays;
+        wiring.m_keyValueStore = setup.m_keyValueStore;
         CommonMgr::Wire(wiring);
         JSAudioManager::Wire(&m_sound, {"ButtonClick", "Notice_Show", "card_flip1", "vp_final_win", "card_half_win",
                                         "poker_held", "poker_held_2"});
