@@ -204,6 +204,9 @@ void PokerMgr::EnableIdleControls(ButtonState state) {
     EnableGameButton(m_betButton, state);
     EnableGameButton(m_betMaxButton, state);
     EnableGameButton(m_chipsButton, state);
+    // The bank's probe may send the player to the lobby, which must not happen with a
+    // charged hand on the table, so the bank is offered only between rounds.
+    EnableGameButton(m_BankButton, state);
 }
 
 void PokerMgr::ReturnToIdle() {

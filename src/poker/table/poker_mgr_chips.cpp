@@ -143,7 +143,12 @@ Task PokerMgr::checkInternetConnection(int Type) {
 }
 
 void PokerMgr::HideRoadingByOverTime() {
-    ReturnToIdle();
+    // The probe can outlive the Idle state it started in when the player deals while it
+    // runs. Turning the controls back to Idle then would offer a second Deal in the
+    // middle of the round, so the controls are left to the round.
+    if (!m_isPlayingGame) {
+        ReturnToIdle();
+    }
     ShowPopup(CONNECTION_REQUIRED, "NOTICE");
 }
 
