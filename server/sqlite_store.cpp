@@ -172,6 +172,8 @@ public:
         Execute("PRAGMA synchronous = NORMAL");
         if (role == Role::Reader) {
             Execute("PRAGMA query_only = 1");
+            // Reads straight from the mapped file instead of copying pages.
+            Execute("PRAGMA mmap_size = 268435456");
         }
     }
 
@@ -671,6 +673,14 @@ thread_local SqliteStore* SqliteStore::t_activeWriter = nullptr;
 } // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file) {
+    // Every connection is used by one thread at a time, so SQLite's own mutexes only cost;
+    // and its memory statistics take a process-wide lock on every allocation. Both must
+    // be set before SQLite initialises (later calls are refused, harmlessly).
+    static std::once_flag configured;
+    std::call_once(configured, [] {
+        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    });
     if (file.has_parent_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);

@@ -52,6 +52,7 @@ void SetShown(Widget* widget, bool shown) {
 void KenoBankMgr::Awake() { Bind(std::string(kReflashCash), [this] { ReflashCash(); }); }
 
 void KenoBankMgr::Start() {
+    CloseOlderBanks();
     m_PriceText->SetText(WAIT_TEXT);
     m_validItem = false;
     SetShown(m_TextTitle1, true);
@@ -196,6 +197,21 @@ void KenoBankMgr::ClickExitButton() {
     JSAudioManager::PlaySoundEffect("ButtonClick");
     // This bank's own scene, which is the one "KenoBankScene" loaded.
     if (Scene* scene = Object().OwnerScene()) {
+        Scenes().UnloadScene(*scene);
+    }
+}
+
+void KenoBankMgr::CloseOlderBanks() {
+    // Two bank presses whose replies both arrive would stack two banks, and the purchase
+    // service answers only the newest; the newest, with the fresher pot, stays.
+    const Scene* const own = Object().OwnerScene();
+    std::vector<Scene*> older;
+    for (const auto& scene : Scenes().Loaded()) {
+        if (scene.get() != own && scene->Name() == SCENE_NAME) {
+            older.push_back(scene.get());
+        }
+    }
+    for (Scene* scene : older) {
         Scenes().UnloadScene(*scene);
     }
 }
