@@ -650,6 +650,16 @@ void PokerMgr::ClickedMultiHandButton() {
     // The hand count belongs to multi-hand play; the single-hand table hides the button.
 }
 
+void PokerMgr::DoubleUpButtonClicked() {
+    if (m_CurrentWinCash <= 0 || CommonMgr::Instance().Cash() < m_CurrentWinCash) {
+        return;
+    }
+    // The double-up games are not part of this build yet; the player is told so rather
+    // than left with a button that does nothing.
+    PlaySound("ButtonClick");
+    ShowPopup(COMING_SOON_TEXT, COMING_SOON_TITLE);
+}
+
 void PokerMgr::Update(float deltaSeconds) {
     if (!m_bHandMulti) {
         OnUpdateNotice(deltaSeconds);

@@ -143,6 +143,9 @@ public:
     void ClickedSpeedButton();
     void ClickedExitButton();
     void ClickedMultiHandButton();
+    // Takes the last win into a double-up game. Nothing happens without a win on record
+    // or when the balance no longer covers it.
+    void DoubleUpButtonClicked();
     void ChipsButtonClicked();
     void ClickBetAmountSelectButton(GameObject& obj);
     void ClickBetSelectPannelCloseButton();
