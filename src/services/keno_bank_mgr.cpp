@@ -52,6 +52,7 @@ void SetShown(Widget* widget, bool shown) {
 void KenoBankMgr::Awake() { Bind(std::string(kReflashCash), [this] { ReflashCash(); }); }
 
 void KenoBankMgr::Start() {
+    CloseOlderBanks();
     m_PriceText->SetText(WAIT_TEXT);
     m_validItem = false;
     SetShown(m_TextTitle1, true);
@@ -200,6 +201,21 @@ void KenoBankMgr::ClickExitButton() {
     }
 }
 
+void KenoBankMgr::CloseOlderBanks() {
+    // Two bank presses whose replies both arrive would stack two banks, and the purchase
+    // service answers only the newest; the newest, with the fresher pot, stays.
+    const Scene* const own = Object().OwnerScene();
+    std::vector<Scene*> older;
+    for (const auto& scene : Scenes().Loaded()) {
+        if (scene.get() != own && scene->Name() == SCENE_NAME) {
+            older.push_back(scene.get());
+        }
+    }
+    for (Scene* scene : older) {
+        Scenes().UnloadScene(*scene);
+    }
+}
+
 void KenoBankMgr::SetExitEnabled(bool enabled) {
     if (m_ButtonExit != nullptr) {
         m_ButtonExit->SetInteractable(enabled);
@@ -257,7 +273,7 @@ void BuildKenoBankScene(Scene& scene) {
     Image& lock = AddImage(body, "m_ImgLock", {.position = {-6.0F, 80.0F}, .size = kLockSize, .depth = 1.0F},
                            bank_art::Lock());
     Image& cash = AddImage(body, "m_ImgBottomCash",
-                           {.position = {0.0F, -346.0F}, .size = kCashSize, .depth = 1.0F, .active = Activity::Inactive},
+                           {.position = {0.0F, -356.0F}, .size = kCashSize, .depth = 1.0F, .active = Activity::Inactive},
                            bank_art::CashPile());
 
     AddImage(body, "Pot Plate", {.position = {0.0F, -160.0F}, .size = kPlateSize, .depth = 1.5F}, bank_art::Plate());

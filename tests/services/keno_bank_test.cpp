@@ -427,6 +427,23 @@ TEST_F(BankTest, APurchaseFinishedAfterLeavingIsDeliveredAtTheNextOpening) {
     EXPECT_TRUE(Shown("m_ButtonOpen"));
 }
 
+TEST_F(BankTest, ASecondOpeningReplacesTheFirstBank) {
+    Begin(PurchaseTestMode::Approve);
+    Open(0, 100, 0);
+    Open(0, 200, 1);
+    Drive().Frames(1);
+    EXPECT_EQ(BankCount(), 1);
+    EXPECT_EQ(Text("m_BagCashText"), "2.00");
+    WaitForStore();
+    EXPECT_EQ(Text("m_PriceText"), "$5.99");
+    Break();
+    WaitForTheBrokenBank();
+    EXPECT_EQ(Store().Cash(), 200);
+    ASSERT_TRUE(Drive().Click("m_ButtonExit"));
+    Drive().Frames(1);
+    EXPECT_EQ(BankCount(), 0);
+}
+
 TEST_F(BankTest, TheBackdropTakesPressesMeantForTheSceneBelow) {
     Begin(PurchaseTestMode::Approve);
     Open(0, 5000, 0);
