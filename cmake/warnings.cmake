@@ -19,7 +19,10 @@ function(casino_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # Tests never touch the player's own data and cache folders.
+  set(test_home "${CMAKE_BINARY_DIR}/test-home")
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "XDG_DATA_HOME=${test_home}/data;XDG_CACHE_HOME=${test_home}/cache;XDG_CONFIG_HOME=${test_home}/config"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -284,14 +284,30 @@ private:
 };
 
 void Accept(const std::shared_ptr<HttpServer::Context>& context) {
-    net::io_context& worker = *context->workers[context->nextWorker];
-    context->nextWorker = (context->nextWorker + 1) % context->workers.size();
-    context->acceptor.async_accept(worker, [context](beast::error_code error, tcp::socket socket) {
+    context->acceptor.async_accept([context](beast::error_code error, tcp::socket socket) {
         if (error == net::error::operation_aborted || !context->acceptor.is_open()) {
             return;
         }
         if (!error) {
-            std::make_shared<Session>(std::move(socket), context)->Start();
+            // The connection moves to the next worker's context. Accepting on the
+            // acceptor's own context and moving the descriptor keeps every pending
+            // accept tied to that one context, which is what makes shutting down in
+            // order possible.
+            net::io_context& worker = *context->workers[context->nextWorker];
+            context->nextWorker = (context->nextWorker + 1) % context->workers.size();
+            beast::error_code moveError;
+            const tcp::endpoint::protocol_type protocol = socket.local_endpoint(moveError).protocol();
+            const auto descriptor = moveError ? -1 : socket.release(moveError);
+            if (!moveError) {
+                tcp::socket moved(worker);
+                moved.assign(protocol, descriptor, moveError);
+                if (!moveError) {
+                    std::make_shared<Session>(std::move(moved), context)->Start();
+                }
+            }
+            if (moveError) {
+                context->log->warn("a new connection could not be handed over: {}", moveError.message());
+            }
             Accept(context);
             return;
         }

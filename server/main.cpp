@@ -3,11 +3,12 @@
 // settings file.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <spdlog/async.h>
-#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "server/clock.h"
@@ -33,15 +34,50 @@ using namespace casino::server;
 
 constexpr const char* kVersion = "casino-server 1.0";
 
+// Standard error, written in blocks of whole lines rather than a system call per line.
+// Warnings and errors flush at once; the rest at least every second.
+class BufferedStderrSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    ~BufferedStderrSink() override { flush_(); }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        spdlog::memory_buf_t formatted;
+        formatter_->format(message, formatted);
+        m_buffer.append(formatted.data(), formatted.size());
+        if (m_buffer.size() >= kBlock) {
+            flush_();
+        }
+    }
+
+    void flush_() override {
+        std::size_t written = 0;
+        while (written < m_buffer.size()) {
+            const ssize_t count = ::write(STDERR_FILENO, m_buffer.data() + written, m_buffer.size() - written);
+            if (count <= 0) {
+                break; // nowhere to write: the lines are dropped, the server goes on
+            }
+            written += static_cast<std::size_t>(count);
+        }
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 16 * 1024;
+    std::string m_buffer;
+};
+
 // The request log goes through a queue to its own thread and drops the oldest lines when
 // the queue is full, so logging never holds up a request.
 void StartLogging() {
     spdlog::init_thread_pool(65536, 1);
-    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    auto sink = std::make_shared<BufferedStderrSink>();
     auto logger = std::make_shared<spdlog::async_logger>("casino-server", std::move(sink), spdlog::thread_pool(),
                                                          spdlog::async_overflow_policy::overrun_oldest);
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    logger->flush_on(spdlog::level::warn);
     spdlog::set_default_logger(std::move(logger));
+    spdlog::flush_every(std::chrono::seconds(1));
 }
 
 std::filesystem::path FromEnvironment(const char* variable, const char* fallbackBelowHome) {
@@ -128,7 +164,17 @@ int Run(int argc, char** argv) {
                      Pictures::Names().size(), pictureFolder.string(), missing.front());
     }
 
-    std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+    // The contexts go down with the accepting one last, since every connection shares it;
+    // everything that uses them is declared after them and so goes first.
+    struct Contexts {
+        std::vector<std::unique_ptr<boost::asio::io_context>> all;
+        ~Contexts() {
+            while (!all.empty()) {
+                all.pop_back();
+            }
+        }
+    } owned;
+    std::vector<std::unique_ptr<boost::asio::io_context>>& contexts = owned.all;
     std::vector<boost::asio::io_context*> workers;
     using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
     std::vector<WorkGuard> keepRunning;
@@ -193,13 +239,8 @@ int Run(int argc, char** argv) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    // Answer what the store still holds (to stopped, but living, I/O contexts), then take
-    // the contexts down with the accepting one last, since every connection shares it.
+    // Answer what the store still holds, to stopped but living I/O contexts.
     store.reset();
-    keepRunning.clear();
-    while (!contexts.empty()) {
-        contexts.pop_back();
-    }
     spdlog::info("stopped");
     return 0;
 }
@@ -214,10 +255,12 @@ int main(int argc, char** argv) {
         status = Run(argc, argv);
     } catch (const std::exception& error) {
         spdlog::error("{}", error.what());
+        spdlog::default_logger()->flush();
         spdlog::shutdown();
         std::fprintf(stderr, "casino-server: %s\n", error.what());
         return 2;
     }
+    spdlog::default_logger()->flush();
     spdlog::shutdown();
     return status;
 }

@@ -1,5 +1,6 @@
 #include "server/sqlite_store.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -172,6 +173,8 @@ public:
         Execute("PRAGMA synchronous = NORMAL");
         if (role == Role::Reader) {
             Execute("PRAGMA query_only = 1");
+            // Reads straight from the mapped file instead of copying pages.
+            Execute("PRAGMA mmap_size = 268435456");
         }
     }
 
@@ -490,9 +493,12 @@ private:
 
     template <typename Work>
     std::invoke_result_t<Work&, Connection&> Read(Work&& work) {
-        // Start at a slot picked by the thread, so that threads rarely meet on one mutex.
+        // Each thread starts at a slot of its own (numbered as threads first read), so that
+        // threads rarely meet on one mutex.
+        static std::atomic<std::size_t> s_threads{0};
+        thread_local const std::size_t t_thread = s_threads++;
         const std::size_t count = m_readers.size();
-        const std::size_t home = std::hash<std::thread::id>{}(std::this_thread::get_id()) % count;
+        const std::size_t home = t_thread % count;
         for (std::size_t offset = 0; offset < count; ++offset) {
             ReaderSlot& slot = *m_readers[(home + offset) % count];
             std::unique_lock lock(slot.mutex, std::try_to_lock);
@@ -671,6 +677,14 @@ thread_local SqliteStore* SqliteStore::t_activeWriter = nullptr;
 } // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file) {
+    // Every connection is used by one thread at a time, so SQLite's own mutexes only cost;
+    // and its memory statistics take a process-wide lock on every allocation. Both must
+    // be set before SQLite initialises (later calls are refused, harmlessly).
+    static std::once_flag configured;
+    std::call_once(configured, [] {
+        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    });
     if (file.has_parent_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);

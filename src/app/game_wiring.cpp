@@ -1,5 +1,6 @@
 #include "app/game_wiring.h"
 
+#include <memory>
 #include <utility>
 
 #include "net/data_mgr.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/log.h"
+#include "platform/services/engine_confirm_sheet.h"
 #include "platform/services/platform.h"
 #include "services/coming_soon_overlays.h"
 #include "services/keno_popup_mgr.h"
@@ -62,6 +64,8 @@ GameConnection::GameConnection(Engine& engine) : m_hosts(std::make_unique<Hosts>
                                                 running->Quit();
                                             }
                                         }});
+    // The sandbox store asks the buyer on a sheet over the game (its "ask" mode).
+    platform.SetConfirmSheet(std::make_shared<EngineConfirmSheet>(engine));
 
     RegisterKenoPopupScene();
     StateSceneHooks hooks;
@@ -91,6 +95,8 @@ GameConnection::~GameConnection() {
     // The hosts go with this connection; the store keeps its other services.
     if (Platform::HasInstance()) {
         WireStateToPlatform(Platform::Instance());
+        // The sheet draws on this connection's engine.
+        Platform::Instance().SetConfirmSheet(nullptr);
     }
 }
 

@@ -5,7 +5,7 @@
 namespace casino::app {
 
 // The scene the program starts in without --scene.
-inline constexpr std::string_view kDefaultScene = "DemoScene";
+inline constexpr std::string_view kDefaultScene = "LobbyScene";
 
 // Registers every scene of the program by name.
 void RegisterScenes();

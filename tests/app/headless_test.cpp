@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,6 +38,10 @@ protected:
     // Runs the program in the test's folder with its errors going to a file.
     Outcome Casino(std::vector<std::string> arguments) {
         const std::filesystem::path errors = m_folder / "stderr.txt";
+        // These runs drive the demo scene, whatever the program's start scene is.
+        if (std::find(arguments.begin(), arguments.end(), "--scene") == arguments.end()) {
+            arguments.insert(arguments.begin(), {"--scene", "DemoScene"});
+        }
         arguments.insert(arguments.begin(), CASINO_BINARY);
         std::vector<char*> argv;
         for (std::string& argument : arguments) {

@@ -108,7 +108,7 @@ TEST_F(ScreenshotTest, RowsScrolledOutOfAListAreNotDrawn) {
 
 TEST_F(ScreenshotTest, TheDemoSceneShowsFeltRailButtonsAndField) {
     app::RegisterScenes();
-    ASSERT_TRUE(m_driver->LoadScene(std::string(app::kDefaultScene)));
+    ASSERT_TRUE(m_driver->LoadScene("DemoScene"));
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("casino-screenshot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(m_driver->Screenshot(file.string()));

@@ -109,6 +109,7 @@ const std::vector<SettingField>& Fields() {
         {"device", "salt", Text(&PlatformSettings::m_deviceSalt)},
         {"http", "connect_timeout", Seconds(&PlatformSettings::m_connectTimeoutSeconds, 0.001, 600.0)},
         {"http", "total_timeout", Seconds(&PlatformSettings::m_totalTimeoutSeconds, 0.001, 3600.0)},
+        {"lobby", "sync_timeout", Seconds(&PlatformSettings::m_lobbySyncTimeoutSeconds, 0.1, 600.0)},
         {"paths", "assets", Path(&PlatformSettings::m_assetFolder)},
         {"paths", "data", Path(&PlatformSettings::m_dataFolder)},
     };

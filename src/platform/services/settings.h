@@ -52,6 +52,9 @@ struct PlatformSettings {
 
     double m_connectTimeoutSeconds = 5.0;
     double m_totalTimeoutSeconds = 15.0;
+    // How long the lobby's first visit waits for the server before it gives up and says
+    // the connection failed.
+    double m_lobbySyncTimeoutSeconds = 15.0;
 
     // The folder that holds "Sounds"; empty means "assets" found next to the program.
     std::filesystem::path m_assetFolder;

@@ -140,10 +140,13 @@ inline void BasePokerHands::BeginFindHands(const CardHand& cardData) {
     const std::uint64_t aces = (fixed >> 4) & 1U;
     const std::uint64_t fixedAceHigh = (fixed & ~NibbleBit(1)) | (aces << (4 * HIGH_ACE_NUMBER));
     // An empty set fits as well: its highest index reads below its lowest.
-    const auto fits = [](const std::uint64_t ranks) {
-        return rules_detail::HighestNibbleIndex(ranks) - rules_detail::NibbleIndex(ranks) <= CARD_COUNT - 1;
+    // The tests are combined as integers on purpose: this runs for every graded hand and
+    // branches here mispredict.
+    const auto fits = [](const std::uint64_t ranks) -> unsigned {
+        return rules_detail::HighestNibbleIndex(ranks) - rules_detail::NibbleIndex(ranks) <= CARD_COUNT - 1 ? 1U : 0U;
     };
-    m_gradedMaySequence = (!m_gradedRepeatsRank) & (fits(fixed) | fits(fixedAceHigh));
+    const unsigned repeats = m_gradedRepeatsRank ? 1U : 0U;
+    m_gradedMaySequence = ((repeats ^ 1U) & (fits(fixed) | fits(fixedAceHigh))) != 0U;
     m_sameSuitMemo = -1;
     m_sequenceMemo = -1;
 }

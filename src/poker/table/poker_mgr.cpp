@@ -1,17 +1,15 @@
 #include "poker/table/poker_mgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "platform/engine/button.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
-#include "platform/engine/scene.h"
 #include "platform/engine/text.h"
-#include "platform/log.h"
 #include "platform/services/platform.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "poker/rules/poker_mode.h"
@@ -217,6 +215,9 @@ void PokerMgr::EnableIdleControls(ButtonState state) {
     EnableGameButton(m_betButton, state);
     EnableGameButton(m_betMaxButton, state);
     EnableGameButton(m_chipsButton, state);
+    // The bank's probe may send the player to the lobby, which must not happen with a
+    // charged hand on the table, so the bank is offered only between rounds.
+    EnableGameButton(m_BankButton, state);
 }
 
 void PokerMgr::ReturnToIdle() {

@@ -216,11 +216,13 @@ public:
     void ClickedSpeedButton();
     void ClickedExitButton();
     void ClickedMultiHandButton();
+    // Takes the last win into a double-up game. Nothing happens without a win on record
+    // or when the balance no longer covers it.
+    void DoubleUpButtonClicked();
     void ChipsButtonClicked();
     void ClickBetAmountSelectButton(GameObject& obj);
     void ClickBetSelectPannelCloseButton();
     void ClickedBank();
-    void DoubleUpButtonClicked();
     void ClickedDUBlack();
     void ClickedDURed();
     void ClickedDUSpade();

@@ -9,7 +9,6 @@
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
-#include "platform/engine/scene.h"
 #include "platform/log.h"
 #include "platform/services/platform.h"
 #include "poker/table/poker_mgr.h"
@@ -143,7 +142,12 @@ Task PokerMgr::checkInternetConnection(int Type) {
 }
 
 void PokerMgr::HideRoadingByOverTime() {
-    ReturnToIdle();
+    // The probe can outlive the Idle state it started in when the player deals while it
+    // runs. Turning the controls back to Idle then would offer a second Deal in the
+    // middle of the round, so the controls are left to the round.
+    if (!m_isPlayingGame) {
+        ReturnToIdle();
+    }
     ShowPopup(CONNECTION_REQUIRED, "NOTICE");
 }
 

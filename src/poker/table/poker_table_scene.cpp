@@ -350,9 +350,9 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     mgr.m_SpeedButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedSpeedButton(); });
     mgr.m_ExitButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedExitButton(); });
     mgr.m_HandButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedMultiHandButton(); });
+    mgr.m_DoubleUpButton->AddClickHandler([&mgr](GameObject&) { mgr.DoubleUpButtonClicked(); });
     mgr.m_chipsButton->AddClickHandler([&mgr](GameObject&) { mgr.ChipsButtonClicked(); });
     mgr.m_BankButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedBank(); });
-    mgr.m_DoubleUpButton->AddClickHandler([&mgr](GameObject&) { mgr.DoubleUpButtonClicked(); });
 }
 
 } // namespace

@@ -6,8 +6,9 @@ namespace casino {
 
 class Component;
 
-// The table's two requests to the game server, each started on the table's own object
-// so that the reply dies with the scene. Neither is awaited by the table.
+// The table's two requests to the game server; the table awaits neither.
+// The balance save outlives the table (a win booked just before leaving still reaches
+// the server); the bank request belongs to the table and dies with its scene.
 void SaveBalanceOnServer(Component& owner, std::int64_t balance);
 void RequestBankState(Component& owner);
 

@@ -13,6 +13,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/scene.h"
+#include "platform/services/device_info.h"
 #include "platform/services/http_client.h"
 #include "platform/services/platform.h"
 #include "state/memory_key_value_store.h"
@@ -139,8 +140,26 @@ public:
     std::vector<Pending> m_pending;
 };
 
+// A device of a given model name.
+class ModelDevice final : public DeviceInfo {
+public:
+    explicit ModelDevice(std::string model) : m_model(std::move(model)) {}
+    std::string DeviceIdentifier() const override { return "0123456789abcdef"; }
+    std::string ModelName() const override { return m_model; }
+    int ApiLevel() const override { return 30; }
+    PlatformKind Kind() const override { return PlatformKind::Ios; }
+    void SendToBackground() override {}
+    void Quit() override {}
+
+private:
+    std::string m_model;
+};
+
 class BankButtonTest : public TableFixture {
 protected:
+    // The device's model name; empty for the desktop's own device.
+    virtual std::string Model() const { return {}; }
+
     void SetUp() override {
         m_folder = std::filesystem::temp_directory_path() / fmt::format("casino-table-bank-{}", ::getpid());
         PlatformSettings settings;
@@ -150,6 +169,9 @@ protected:
         auto http = std::make_unique<HeldHttp>();
         m_http = http.get();
         services.m_http = std::move(http);
+        if (!Model().empty()) {
+            services.m_device = std::make_unique<ModelDevice>(Model());
+        }
         Platform::Install(settings, AudioOutput::Null, std::move(services));
         SceneRegistry::Register("LobbyScene", [](Scene&) {});
     }
@@ -207,6 +229,43 @@ TEST_F(BankButtonTest, ASlowProbeTimesOutWithANoticeAndTheTableStaysUsable) {
     Drive().Frames(2);
     EXPECT_EQ(m_overlays.m_notices.size(), 1U);
     Deal();
+}
+
+TEST_F(BankButtonTest, TheBankIsOfferedOnlyBetweenRoundsAndALateTimeOutLeavesTheRoundAlone) {
+    OpenTable();
+    ASSERT_TRUE(Drive().Click("m_BankButton"));
+    Drive().Wait(2.1);
+    Deal();
+    EXPECT_FALSE(Enabled("m_BankButton"));
+    Drive().Wait(3.0);
+    ASSERT_EQ(m_overlays.m_notices.size(), 1U);
+    EXPECT_EQ(m_overlays.m_notices[0].m_title, "NOTICE");
+    EXPECT_FALSE(Shown("m_dealButton")) << "no second Deal in the middle of a round";
+    EXPECT_TRUE(Shown("m_drawButton"));
+    EXPECT_TRUE(Enabled("m_drawButton"));
+    Draw();
+    EXPECT_TRUE(Enabled("m_BankButton"));
+}
+
+class TabletTableTest : public BankButtonTest {
+protected:
+    std::string Model() const override { return "iPad8,1"; }
+};
+
+TEST_F(TabletTableTest, ATabletShrinksThePayTableAndTheCards) {
+    OpenTable();
+    const Vec3 payTable = Drive().Find("m_handCategoriesPanel")->LocalScale();
+    const Vec3 cards = Drive().Find("m_CardsSingleBigPanel")->LocalScale();
+    EXPECT_FLOAT_EQ(payTable.x, 0.6F * 0.75F);
+    EXPECT_FLOAT_EQ(payTable.y, 0.6F * 0.75F);
+    EXPECT_FLOAT_EQ(cards.x, 0.86F);
+    EXPECT_FLOAT_EQ(cards.y, 0.86F);
+}
+
+TEST_F(BankButtonTest, OtherDevicesKeepTheSceneScale) {
+    OpenTable();
+    EXPECT_FLOAT_EQ(Drive().Find("m_handCategoriesPanel")->LocalScale().x, 0.6F);
+    EXPECT_FLOAT_EQ(Drive().Find("m_CardsSingleBigPanel")->LocalScale().x, 1.0F);
 }
 
 } // namespace

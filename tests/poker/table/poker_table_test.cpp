@@ -191,6 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{"JokerMaxAtMillion", PokerMode::JOKERS_WILD_MODE, 16, 5, 60'000'000'000, 16}),
     [](const testing::TestParamInfo<RoundCase>& param) { return std::string(param.param.m_name); });
 
+TEST_F(PokerTableTest, DoubleUpTakesOnlyAWinTheBalanceCovers) {
+    OpenTable({.m_cash = 10'000});
+    Mgr().DoubleUpButtonClicked();
+    EXPECT_TRUE(m_overlays.m_notices.empty()) << "no win on record";
+    Mgr().m_CurrentWinCash = 20'000;
+    Mgr().DoubleUpButtonClicked();
+    EXPECT_TRUE(m_overlays.m_notices.empty()) << "the balance no longer covers the win";
+    Mgr().m_CurrentWinCash = 500;
+    Mgr().DoubleUpButtonClicked();
+    ASSERT_EQ(m_overlays.m_notices.size(), 1U);
+    EXPECT_EQ(m_overlays.m_notices[0].m_title, "NOTICE");
+    EXPECT_EQ(Cash(), 10'000);
+}
+
 TEST_F(PokerTableTest, TouchingAHeldCardReleasesItAndDrawReplacesIt) {
     OpenTable({.m_seed = 21});
     Deal();

@@ -56,6 +56,11 @@ TEST_F(TableScreenshots, DealtAndWonInTwoVariants) {
             }
         }
     }
+    // The longest pay table, with the lowest row lit.
+    OpenTable({.m_mode = PokerMode::BONUS_DEUCES_WILD_MODE, .m_display = Display::Offscreen});
+    Mgr().UpdateWinMark(Mgr().m_CurrentCategoryCount - 1);
+    Drive().Frames(1);
+    Drive().Screenshot(fmt::format("{}/bonus_deuces_rows.png", folder));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/engine/driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
 #include "platform/random.h"
 #include "platform/services/platform.h"
 #include "poker/rules/poker_hands_manager.h"
@@ -76,6 +77,7 @@ TEST(TableAgainstTheServer, TheServerHoldsTheBalanceTheTableShows) {
         PokerHandsManager::SetCurrentMode(PokerMode::JACKS_OR_BETTER_MODE);
         Random::Instance().Seed(77);
         RegisterPokerTableScenes();
+        SceneRegistry::Register("LobbyScene", [](Scene&) {});
         const StartupSync& sync = app::LoadSceneAfterSync(engine, std::string(POKER_SINGLE_HAND_SCENE));
         ASSERT_TRUE(StepUntil(driver, [&] { return sync.IsDone(); }));
         ASSERT_TRUE(StepUntil(driver, [&] { return engine.FindObject("PokerMgr") != nullptr; }));
@@ -89,17 +91,30 @@ TEST(TableAgainstTheServer, TheServerHoldsTheBalanceTheTableShows) {
         const auto saved = [] { return Platform::Instance().Http().PendingCount() == 0; };
         driver.Click("m_betMaxButton");
         const std::int64_t start = CommonMgr::Instance().Cash();
-        for (int round = 0; round < 4; ++round) {
+        bool won = false;
+        for (int round = 0; round < 30 && !won; ++round) {
             ASSERT_TRUE(driver.Click("m_dealButton"));
             ASSERT_TRUE(StepUntil(driver, saved));
             ASSERT_TRUE(StepUntil(driver, [&] { return driver.IsActive("m_drawButton"); }));
             ASSERT_TRUE(driver.Click("m_drawButton"));
-            ASSERT_TRUE(StepUntil(driver, [&] { return !mgr.m_isPlayingGame && !mgr.IsInvoking("AddCashByAnimation"); }));
-            ASSERT_TRUE(StepUntil(driver, saved));
+            // No real time passes from here to the exit below, so a winning round's save
+            // is still on its way when the table goes.
+            while (mgr.m_isPlayingGame) {
+                driver.Frames(1);
+            }
+            won = driver.IsActive("m_totalWinAmountLabel");
+            if (!won) {
+                ASSERT_TRUE(StepUntil(driver, saved));
+            }
         }
+        ASSERT_TRUE(won);
         EXPECT_NE(CommonMgr::Instance().Cash(), start);
         shown = CommonMgr::Instance().Cash();
-        EXPECT_EQ(driver.TextOf("m_CreditsText"), FormatMoney(shown, MoneyStyle::DollarsWithSign));
+        // Leaving at once, with the win's save still on its way, does not lose it.
+        ASSERT_TRUE(driver.Click("m_ExitButton"));
+        driver.Frames(1);
+        EXPECT_TRUE(engine.Scenes().IsLoaded("LobbyScene"));
+        ASSERT_TRUE(StepUntil(driver, saved));
         PokerHandsManager::ResetState();
     }
     EXPECT_EQ(StoredPoint(server, device), shown);

@@ -25,7 +25,9 @@ constexpr int kPort = 5432;
 int RunTool(const std::string& tool, std::vector<std::string> arguments) {
     std::vector<std::string> command;
     if (geteuid() == 0) {
-        command = {"runuser", "-u", "postgres", "--"};
+        // runuser lives in /usr/sbin, which a CI job's PATH may lack.
+        const char* runuser = std::filesystem::exists("/usr/sbin/runuser") ? "/usr/sbin/runuser" : "runuser";
+        command = {runuser, "-u", "postgres", "--"};
     }
     command.push_back((kBinaries / tool).string());
     command.insert(command.end(), arguments.begin(), arguments.end());

@@ -1,0 +1,1039 @@
+// The lobby's controller. Sections follow the header: scene start, the gate, balance,
+// handlers, per frame, server settings, web notices.
+
+#include "lobby/lobby_mgr.h"
+
+#include <span>
+#include <utility>
+
+#include "net/data_mgr.h"
+#include "platform/engine/button.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/input_field.h"
+#include "platform/engine/paged_list.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/text.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/services/http_task.h"
+#include "platform/services/platform.h"
+#include "poker/rules/poker_hands_manager.h"
+#include "services/scene_loading.h"
+#include "state/common2_mgr.h"
+#include "state/common_mgr.h"
+#include "state/denomination.h"
+#include "state/js_audio_manager.h"
+#include "state/money.h"
+
+namespace casino {
+
+namespace {
+
+constexpr std::string_view kNoticeTitle = "NOTICE";
+constexpr std::string_view kErrorTitle = "ERROR";
+constexpr std::string_view kConnectionFailed = "Internet connection failed.\nPlease, check internet and try again.";
+constexpr std::string_view kConnectionRequired = "Internet connection required.\nPlease, check internet connection.";
+
+CommonMgr& Store() { return CommonMgr::Instance(); }
+
+void Popup(std::string_view text, std::string_view title) { Store().ShowKenoPopupCoroutine(text, title); }
+
+void SetShown(GameObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+
+bool IsReachable() { return Platform::HasInstance() && Platform::Instance().Network().IsReachable(); }
+
+void OpenPage(std::string_view address, std::string_view what) {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    if (!Platform::Instance().Links().OpenLink(address)) {
+        log::Warn("lobby: the {} page could not be opened", what);
+    }
+}
+
+void LogAnalytics(std::string_view eventName, std::string key, std::string value) {
+    if (Platform::HasInstance()) {
+        Platform::Instance().Analytics().LogEvent(eventName, {{std::move(key), std::move(value)}});
+    }
+}
+
+LobbyMgr* LobbyOf(ObjectHandle handle) {
+    GameObject* const object = handle.Get();
+    return object != nullptr ? object->GetComponent<LobbyMgr>() : nullptr;
+}
+
+} // namespace
+
+// ---- scene start -------------------------------------------------------------------------
+
+void LobbyMgr::BindOperation(std::string name, void (LobbyMgr::*operation)()) {
+    Component::Bind(std::move(name), [this, operation] { (this->*operation)(); });
+}
+
+void LobbyMgr::Awake() {
+    BindOperation("RotateLoadingMark", &LobbyMgr::RotateLoadingMark);
+    BindOperation("HideRoadingByOverTime", &LobbyMgr::HideRoadingByOverTime);
+    BindOperation("CloseLoadingPanel", &LobbyMgr::CloseLoadingPanel);
+    BindOperation("CheckNetWork_Delay", &LobbyMgr::CheckNetWork_Delay);
+    BindOperation("ShowSale1ShopText", &LobbyMgr::ShowSale1ShopText);
+    BindOperation("FirstVisitOverTime", &LobbyMgr::FirstVisitOverTime);
+
+    GetEngine().SetTargetFrameRate(60);
+    if (Platform::HasInstance() && !Platform::Instance().Social().IsInitialized()) {
+        const ObjectHandle self = Object().Handle();
+        Platform::Instance().Social().Initialize([self](const SocialResult&) {
+            if (LobbyMgr* lobby = LobbyOf(self)) {
+                lobby->InitCallback();
+            }
+        });
+    }
+}
+
+void LobbyMgr::Start() {
+    CommonMgr& store = Store();
+    GetEngine().SetScreenSleep(ScreenSleep::Never);
+    if (m_TextName != nullptr) {
+        m_TextName->SetText(store.USER_NAME);
+    }
+    if (store.internet_connect) {
+        // Back from a game: the next frame refreshes the balance, music and marks.
+        store.reflash_cash = true;
+        SetShown(m_ObjParticleBottom, true);
+        if (store.SKIN_1 == 3) {
+            SetChristmas(false);
+        } else if (store.SKIN_1 == 2) {
+            SetChristmas(true);
+        }
+    } else {
+        ShowLoading();
+        if (IsReachable()) {
+            m_firstVisitWaiting = true;
+            const double limit = Platform::HasInstance() ? Platform::Instance().Settings().m_lobbySyncTimeoutSeconds : 15.0;
+            Invoke("FirstVisitOverTime", static_cast<float>(limit));
+            InternetConnectSuccess();
+        } else {
+            store.internet_connect = false;
+            InternetConnectFail();
+        }
+        store.m_bFlurryLogTest = true;
+        if (Platform::HasInstance()) {
+            const PlatformSettings& settings = Platform::Instance().Settings();
+            Platform::Instance().Analytics().Start(!settings.m_analyticsAndroidKey.empty() ? settings.m_analyticsAndroidKey
+                                                                                            : settings.m_analyticsIosKey);
+        }
+    }
+    RedrawUI();
+    SetShown(m_Sale1_Tooltip, store.SALE1_TIME_LEFT_SEC > 0);
+    if (store.SKIN_1 == 0) {
+        SetHalloween(true);
+    }
+    DrawHandSwitch(store.VideoPokerMultiHand());
+
+    Common2Mgr& pages = Common2Mgr::Instance();
+    if (m_GamePages != nullptr && m_GamePages->PageCount() > 0) {
+        const int last = pages.g_ScrollLastPage();
+        const int page = (last >= 1 && last <= m_GamePages->PageCount()) ? last : Common2Mgr::DEFAULT_SCROLL_LAST_PAGE;
+        m_GamePages->SetPage(page - 1, PageChange::Instant);
+        m_GamePages->AddPageChangedHandler([](int index) { Common2Mgr::Instance().OnPageChanged(index + 1); });
+    }
+    pages.SlideSound = false;
+}
+
+void LobbyMgr::OnDestroy() { CancelInvoke(); }
+
+void LobbyMgr::OnBackKey() { m_backKeyDown = true; }
+
+// ---- the gate ----------------------------------------------------------------------------
+
+void LobbyMgr::ShowLoading() {
+    CancelInvoke("RotateLoadingMark");
+    InvokeRepeating("RotateLoadingMark", 0.0F, SPINNER_PERIOD_SECONDS);
+    SetShown(m_LoadingPanel, true);
+}
+
+void LobbyMgr::HideLoading() {
+    CancelInvoke("RotateLoadingMark");
+    SetShown(m_LoadingPanel, false);
+}
+
+bool LobbyMgr::IsLoadingShown() const { return m_LoadingPanel != nullptr && m_LoadingPanel->IsActiveSelf(); }
+
+void LobbyMgr::RotateLoadingMark() {
+    if (m_ImageLoadingMark != nullptr) {
+        Vec3 rotation = m_ImageLoadingMark->LocalRotation();
+        rotation.z -= 10.0F;
+        if (rotation.z <= -360.0F) {
+            rotation.z += 360.0F;
+        }
+        m_ImageLoadingMark->SetLocalRotation(rotation);
+    }
+}
+
+void LobbyMgr::HideRoadingByOverTime() { HideLoading(); }
+void LobbyMgr::CloseLoadingPanel() { HideLoading(); }
+void LobbyMgr::CheckNetWork_Delay() { CheckNetwork(m_nCheckNetwork_Num); }
+
+void LobbyMgr::CheckNetwork(int nGameIndex) {
+    ShowLoading();
+    Invoke("HideRoadingByOverTime", ENTRY_GUARD_SECONDS);
+    if (IsReachable()) {
+        EnterGameRoomSuccess(nGameIndex);
+    } else {
+        Store().internet_connect = false;
+        EnterGameRoomFail();
+    }
+}
+
+void LobbyMgr::EnterGameRoomFail() {
+    HideLoading();
+    Popup(kConnectionRequired, kNoticeTitle);
+}
+
+void LobbyMgr::LoadGame(std::string_view sceneName) {
+    // A game that is not part of this build says so at once instead of leaving the
+    // overlay up for the guard's five seconds.
+    if (!LoadGameScene(sceneName)) {
+        HideLoading();
+    }
+}
+
+void LobbyMgr::OpenOverlay(std::string_view sceneName) {
+    if (!SceneRegistry::Has(sceneName)) {
+        HideLoading();
+        ShowComingSoon(sceneName);
+        return;
+    }
+    Scenes().LoadSceneAsync(sceneName, LoadMode::Additive, {});
+}
+
+void LobbyMgr::StartRequest(Task (DataMgr::*request)(), std::string_view what) {
+    DataMgr* const link = DataMgr::instance();
+    if (link == nullptr) {
+        log::Error("lobby: there is no server link, so the {} request cannot be sent", what);
+        return;
+    }
+    StartTask((link->*request)());
+}
+
+void LobbyMgr::EnterGameRoomSuccess(int nGameIndex) {
+    switch (nGameIndex) {
+    case GAME_VIDEO_POKER:
+        LoadGame(Store().VideoPokerMultiHand() != 0 ? POKER_MULTI_SCENE : POKER_SINGLE_SCENE);
+        break;
+    case GAME_BLACKJACK:
+        LoadGame(BLACKJACK_SCENE);
+        break;
+    case GAME_ROULETTE:
+        LoadGame(ROULETTE_SCENE);
+        break;
+    case GAME_SLIDE_PUZZLE:
+        StartRequest(&DataMgr::Get_QV_SPGameCntAndTime, "slide puzzle");
+        break;
+    case GAME_MEMORY_TILES:
+        StartRequest(&DataMgr::Get_QV_JumpGameTime, "memory game");
+        break;
+    case GAME_SHOOTING_GALLERY:
+        StartRequest(&DataMgr::Get_QV_DuckGameTime, "shooting gallery");
+        break;
+    case SERVICE_RATE:
+        OpenPage(Platform::HasInstance() ? Platform::Instance().Settings().m_reviewPage : std::string(), "rating");
+        Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
+        break;
+    case SERVICE_CHANGE_NAME:
+        if (m_InputFieldName != nullptr && m_InputFieldName->Object().IsActive()) {
+            m_InputFieldName->Focus();
+        }
+        Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
+        break;
+    case SERVICE_INSERT_CASH:
+        OpenOverlay(STORE_SCENE);
+        Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
+        break;
+    case SERVICE_MORE_GAMES:
+    case SERVICE_MORE_GAMES_OTHER:
+        OpenPage(Platform::HasInstance() ? Platform::Instance().Settings().m_moreGamesPage : std::string(), "more games");
+        Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
+        break;
+    case SERVICE_FREE_BONUS:
+        StartRequest(&DataMgr::Get_QV_BonusTime, "bonus time");
+        break;
+    case SERVICE_BANK:
+        StartRequest(&DataMgr::Get_QV_BankCash, "bank");
+        break;
+    case SERVICE_RANK:
+        StartRequest(&DataMgr::Get_QV_RankNoWeb, "ranking");
+        break;
+    default:
+        // 1110, 1111 and unknown indices have no destination; the guard closes the overlay.
+        break;
+    }
+}
+
+void LobbyMgr::InternetConnectSuccess() { StartRequest(&DataMgr::MakeDeviceId, "device registration"); }
+
+void LobbyMgr::InternetConnectFail() {
+    m_firstVisitWaiting = false;
+    CancelInvoke("FirstVisitOverTime");
+    HideLoading();
+    Popup(kConnectionFailed, kErrorTitle);
+}
+
+void LobbyMgr::FirstVisitOverTime() {
+    if (!m_firstVisitWaiting) {
+        return;
+    }
+    log::Warn("lobby: the server did not answer the start-up sync in time");
+    InternetConnectFail();
+}
+
+void LobbyMgr::checkInternetConnection() {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    StartTask(ProbeSequence(Platform::Instance().Settings().m_probePage, 0, true));
+}
+
+void LobbyMgr::InternetPopup(int nGameIndex, float fLoadingTime) {
+    ShowLoading();
+    Invoke("HideRoadingByOverTime", fLoadingTime);
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    StartTask(ProbeSequence(Platform::Instance().Settings().m_probePage, nGameIndex, false));
+}
+
+Task LobbyMgr::ProbeSequence(std::string url, int nGameIndex, bool firstVisit) {
+    const HttpResult reply = co_await AwaitGet(Platform::Instance().Http(), std::move(url));
+    if (!reply.IsSuccess()) {
+        Store().internet_connect = false;
+        if (firstVisit) {
+            InternetConnectFail();
+        } else {
+            EnterGameRoomFail();
+        }
+    } else if (firstVisit) {
+        InternetConnectSuccess();
+    } else {
+        EnterGameRoomSuccess(nGameIndex);
+    }
+}
+
+// ---- balance -----------------------------------------------------------------------------
+
+std::string LobbyMgr::ConvertCashToCent(std::int64_t cash) { return FormatMoney(cash, MoneyStyle::DollarsWithSign); }
+
+std::int64_t LobbyMgr::GetCurrentCredits() const { return CreditCount(Store().Cash(), Store().ChipUnit()); }
+
+void LobbyMgr::UpdateCredit() {
+    if (m_LobbyCredit != nullptr) {
+        m_LobbyCredit->SetText(CreditsText(Store().Cash(), Store().ChipUnit()));
+    }
+}
+
+void LobbyMgr::UpdateCash() {
+    CommonMgr& store = Store();
+    if (m_LobbyCash != nullptr) {
+        m_LobbyCash->SetText(ConvertCashToCent(store.Cash()));
+    }
+    const bool loggedIn = Platform::HasInstance() && Platform::Instance().Social().IsLoggedIn();
+    if (!loggedIn && m_TextName != nullptr) {
+        m_TextName->SetText(store.USER_NAME);
+    }
+    UpdateCredit();
+}
+
+void LobbyMgr::SetSocialProfile(std::string name, Sprite picture) {
+    m_socialName = std::move(name);
+    m_socialPicture = std::move(picture);
+}
+
+void LobbyMgr::RedrawUI() {
+    if (m_socialName.empty() || m_socialPicture == nullptr) {
+        return;
+    }
+    SetShown(LoadingText, false);
+    if (m_TextName != nullptr) {
+        m_TextName->SetText(m_socialName);
+        m_TextName->Object().SetActive(true);
+    }
+    Store().USER_NAME = m_socialName;
+    if (fb_ProfilePic != nullptr) {
+        fb_ProfilePic->SetSprite(m_socialPicture);
+        fb_ProfilePic->Object().SetActive(true);
+    }
+    SetShown(fb_ProfilePicBack, true);
+    for (Button* button : {fb_LoginButton, m_ChangeNameButton}) {
+        if (button != nullptr) {
+            button->SetInteractable(false);
+            button->Object().SetActive(false);
+        }
+    }
+    if (m_InputFieldName != nullptr) {
+        m_InputFieldName->Object().SetActive(false);
+    }
+    StartRequest(&DataMgr::Save_QV_Name, "name");
+}
+
+void LobbyMgr::RefreshLoginWidget() {
+    const CommonMgr& store = Store();
+    const auto showName = [this, &store] {
+        if (m_TextName != nullptr) {
+            m_TextName->SetText(store.USER_NAME);
+            m_TextName->Object().SetActive(true);
+        }
+    };
+    if (store.FB_SERVER < store.FB_CLIENT) {
+        SetShown(LoadingText, false);
+        SetShown(fb_LoginButton != nullptr ? &fb_LoginButton->Object() : nullptr, false);
+        showName();
+        return;
+    }
+    if (Platform::HasInstance() && Platform::Instance().Social().IsLoggedIn()) {
+        return;
+    }
+    SetShown(LoadingText, false);
+    SetShown(fb_LoginButton != nullptr ? &fb_LoginButton->Object() : nullptr, true);
+    SetShown(m_ChangeNameButton != nullptr ? &m_ChangeNameButton->Object() : nullptr, true);
+    showName();
+}
+
+void LobbyMgr::InitCallback() {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    SocialService& social = Platform::Instance().Social();
+    social.LogAppEvent("app_launch", {});
+    if (social.IsLoggedIn()) {
+        log::Info("Already logged in");
+        OnLoginComplete();
+    }
+}
+
+void LobbyMgr::OnLoginComplete() {
+    log::Info("OnLoginComplete");
+    if (!Platform::HasInstance() || !Platform::Instance().Social().IsLoggedIn()) {
+        return;
+    }
+    const ObjectHandle self = Object().Handle();
+    Platform::Instance().Social().FetchProfile([self](const SocialResult& result, const SocialProfile& profile) {
+        LobbyMgr* const lobby = LobbyOf(self);
+        if (lobby == nullptr || !result.IsSuccess() || !Platform::HasInstance()) {
+            return;
+        }
+        const std::string name = profile.m_name;
+        Platform::Instance().Http().Get(profile.m_pictureAddress, [self, name](const HttpResult& reply) {
+            LobbyMgr* const owner = LobbyOf(self);
+            if (owner == nullptr || !reply.IsSuccess()) {
+                return;
+            }
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(reply.m_text.data());
+            owner->SetSocialProfile(name, DecodeSprite("social-profile", std::span(bytes, reply.m_text.size())));
+            owner->RedrawUI();
+        });
+    });
+}
+
+// ---- handlers ----------------------------------------------------------------------------
+
+void LobbyMgr::Click() { JSAudioManager::PlaySoundEffect("ButtonClick"); }
+
+void LobbyMgr::ClickedVideoPoker(GameObject& obj) {
+    Click();
+    if (const auto mode = PokerModeForButton(obj.Name())) {
+        PokerHandsManager::SetCurrentMode(*mode);
+    }
+    m_nCheckNetwork_Num = GAME_VIDEO_POKER;
+    ShowLoading();
+    Invoke("CheckNetWork_Delay", POKER_ENTRY_DELAY_SECONDS);
+}
+
+void LobbyMgr::DrawHandSwitch(int multiHand) {
+    const bool multi = multiHand != 0;
+    if (m_btnHandSingle != nullptr) {
+        m_btnHandSingle->SetSprite(multi ? m_sprHandButtonBlueDarkLeft : m_sprHandButtonBlueLeft);
+    }
+    if (m_btnHandMulti != nullptr) {
+        m_btnHandMulti->SetSprite(multi ? m_sprHandButtonBlueRight : m_sprHandButtonBlueDarkRight);
+    }
+    for (Image* face : m_imgPokerButton) {
+        if (face != nullptr) {
+            face->SetSprite(multi ? m_sprHandBlue : m_sprHandRed);
+        }
+    }
+}
+
+void LobbyMgr::ClickedHandSingle() {
+    Click();
+    Store().SetVideoPokerMultiHand(0);
+    DrawHandSwitch(0);
+}
+
+void LobbyMgr::ClickedHandMulti() {
+    Click();
+    Store().SetVideoPokerMultiHand(1);
+    DrawHandSwitch(1);
+}
+
+void LobbyMgr::ClickedBlackjack() {
+    Click();
+    CheckNetwork(GAME_BLACKJACK);
+}
+void LobbyMgr::ClickedRoulette() {
+    Click();
+    CheckNetwork(GAME_ROULETTE);
+}
+void LobbyMgr::ClickedSlidePuzzle() {
+    Click();
+    CheckNetwork(GAME_SLIDE_PUZZLE);
+}
+void LobbyMgr::ClickedJokerGame() {
+    Click();
+    CheckNetwork(GAME_MEMORY_TILES);
+}
+void LobbyMgr::ClickedDuckGame() {
+    Click();
+    CheckNetwork(GAME_SHOOTING_GALLERY);
+}
+void LobbyMgr::ClickedRate() {
+    Click();
+    CheckNetwork(SERVICE_RATE);
+}
+void LobbyMgr::ClickedMore() {
+    Click();
+    CheckNetwork(SERVICE_MORE_GAMES);
+}
+void LobbyMgr::ClickedRank() {
+    Click();
+    CheckNetwork(SERVICE_RANK);
+}
+void LobbyMgr::ClickedRich() {
+    Click();
+    CheckNetwork(SERVICE_RICH);
+}
+void LobbyMgr::ClickedChangeName() {
+    Click();
+    CheckNetwork(SERVICE_CHANGE_NAME);
+}
+void LobbyMgr::ClickedInsertCash() {
+    Click();
+    CheckNetwork(SERVICE_INSERT_CASH);
+}
+
+void LobbyMgr::ClickedBank() {
+    LogAnalytics("Bank Open", Store().USER_NAME, "Lobby");
+    Click();
+    CheckNetwork(SERVICE_BANK);
+}
+
+void LobbyMgr::ClickedFreeSpin() {
+    LogAnalytics("Free SPin", Store().USER_NAME, "Click_Open");
+    Click();
+    CheckNetwork(SERVICE_FREE_BONUS);
+}
+
+void LobbyMgr::ClickedZoo() {
+    LogAnalytics("Zoo Open", Store().USER_NAME, "Lobby");
+    Click();
+    CheckNetwork(SERVICE_ZOO);
+}
+
+void LobbyMgr::ClickedKenoComing() {
+    Click();
+    Popup(COMING_SOON_TEXT, COMING_SOON_TITLE);
+}
+
+void LobbyMgr::ClickedSlotComingSoon() {
+    Click();
+    Popup(COMING_SOON_TEXT, COMING_SOON_TITLE);
+}
+
+void LobbyMgr::ShowMusicState() {
+    SetShown(m_ImageMusic, Store().MenuMusic() == 1);
+    SetShown(m_ImageSound, Store().MenuSound() == 1);
+}
+
+void LobbyMgr::ClickedMenu() {
+    Click();
+    SetShown(m_ObjParticleBottom, false);
+    if (Store().SKIN_1 == 0) {
+        SetShown(m_ObjParticleBat, false);
+    }
+    ShowMusicState();
+    SetShown(m_SettingPanel, true);
+}
+
+void LobbyMgr::MenuExitButton() {
+    Click();
+    SetShown(m_ObjParticleBottom, true);
+    if (Store().SKIN_1 == 0) {
+        SetShown(m_ObjParticleBat, true);
+    }
+    SetShown(m_SettingPanel, false);
+    Store().SaveAllDatas();
+}
+
+void LobbyMgr::StartBackgroundMusic() {
+    JSAudioManager::PlayBGM(Random::Instance().Range(0, 2) == 1 ? "BackgroundMusic2" : "BackgroundMusic1");
+}
+
+void LobbyMgr::MenuMusicButton() {
+    CommonMgr& store = Store();
+    store.SetMenuMusic(store.MenuMusic() == 1 ? 0 : 1);
+    JSAudioManager::SetBGM(AudioSwitchFrom(store.MenuMusic() == 1));
+    Click();
+    if (store.MenuMusic() == 1) {
+        SetShown(m_ImageMusic, true);
+        StartBackgroundMusic();
+    } else {
+        SetShown(m_ImageMusic, false);
+        JSAudioManager::StopBGM();
+    }
+}
+
+void LobbyMgr::MenuEffectButton() {
+    CommonMgr& store = Store();
+    store.SetMenuSound(store.MenuSound() == 1 ? 0 : 1);
+    JSAudioManager::SetSoundEffect(AudioSwitchFrom(store.MenuSound() == 1));
+    Click();
+    SetShown(m_ImageSound, store.MenuSound() == 1);
+}
+
+void LobbyMgr::ShowSpeedMarks() {
+    const int speed = Store().VideoPokerSpeed();
+    if (speed < 0 || speed > 2) {
+        return;
+    }
+    SetShown(m_ImageSpeed1, speed == 0);
+    SetShown(m_ImageSpeed2, speed == 1);
+    SetShown(m_ImageSpeed3, speed == 2);
+}
+
+void LobbyMgr::MenuSpeedButton1() {
+    Click();
+    Store().SetVideoPokerSpeed(0);
+    ShowSpeedMarks();
+    Store().SaveAllDatas();
+}
+void LobbyMgr::MenuSpeedButton2() {
+    Click();
+    Store().SetVideoPokerSpeed(1);
+    ShowSpeedMarks();
+    Store().SaveAllDatas();
+}
+void LobbyMgr::MenuSpeedButton3() {
+    Click();
+    Store().SetVideoPokerSpeed(2);
+    ShowSpeedMarks();
+    Store().SaveAllDatas();
+}
+
+void LobbyMgr::MenuMoreGamesButton() {
+    OpenPage(Platform::HasInstance() ? Platform::Instance().Settings().m_moreGamesPage : std::string(), "more games");
+}
+
+void LobbyMgr::MenuContactusButton() {
+    Click();
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    const CommonMgr& store = Store();
+    const std::string subject = MyEscapeURL("[Video_Poker]");
+    const std::string body = MyEscapeURL("NAME : " + store.USER_NAME + "\nID : " + store.DEVICE_UUID + "\n");
+    OpenPage("mailto:" + Platform::Instance().Settings().m_supportMail + "?subject=" + subject + "&body=" + body,
+             "mail");
+}
+
+void LobbyMgr::MenuPrivacyPolicyButton() {
+    if (Store().m_nSDKLevel > 14 && Platform::HasInstance()) {
+        SetShown(m_WebViewPanel, true);
+        std::string address = Platform::Instance().Settings().m_privacyPage;
+        // The web view loads addresses with their spaces written as %20.
+        for (std::size_t at = address.find(' '); at != std::string::npos; at = address.find(' ', at)) {
+            address.replace(at, 1, "%20");
+        }
+        if (!Platform::Instance().Links().ShowWebView(address)) {
+            log::Warn("lobby: the privacy page could not be shown");
+        }
+    } else {
+        Popup("Your device does not supprot Rank System.", kNoticeTitle);
+    }
+    Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
+}
+
+void LobbyMgr::WebViewExitButton() {
+    Click();
+    SetShown(m_WebViewPanel, false);
+}
+
+void LobbyMgr::ReviewButtonGo() {
+    CommonMgr& store = Store();
+    store.APP_REVIEW_DB = 0;
+    SetShown(m_ReviewPanel, false);
+    StartRequest(&DataMgr::Save_QV_ReviewType, "review");
+    store.SetCash(store.Cash() + REVIEW_REWARD_CENTS);
+    if (m_LobbyCash != nullptr) {
+        m_LobbyCash->SetText(ConvertCashToCent(store.Cash()));
+    }
+    CheckNetwork(SERVICE_RATE);
+}
+
+void LobbyMgr::ReviewButtonExit() { SetShown(m_ReviewPanel, false); }
+
+void LobbyMgr::CommitNickname(const std::string& text) {
+    const NicknameVerdict verdict = CheckNickname(text);
+    if (verdict != NicknameVerdict::Accepted) {
+        Popup(NicknameRefusalText(verdict), kNoticeTitle);
+        return;
+    }
+    if (m_TextName != nullptr) {
+        m_TextName->SetText(text);
+    }
+    Store().USER_NAME = text;
+    StartRequest(&DataMgr::Save_QV_Name, "name");
+}
+
+void LobbyMgr::OnLoginClick() {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    const ObjectHandle self = Object().Handle();
+    Platform::Instance().Social().Login([self](const SocialResult& result) {
+        if (!result.IsSuccess()) {
+            log::Info("lobby: social login: {}", result.m_error);
+        }
+        if (LobbyMgr* lobby = LobbyOf(self)) {
+            lobby->OnLoginComplete();
+        }
+    });
+}
+
+void LobbyMgr::ClickedFriends() {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    const PlatformSettings& settings = Platform::Instance().Settings();
+    Platform::Instance().Social().AppInvite(settings.m_socialAppLink, settings.m_socialPreviewPicture,
+                                            [](const SocialResult& result) {
+                                                log::Info("lobby: app invite: {}",
+                                                          result.IsSuccess() ? "sent" : result.m_error);
+                                            });
+}
+
+void LobbyMgr::ClickedSpinClose() {
+    Click();
+    SetShown(m_SpinPanel, false);
+}
+
+void LobbyMgr::ClickedPreviousPage() {
+    if (m_GamePages != nullptr && m_GamePages->CurrentPage() > 0) {
+        m_GamePages->PreviousPage();
+    }
+}
+
+void LobbyMgr::ClickedNextPage() {
+    if (m_GamePages != nullptr && m_GamePages->CurrentPage() + 1 < m_GamePages->PageCount()) {
+        m_GamePages->NextPage();
+    }
+}
+
+// ---- per frame ---------------------------------------------------------------------------
+
+void LobbyMgr::Update(float deltaSeconds) {
+    CommonMgr& store = Store();
+    if (m_backKeyDown) {
+        m_backKeyDown = false;
+        Popup("Do you want to quit?", "POKER");
+        JSAudioManager::PlaySoundEffect("Notice_Show");
+    }
+    if (store.reflash_cash) {
+        store.reflash_cash = false;
+        UpdateCash();
+        RefreshLoginWidget();
+        if (store.MenuMusic() == 1) {
+            SetShown(m_ImageMusic, true);
+            StartBackgroundMusic();
+        } else {
+            SetShown(m_ImageMusic, false);
+            JSAudioManager::StopBGM();
+        }
+        ShowSpeedMarks();
+        if (!store.SystemInfo_Finish) {
+            store.SystemInfo_Finish = true;
+            StartRequest(&DataMgr::Get_QV_SystemInfo, "system information");
+        }
+        if (store.m_bFlurryLogTest) {
+            const std::string value = "(" + store.USER_NAME + ")" + ConvertCashToCent(store.Cash());
+            LogAnalytics("Lobby Cash", store.DEVICE_UUID, value);
+            if (Platform::HasInstance()) {
+                Platform::Instance().Social().LogAppEvent("Lobby Cash", {{store.DEVICE_UUID, value}});
+            }
+        }
+    }
+    if (store.ReflashByBonusCash) {
+        store.ReflashByBonusCash = false;
+        UpdateCash();
+        Popup("You're received bonus.\nThank you.", kNoticeTitle);
+        HideLoading();
+        if (store.m_bFlurryLogTest) {
+            LogAnalytics("Lobby_GetBonus", store.DEVICE_UUID, ConvertCashToCent(store.Cash()));
+        }
+    }
+    if (store.check_version) {
+        store.check_version = false;
+        ApplyServerSettings();
+    }
+    if (store.ShowSpinPannel) {
+        store.ShowSpinPannel = false;
+        OpenBonusPanel();
+    }
+    if (store.ShowBankPannel) {
+        store.ShowBankPannel = false;
+        HideLoading();
+        store.ShowKenoBankCoroutine(store.BankCash, store.BankStep);
+    }
+    switch (BonusPanelOfSkin(store.SKIN_1)) {
+    case BonusPanel::ShootOut:
+        SocMiniGameUpdateTimer(deltaSeconds);
+        break;
+    case BonusPanel::GiftBox:
+        XmasMiniGameUpdateTimer(deltaSeconds);
+        break;
+    case BonusPanel::FortuneWheel:
+        UpdateFreeTurnTimer(deltaSeconds);
+        break;
+    }
+    if (store.reflash_rankdb) {
+        store.reflash_rankdb = false;
+        store.ShowKenoRankCoroutine();
+    }
+    if (store.reflash_rankdb_end) {
+        store.reflash_rankdb_end = false;
+        HideLoading();
+    }
+    if (store.reflash_GetSPGameCnt) {
+        store.reflash_GetSPGameCnt = false;
+        HideLoading();
+        OpenOverlay(SLIDE_PUZZLE_SCENE);
+    }
+    if (store.reflash_GetDuckGameTime) {
+        store.reflash_GetDuckGameTime = false;
+        HideLoading();
+        LoadGameScene(GALLERY_SCENE);
+    }
+    if (store.reflash_GetJumpGameTime) {
+        store.reflash_GetJumpGameTime = false;
+        HideLoading();
+        LoadGameScene(MEMORY_SCENE);
+    }
+    Common2Mgr& pages = Common2Mgr::Instance();
+    if (pages.SlideSound) {
+        pages.SlideSound = false;
+        JSAudioManager::PlaySoundEffect("PageSlide");
+    }
+}
+
+void LobbyMgr::OpenBonusPanel() {
+    GameObject* panel = nullptr;
+    switch (BonusPanelOfSkin(Store().SKIN_1)) {
+    case BonusPanel::ShootOut:
+        panel = m_ObjSocMiniGame;
+        break;
+    case BonusPanel::GiftBox:
+        panel = m_ObjXmasMiniGame;
+        break;
+    case BonusPanel::FortuneWheel:
+        panel = m_SpinPanel;
+        break;
+    }
+    if (panel == nullptr) {
+        // The season's bonus panel is not part of this build yet.
+        HideLoading();
+        Popup(COMING_SOON_TEXT, COMING_SOON_TITLE);
+        return;
+    }
+    panel->SetActive(true);
+}
+
+namespace {
+
+void ShowCountdown(Text* panelText, Text* lobbyText, const std::string& text) {
+    for (Text* shown : {panelText, lobbyText}) {
+        if (shown != nullptr && shown->String() != text) {
+            shown->SetText(text);
+        }
+    }
+}
+
+} // namespace
+
+void LobbyMgr::XmasMiniGameUpdateTimer(float deltaSeconds) {
+    ShowCountdown(TextLeftTime, m_TextBonusTime,
+                  StepFreeBonusCountdown(m_xmasCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+}
+
+void LobbyMgr::SocMiniGameUpdateTimer(float deltaSeconds) {
+    ShowCountdown(Soc_TextLeftTime, m_TextBonusTime,
+                  StepFreeBonusCountdown(m_socCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+}
+
+void LobbyMgr::UpdateFreeTurnTimer(float deltaSeconds) {
+    ShowCountdown(NextFreeTurnTimerText, m_TextBonusTime,
+                  StepFreeBonusCountdown(m_wheelCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+}
+
+// ---- server settings ---------------------------------------------------------------------
+
+void LobbyMgr::SetHalloween(bool shown) {
+    SetShown(m_ObjParticleBat, shown);
+    SetShown(m_ImgHalloween1, shown);
+    SetShown(m_ImgHalloween2, shown);
+}
+
+void LobbyMgr::SetChristmas(bool shown) {
+    SetShown(m_ObjTopXmasTitle, shown);
+    SetShown(m_ObjXmasBackground, shown);
+}
+
+void LobbyMgr::ApplySkinDecorations() {
+    const int skin = Store().SKIN_1;
+    if (skin == 0) {
+        SetHalloween(true);
+    }
+    if (skin == 3) {
+        SetChristmas(false);
+        SetShown(m_TopSpinButton, false);
+        SetShown(m_SocMiniGameButton, true);
+    } else if (skin == 2) {
+        SetChristmas(true);
+    }
+}
+
+void LobbyMgr::ApplyServerSettings() {
+    CommonMgr& store = Store();
+    m_firstVisitWaiting = false;
+    CancelInvoke("FirstVisitOverTime");
+
+    RefreshLoginWidget();
+    if (store.DOLLAR_HIDE == 0) {
+        UpdateCash();
+    }
+    if (store.SKIN_1 == 0) {
+        SetHalloween(true);
+    }
+    // The wheel's own refresh comes with the wheel's panel.
+    SetShown(m_RankButton, store.RANKBTN_HIDE != 0);
+
+    const NoticeDecision decision = DecideNotice({store.APP_VERSION_DB, store.APP_VERSION_CLIENT, store.APP_NOICE_DB,
+                                                  store.APP_BONUS_DB, store.APP_MOREAPP_DB, store.APP_REVIEW_DB});
+    if (decision.m_notice) {
+        StartWebUpdateOrNotice(static_cast<int>(*decision.m_notice));
+    } else {
+        HideLoading();
+        if (decision.m_review == ReviewOffer::Shown) {
+            SetShown(m_ReviewPanel, true);
+        }
+    }
+
+    CancelInvoke("ShowSale1ShopText");
+    if (store.SALE1_TIME_LEFT_SEC < 1) {
+        SetShown(m_Sale1_Tooltip, false);
+    } else {
+        m_nSale1ShopTextIndex = 0;
+        SetShown(m_Sale1_Tooltip, true);
+        InvokeRepeating("ShowSale1ShopText", 0.0F, SALE_BLINK_PERIOD_SECONDS);
+    }
+    SetShown(m_ObjParticleBottom, true);
+    if (store.LOGOSOUND == 0) {
+        store.LOGOSOUND = 1;
+        if (store.SKIN_1 != 2) {
+            JSAudioManager::PlaySoundEffect("8bit_sample04");
+        }
+    }
+    if (store.SKIN_1 == 3) {
+        SetChristmas(false);
+        SetShown(m_TopSpinButton, false);
+        SetShown(m_SocMiniGameButton, true);
+    } else if (store.SKIN_1 == 2) {
+        JSAudioManager::PlaySoundEffect("p2_ChristmasIntro");
+        SetChristmas(true);
+    }
+}
+
+void LobbyMgr::ShowSale1ShopText() {
+    ++m_nSale1ShopTextIndex;
+    if (m_nSale1ShopTextIndex >= 9) {
+        m_nSale1ShopTextIndex = 9;
+        CancelInvoke("ShowSale1ShopText");
+    }
+    SetShown(m_Sale1_Tooltip, m_nSale1ShopTextIndex % 2 == 1);
+}
+
+// ---- web notices -------------------------------------------------------------------------
+
+void LobbyMgr::StartWebUpdateOrNotice(int nType) {
+    if (const auto caption = NoticeCaption(nType); caption && m_TextWebNoticeGo != nullptr) {
+        m_TextWebNoticeGo->SetText(*caption);
+    }
+    DataMgr* const link = DataMgr::instance();
+    if (link == nullptr || !Platform::HasInstance()) {
+        HideLoading();
+        return;
+    }
+    const std::array<const std::string*, 4> pictures{&link->urlWebPopup1, &link->urlWebPopup2, &link->urlWebPopup3,
+                                                      &link->urlWebPopup4};
+    StartTask(WebNoticeSequence(nType, *pictures.at(static_cast<std::size_t>(NoticePictureNumber(nType) - 1))));
+}
+
+Task LobbyMgr::WebNoticeSequence(int nType, std::string url) {
+    const HttpResult reply = co_await AwaitGet(Platform::Instance().Http(), url);
+    Sprite picture;
+    if (reply.IsSuccess()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(reply.m_text.data());
+        picture = DecodeSprite("web-notice-" + std::to_string(nType), std::span(bytes, reply.m_text.size()));
+    } else {
+        log::Warn("lobby: the notice picture {} could not be fetched: {}", url, reply.m_error);
+    }
+    // Without its picture the notice would be an empty frame; nothing is shown instead.
+    HideLoading();
+    if (picture == nullptr) {
+        co_return;
+    }
+    if (m_ImageWebNotice != nullptr) {
+        m_ImageWebNotice->SetSprite(std::move(picture));
+    }
+    SetShown(m_WebNoticePanel, true);
+}
+
+void LobbyMgr::WebNoticeGOButton() {
+    Click();
+    CommonMgr& store = Store();
+    if (CompareVersions(store.APP_VERSION_DB, store.APP_VERSION_CLIENT) == VersionOrder::ServerNewer) {
+        OpenPage(Platform::HasInstance() ? Platform::Instance().Settings().m_storePage : std::string(), "store");
+        return;
+    }
+    if (store.APP_NOICE_DB != 0) {
+        SetShown(m_WebNoticePanel, false);
+        return;
+    }
+    if (store.APP_BONUS_DB != 0) {
+        store.APP_BONUS_DB = 0;
+        StartRequest(&DataMgr::Get_QV_BonusCash, "bonus");
+        SetShown(m_WebNoticePanel, false);
+        ShowLoading();
+    } else if (store.APP_MOREAPP_DB == 1) {
+        StartRequest(&DataMgr::Save_QV_MoreGameType, "more games");
+        SetShown(m_WebNoticePanel, false);
+        OpenPage(store.APP_MOREURL_DB, "more games");
+    } else if (store.APP_MOREAPP_DB == 2) {
+        StartRequest(&DataMgr::Save_QV_MoreGameType, "more games");
+        SetShown(m_WebNoticePanel, false);
+    }
+}
+
+} // namespace casino

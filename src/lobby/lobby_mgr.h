@@ -1,0 +1,235 @@
+#pragma once
+
+// The lobby's controller, on the scene object "LobbyMgr". Sections:
+//   fields          the on-screen parts (set by the scene builder) and the lobby's values
+//   scene start     the first-visit sync or the return from a game
+//   the gate        CheckNetwork and the dispatch on game indices
+//   handlers        the buttons of the lobby and its settings menu
+//   per frame       the one-shot flags, the free-bonus countdown and the page sound
+//   server settings version check, notices, skins, ranking, review offer, sale tooltip
+//   web notices     the notice picture and its button, the privacy page
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lobby/lobby_rules.h"
+#include "platform/engine/component.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/task.h"
+
+namespace casino {
+
+class Button;
+class DataMgr;
+class GameObject;
+class Image;
+class InputField;
+class PagedList;
+class Panel;
+class Text;
+
+class LobbyMgr : public Component {
+public:
+    static constexpr std::string_view SCENE_NAME = "LobbyScene";
+    static constexpr std::string_view OBJECT_NAME = "LobbyMgr";
+    static constexpr int POKER_BUTTON_COUNT = 16;
+
+    // Scene names the gate loads.
+    static constexpr std::string_view POKER_SINGLE_SCENE = "PokerRoom1_Scene";
+    static constexpr std::string_view POKER_MULTI_SCENE = "PokerRoom3_Scene";
+    static constexpr std::string_view BLACKJACK_SCENE = "GameMobile_Blackjack";
+    static constexpr std::string_view ROULETTE_SCENE = "AmericanWheelScene";
+    static constexpr std::string_view SLIDE_PUZZLE_SCENE = "SlidePuzzleGame";
+    static constexpr std::string_view MEMORY_SCENE = "BrainMain";
+    static constexpr std::string_view GALLERY_SCENE = "SGTMenu";
+    static constexpr std::string_view STORE_SCENE = "KenoStore_Scene";
+
+    // Delays of the lobby's named timers, in seconds.
+    static constexpr float ENTRY_GUARD_SECONDS = 5.0F;
+    static constexpr float CLOSE_AFTER_SECONDS = 1.0F;
+    static constexpr float POKER_ENTRY_DELAY_SECONDS = 0.5F;
+    static constexpr float SPINNER_PERIOD_SECONDS = 0.1F;
+    static constexpr float SALE_BLINK_PERIOD_SECONDS = 0.5F;
+    static constexpr std::int64_t REVIEW_REWARD_CENTS = 500;
+
+    // ---- fields: the scene's parts ---------------------------------------------------
+    Text* m_LobbyCash = nullptr;
+    Text* m_LobbyCredit = nullptr;
+    Text* m_TextName = nullptr;
+    InputField* m_InputFieldName = nullptr;
+    Button* m_ChangeNameButton = nullptr;
+    GameObject* m_LoadingPanel = nullptr;
+    GameObject* m_ImageLoadingMark = nullptr;
+    GameObject* m_SettingPanel = nullptr;
+    GameObject* m_ImageMusic = nullptr;
+    GameObject* m_ImageSound = nullptr;
+    GameObject* m_ImageSpeed1 = nullptr;
+    GameObject* m_ImageSpeed2 = nullptr;
+    GameObject* m_ImageSpeed3 = nullptr;
+    GameObject* m_WebViewPanel = nullptr;
+    GameObject* m_ReviewPanel = nullptr;
+    Image* m_btnHandSingle = nullptr;
+    Image* m_btnHandMulti = nullptr;
+    Sprite m_sprHandButtonBlueLeft;
+    Sprite m_sprHandButtonBlueRight;
+    Sprite m_sprHandButtonBlueDarkLeft;
+    Sprite m_sprHandButtonBlueDarkRight;
+    std::array<Image*, POKER_BUTTON_COUNT> m_imgPokerButton{};
+    Sprite m_sprHandRed;
+    Sprite m_sprHandBlue;
+    GameObject* m_RankButton = nullptr;
+    GameObject* m_ObjParticleBottom = nullptr;
+    GameObject* m_ObjParticleBat = nullptr;
+    GameObject* m_ImgHalloween1 = nullptr;
+    GameObject* m_ImgHalloween2 = nullptr;
+    GameObject* m_ObjTopXmasTitle = nullptr;
+    GameObject* m_ObjXmasBackground = nullptr;
+    GameObject* m_TopSpinButton = nullptr;
+    GameObject* m_SocMiniGameButton = nullptr;
+    Image* fb_ProfilePic = nullptr;
+    GameObject* fb_ProfilePicBack = nullptr;
+    Button* fb_LoginButton = nullptr;
+    GameObject* LoadingText = nullptr;
+    GameObject* m_Sale1_Tooltip = nullptr;
+    int m_nSale1ShopTextIndex = 0;
+    GameObject* m_WebNoticePanel = nullptr;
+    Image* m_ImageWebNotice = nullptr;
+    Text* m_TextWebNoticeGo = nullptr;
+    PagedList* m_GamePages = nullptr;
+    // The free-bonus countdown under the lobby's bonus button.
+    Text* m_TextBonusTime = nullptr;
+    // The bonus panels and their countdown texts; the panels of a skin are added to the
+    // scene by their own builders, and until one exists its button tells the player it
+    // is coming.
+    GameObject* m_SpinPanel = nullptr;
+    GameObject* m_ObjXmasMiniGame = nullptr;
+    GameObject* m_ObjSocMiniGame = nullptr;
+    Text* NextFreeTurnTimerText = nullptr;
+    Text* TextLeftTime = nullptr;
+    Text* Soc_TextLeftTime = nullptr;
+
+    int m_nCheckNetwork_Num = GAME_VIDEO_POKER;
+    // The countdowns of the wheel, the gift box and the shoot-out.
+    FreeBonusCountdown m_wheelCountdown;
+    FreeBonusCountdown m_xmasCountdown;
+    FreeBonusCountdown m_socCountdown;
+
+    // ---- scene start -------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnBackKey() override;
+
+    // ---- the gate --------------------------------------------------------------------
+    void CheckNetwork(int nGameIndex);
+    void EnterGameRoomSuccess(int nGameIndex);
+    void EnterGameRoomFail();
+    void CheckNetWork_Delay();
+    void HideRoadingByOverTime();
+    void CloseLoadingPanel();
+    void RotateLoadingMark();
+    void InternetConnectSuccess();
+    void InternetConnectFail();
+    // Probe-based variants of the first-visit check and of the gate.
+    void checkInternetConnection();
+    void InternetPopup(int nGameIndex, float fLoadingTime);
+    // The busy overlay.
+    void ShowLoading();
+    void HideLoading();
+    bool IsLoadingShown() const;
+
+    // ---- balance -----------------------------------------------------------------------
+    void UpdateCash();
+    void UpdateCredit();
+    std::int64_t GetCurrentCredits() const;
+    static std::string ConvertCashToCent(std::int64_t cash);
+    void RedrawUI();
+    void RefreshLoginWidget();
+
+    // ---- handlers ----------------------------------------------------------------------
+    void ClickedVideoPoker(GameObject& obj);
+    void ClickedHandSingle();
+    void ClickedHandMulti();
+    void ClickedBlackjack();
+    void ClickedRoulette();
+    void ClickedSlidePuzzle();
+    void ClickedJokerGame();
+    void ClickedDuckGame();
+    void ClickedRate();
+    void ClickedMore();
+    void ClickedRank();
+    void ClickedRich();
+    void ClickedChangeName();
+    void ClickedInsertCash();
+    void ClickedBank();
+    void ClickedFreeSpin();
+    void ClickedZoo();
+    void ClickedKenoComing();
+    void ClickedSlotComingSoon();
+    void ClickedMenu();
+    void MenuExitButton();
+    void MenuMusicButton();
+    void MenuEffectButton();
+    void MenuSpeedButton1();
+    void MenuSpeedButton2();
+    void MenuSpeedButton3();
+    void MenuMoreGamesButton();
+    void MenuContactusButton();
+    void MenuPrivacyPolicyButton();
+    void WebViewExitButton();
+    void ReviewButtonGo();
+    void ReviewButtonExit();
+    // Commits the nickname typed into m_InputFieldName.
+    void CommitNickname(const std::string& text);
+    void OnLoginClick();
+    void ClickedFriends();
+    void ClickedSpinClose();
+    // The social network's completions, and the profile they bring for RedrawUI.
+    void InitCallback();
+    void OnLoginComplete();
+    void SetSocialProfile(std::string name, Sprite picture);
+    void ClickedPreviousPage();
+    void ClickedNextPage();
+
+    // ---- per frame ---------------------------------------------------------------------
+    void Update(float deltaSeconds) override;
+    void XmasMiniGameUpdateTimer(float deltaSeconds);
+    void SocMiniGameUpdateTimer(float deltaSeconds);
+    void UpdateFreeTurnTimer(float deltaSeconds);
+
+    // ---- server settings ----------------------------------------------------------------
+    void ApplyServerSettings();
+    void ShowSale1ShopText();
+    void ApplySkinDecorations();
+
+    // ---- web notices -------------------------------------------------------------------
+    void StartWebUpdateOrNotice(int nType);
+    void WebNoticeGOButton();
+
+private:
+    void BindOperation(std::string name, void (LobbyMgr::*operation)());
+    void Click();
+    void DrawHandSwitch(int multiHand);
+    void ShowMusicState();
+    void ShowSpeedMarks();
+    void StartBackgroundMusic();
+    void StartRequest(Task (DataMgr::*request)(), std::string_view what);
+    void LoadGame(std::string_view sceneName);
+    void OpenOverlay(std::string_view sceneName);
+    void OpenBonusPanel();
+    void SetHalloween(bool shown);
+    void SetChristmas(bool shown);
+    void FirstVisitOverTime();
+    Task WebNoticeSequence(int nType, std::string url);
+    Task ProbeSequence(std::string url, int nGameIndex, bool firstVisit);
+
+    std::string m_socialName;
+    Sprite m_socialPicture;
+    bool m_backKeyDown = false;
+    bool m_firstVisitWaiting = false;
+};
+
+} // namespace casino

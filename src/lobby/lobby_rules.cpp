@@ -1,0 +1,256 @@
+#include "lobby/lobby_rules.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/services/http_client.h"
+#include "state/countdown_text.h"
+
+namespace casino {
+
+namespace {
+
+// The button names do not follow the mode order; this table is the mapping.
+constexpr std::array<std::pair<int, PokerMode>, 16> kPokerButtons{{
+    {1, PokerMode::JACKS_OR_BETTER_MODE},
+    {2, PokerMode::DEUCES_WILD_MODE},
+    {3, PokerMode::JOKERS_WILD_MODE},
+    {4, PokerMode::ALL_AMERICAN_MODE},
+    {5, PokerMode::WHITE_HOT_ACES_MODE},
+    {6, PokerMode::ACES_AND_FACES_MODE},
+    {11, PokerMode::DOUBLE_DEUCES_WILD_MODE},
+    {15, PokerMode::TRIPLE_DEUCES_WILD_MODE},
+    {10, PokerMode::BONUS_DEUCES_WILD_MODE},
+    {12, PokerMode::DOUBLE_BONUS_DEUCES_WILD_MODE},
+    {14, PokerMode::SUPER_BONUS_DEUCES_WILD_MODE},
+    {8, PokerMode::BONUS_POKER_DELUXE_MODE},
+    {7, PokerMode::BONUS_POKER_MODE},
+    {9, PokerMode::DOUBLE_BONUS_POKER_MODE},
+    {13, PokerMode::DOUBLE_DOUBLE_BONUS_POKER_MODE},
+    {16, PokerMode::TRIPLE_DOUBLE_BONUS_MODE},
+}};
+
+// Decodes one UTF-8 sequence at `at`; nothing for a malformed, overlong or surrogate one.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int length = 0;
+    char32_t value = 0;
+    if (lead < 0x80U) {
+        ++at;
+        return lead;
+    }
+    if ((lead & 0xE0U) == 0xC0U) {
+        length = 2;
+        value = lead & 0x1FU;
+    } else if ((lead & 0xF0U) == 0xE0U) {
+        length = 3;
+        value = lead & 0x0FU;
+    } else if ((lead & 0xF8U) == 0xF0U) {
+        length = 4;
+        value = lead & 0x07U;
+    } else {
+        return std::nullopt;
+    }
+    if (at + static_cast<std::size_t>(length) > text.size()) {
+        return std::nullopt;
+    }
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0U) != 0x80U) {
+            return std::nullopt;
+        }
+        value = (value << 6U) | (next & 0x3FU);
+    }
+    constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[static_cast<std::size_t>(length)] || value > 0x10FFFF ||
+        (value >= 0xD800 && value <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    at += static_cast<std::size_t>(length);
+    return value;
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+
+} // namespace
+
+std::optional<PokerMode> PokerModeForButton(std::string_view buttonName) {
+    for (const auto& [number, mode] : kPokerButtons) {
+        if (buttonName == PokerButtonName(mode)) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string PokerButtonName(PokerMode mode) {
+    for (const auto& [number, buttonMode] : kPokerButtons) {
+        if (buttonMode == mode) {
+            return fmt::format("Button ({})", number);
+        }
+    }
+    return {};
+}
+
+Season SeasonOfSkin(int skin) {
+    switch (skin) {
+    case 0:
+        return Season::Halloween;
+    case 2:
+        return Season::Christmas;
+    case 3:
+        return Season::Soccer;
+    default:
+        return Season::Plain;
+    }
+}
+
+BonusPanel BonusPanelOfSkin(int skin) {
+    switch (SeasonOfSkin(skin)) {
+    case Season::Christmas:
+        return BonusPanel::GiftBox;
+    case Season::Soccer:
+        return BonusPanel::ShootOut;
+    case Season::Halloween:
+    case Season::Plain:
+        break;
+    }
+    return BonusPanel::FortuneWheel;
+}
+
+std::optional<std::int32_t> ParseVersion(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    std::int32_t value = 0;
+    const char* const end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+VersionOrder CompareVersions(std::string_view serverVersion, std::string_view clientVersion) {
+    if (serverVersion == clientVersion) {
+        return VersionOrder::Same;
+    }
+    const auto server = ParseVersion(serverVersion);
+    const auto client = ParseVersion(clientVersion);
+    if (!server || !client || *server == *client) {
+        return VersionOrder::Same;
+    }
+    return *server > *client ? VersionOrder::ServerNewer : VersionOrder::ServerOlder;
+}
+
+NoticeDecision DecideNotice(const NoticeSwitches& switches) {
+    switch (CompareVersions(switches.m_serverVersion, switches.m_clientVersion)) {
+    case VersionOrder::ServerNewer:
+        return {NoticeKind::Update, ReviewOffer::Hidden};
+    case VersionOrder::ServerOlder:
+        return {};
+    case VersionOrder::Same:
+        break;
+    }
+    if (switches.m_notice != 0) {
+        return {NoticeKind::Notice, ReviewOffer::Hidden};
+    }
+    if (switches.m_bonus != 0) {
+        return {NoticeKind::Bonus, ReviewOffer::Hidden};
+    }
+    if (switches.m_moreGames == 1 || switches.m_moreGames == 2) {
+        return {NoticeKind::MoreGames, ReviewOffer::Hidden};
+    }
+    return {std::nullopt, switches.m_review == 1 ? ReviewOffer::Shown : ReviewOffer::Hidden};
+}
+
+std::optional<std::string_view> NoticeCaption(int kind) {
+    switch (kind) {
+    case 0:
+        return "UPDATE";
+    case 1:
+        return "Okay";
+    case 2:
+        return "GET NOW";
+    case 3:
+        return "GO";
+    default:
+        return std::nullopt;
+    }
+}
+
+int NoticePictureNumber(int kind) { return kind >= 0 && kind <= 3 ? kind + 1 : 1; }
+
+std::string StepFreeBonusCountdown(FreeBonusCountdown& countdown, std::int64_t& secondsLeft, float frameSeconds) {
+    countdown.m_elapsed += frameSeconds;
+    if (countdown.m_elapsed >= 1.0F) {
+        countdown.m_elapsed = std::fmod(countdown.m_elapsed, 1.0F);
+        --secondsLeft;
+    }
+    if (secondsLeft <= 0) {
+        countdown.m_available = true;
+        countdown.m_elapsed = 1.0F;
+        secondsLeft = 0;
+        return std::string(COUNTDOWN_READY_TEXT);
+    }
+    countdown.m_available = false;
+    return FormatCountdown(secondsLeft);
+}
+
+NicknameVerdict CheckNickname(std::string_view text) {
+    if (text.empty()) {
+        return NicknameVerdict::Empty;
+    }
+    std::size_t units = 0;
+    bool unusable = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto character = DecodeUtf8(text, at);
+        if (!character) {
+            return NicknameVerdict::Unusable;
+        }
+        units += *character >= 0x10000 ? 2U : 1U;
+        unusable = unusable || IsControl(*character);
+    }
+    if (units > NICKNAME_MAX_UTF16_UNITS) {
+        return NicknameVerdict::TooLong;
+    }
+    return unusable ? NicknameVerdict::Unusable : NicknameVerdict::Accepted;
+}
+
+std::string_view NicknameRefusalText(NicknameVerdict verdict) {
+    switch (verdict) {
+    case NicknameVerdict::Empty:
+        return "Nickname is empty. Please input again.";
+    case NicknameVerdict::TooLong:
+        return "Nickname exceed more than 20 character.";
+    case NicknameVerdict::Unusable:
+        return "Nickname has characters that can't be used. Please input again.";
+    case NicknameVerdict::Accepted:
+        break;
+    }
+    return {};
+}
+
+std::string MyEscapeURL(std::string_view url) {
+    const std::string encoded = PercentEncode(url);
+    std::string result;
+    result.reserve(encoded.size());
+    for (const char c : encoded) {
+        if (c == '+') {
+            result += "%20";
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+} // namespace casino

@@ -1,0 +1,333 @@
+// The bank overlay scene. Sections:
+//   KenoBankMgr   opening, the break, the purchase service's answers, exit
+//   server report the break as the game server learns of it
+//   layout        the scene's objects
+
+#include "services/keno_bank_mgr.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "net/data_mgr.h"
+#include "platform/engine/ui.h"
+#include "platform/log.h"
+#include "platform/services/engine_link.h"
+#include "platform/services/platform.h"
+#include "services/bank_art.h"
+#include "services/bank_tiers.h"
+#include "state/common_mgr.h"
+#include "state/js_audio_manager.h"
+#include "state/money.h"
+
+namespace casino {
+
+namespace {
+
+constexpr std::string_view kReflashCash = "ReflashCash";
+
+// The pot as the bank shows it: with the dollar sign only while the server shows dollar
+// amounts.
+std::string PotText(std::int64_t amount) {
+    return FormatMoney(amount, DollarHideStyle(CommonMgr::Instance().DOLLAR_HIDE));
+}
+
+void SetShown(GameObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+
+template <typename Widget>
+void SetShown(Widget* widget, bool shown) {
+    if (widget != nullptr) {
+        widget->Object().SetActive(shown);
+    }
+}
+
+} // namespace
+
+// ---- KenoBankMgr --------------------------------------------------------------------------
+
+void KenoBankMgr::Awake() { Bind(std::string(kReflashCash), [this] { ReflashCash(); }); }
+
+void KenoBankMgr::Start() {
+    CloseOlderBanks();
+    m_PriceText->SetText(WAIT_TEXT);
+    m_validItem = false;
+    SetShown(m_TextTitle1, true);
+    SetShown(m_TextTitle2, false);
+    const CommonMgr& store = CommonMgr::Instance();
+    ShowPopup(store.BankCash, store.BankStep);
+    InitializePurchasing();
+    if (store.DOLLAR_HIDE == 0) {
+        SetShown(m_CreditUnit, false);
+        SetShown(m_CreditInfeBottom, false);
+        // Without the coin beside it the pot sits in the middle of its plate.
+        const Vec3 at = m_BagCashText->Object().LocalPosition();
+        m_BagCashText->Object().SetLocalPosition(Vec3{0.0F, at.y, at.z});
+    }
+}
+
+void KenoBankMgr::ShowPopup(std::int64_t bankCash, int bankStep) {
+    // The store is the one source of the pot; the opener's arguments are the same values
+    // read a moment earlier.
+    static_cast<void>(bankCash);
+    static_cast<void>(bankStep);
+    m_BagCashText->SetText(PotText(CommonMgr::Instance().BankCash));
+}
+
+void KenoBankMgr::InitializePurchasing() {
+    m_PriceText->SetText(WAIT_TEXT);
+    if (!Platform::HasInstance()) {
+        OnInitializeFailed("no purchase service on this device");
+        return;
+    }
+    std::vector<ProductDefinition> products;
+    products.reserve(BANK_TIERS.size());
+    for (const BankTier& tier : BANK_TIERS) {
+        products.push_back({std::string(tier.productId), "Bank", std::string(tier.priceText)});
+    }
+    // The answers are dropped once this scene is gone; a purchase completed after that is
+    // kept open by the service and delivered to the next opening.
+    const ObjectHandle self = Object().Handle();
+    PurchaseService& service = Platform::Instance().Purchases();
+    PurchaseCallbacks callbacks;
+    callbacks.m_onInitialized = [self, &service] {
+        if (GameObject* live = self.Get()) {
+            live->GetComponent<KenoBankMgr>()->OnInitialized(service);
+        }
+    };
+    callbacks.m_onInitializeFailed = [self](const std::string& reason) {
+        if (GameObject* live = self.Get()) {
+            live->GetComponent<KenoBankMgr>()->OnInitializeFailed(reason);
+        }
+    };
+    callbacks.m_onPurchaseComplete = [self](const PurchaseReceipt& receipt) {
+        if (GameObject* live = self.Get()) {
+            return live->GetComponent<KenoBankMgr>()->ProcessPurchase(receipt);
+        }
+        return PurchaseProcessing::Pending;
+    };
+    callbacks.m_onPurchaseFailed = [self](const std::string& product, PurchaseFailureReason reason) {
+        if (GameObject* live = self.Get()) {
+            live->GetComponent<KenoBankMgr>()->OnPurchaseFailed(product, reason);
+        }
+    };
+    service.Initialize(std::move(products), std::move(callbacks), OwnerOf(self));
+}
+
+void KenoBankMgr::OnInitialized(PurchaseService& controller) {
+    m_StoreController = &controller;
+    m_validItem = true;
+    if (const BankTier* tier = BankTierOf(CommonMgr::Instance().BankStep)) {
+        m_PriceText->SetText(tier->priceText);
+    }
+}
+
+void KenoBankMgr::OnInitializeFailed(const std::string& error) {
+    log::Info("OnInitializeFailed InitializationFailureReason:{}", error);
+}
+
+void KenoBankMgr::ClickBreakButton() {
+    JSAudioManager::PlaySoundEffect("ButtonClick");
+    if (!m_validItem) {
+        ShowNotice(NOT_ON_SALE_TEXT);
+        return;
+    }
+    SetExitEnabled(false);
+    // A step below 0 has no product. Asking for none gives the player the "Try, again."
+    // notice and the exit back, rather than a bank that cannot be left.
+    const BankTier* tier = BankTierOf(CommonMgr::Instance().BankStep);
+    BuyProductID(tier != nullptr ? tier->productId : std::string_view{});
+}
+
+void KenoBankMgr::BuyProductID(std::string_view productId) {
+    if (m_validItem && m_StoreController != nullptr && !productId.empty()) {
+        const std::optional<ProductInfo> product = m_StoreController->FindProduct(productId);
+        if (product && product->m_availableToPurchase) {
+            log::Info("Purchasing product asychronously: '{}'", product->m_id);
+            m_StoreController->Purchase(product->m_id);
+            SetExitEnabled(true);
+            return;
+        }
+    }
+    ShowNotice(TRY_AGAIN_TEXT);
+    SetExitEnabled(true);
+}
+
+PurchaseProcessing KenoBankMgr::ProcessPurchase(const PurchaseReceipt& args) {
+    SetShown(m_ButtonOpen, false);
+    SetShown(m_ImgBottomCash, true);
+    SetShown(m_ImgLock, false);
+
+    CommonMgr& store = CommonMgr::Instance();
+    const BankTier* tier = BankTierOfProduct(args.m_productId);
+    const std::int64_t amount = tier != nullptr ? store.BankCash : 0;
+    store.SetCash(store.Cash() + amount);
+    const std::string logText = tier != nullptr ? BankPurchaseLogText(*tier, amount) : std::string{};
+    ReportBreak(store.BankStep, store.Cash(), tier != nullptr && store.m_bFlurryLogTest ? tier->logName : "", logText);
+
+    // The cash spills out of the bank.
+    if (m_ImgBottomCash != nullptr) {
+        GameObject& cash = m_ImgBottomCash->Object();
+        cash.SetLocalScale({0.6F, 0.6F, 1.0F});
+        GetTweens().ScaleTo(cash, {1.0F, 1.0F, 1.0F}, 0.35F, {.ease = Ease::OutBack});
+    }
+    Invoke(kReflashCash, REFLASH_DELAY_SECONDS);
+    return PurchaseProcessing::Complete;
+}
+
+void KenoBankMgr::ReflashCash() {
+    JSAudioManager::PlaySoundEffect("SpinCollect");
+    CommonMgr& store = CommonMgr::Instance();
+    m_BagCashText->SetText(store.DOLLAR_HIDE == 0 ? "$0" : "0");
+    SetShown(m_TextTitle1, false);
+    SetShown(m_TextTitle2, true);
+    SetExitEnabled(true);
+    store.reflash_cash = true;
+}
+
+void KenoBankMgr::OnPurchaseFailed(const std::string& product, PurchaseFailureReason failureReason) {
+    log::Info("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}", product, ToString(failureReason));
+    SetExitEnabled(true);
+}
+
+void KenoBankMgr::ClickExitButton() {
+    JSAudioManager::PlaySoundEffect("ButtonClick");
+    // This bank's own scene, which is the one "KenoBankScene" loaded.
+    if (Scene* scene = Object().OwnerScene()) {
+        Scenes().UnloadScene(*scene);
+    }
+}
+
+void KenoBankMgr::CloseOlderBanks() {
+    // Two bank presses whose replies both arrive would stack two banks, and the purchase
+    // service answers only the newest; the newest, with the fresher pot, stays.
+    const Scene* const own = Object().OwnerScene();
+    std::vector<Scene*> older;
+    for (const auto& scene : Scenes().Loaded()) {
+        if (scene.get() != own && scene->Name() == SCENE_NAME) {
+            older.push_back(scene.get());
+        }
+    }
+    for (Scene* scene : older) {
+        Scenes().UnloadScene(*scene);
+    }
+}
+
+void KenoBankMgr::SetExitEnabled(bool enabled) {
+    if (m_ButtonExit != nullptr) {
+        m_ButtonExit->SetInteractable(enabled);
+    }
+}
+
+void KenoBankMgr::ShowNotice(std::string_view text) { CommonMgr::Instance().ShowKenoPopupCoroutine(text, NOTICE_TITLE); }
+
+// ---- server report ------------------------------------------------------------------------
+
+void KenoBankMgr::ReportBreak(int bankType, std::int64_t balance, std::string_view logName,
+                              const std::string& logText) {
+    DataMgr* const link = DataMgr::instance();
+    if (link == nullptr) {
+        log::Error("Error : the break of the bank cannot be reported: the server link is not running");
+        return;
+    }
+    // The reports run on the link's own object rather than on this scene: the player may
+    // close the bank before the server has answered, and a purchase that was paid for
+    // must still reach the server (which empties the pot) and its purchase log.
+    link->StartTask(link->Add_QV_BankCashAndCredits(bankType, balance));
+    if (!logName.empty()) {
+        // Built now, so the log carries the balance with the pot already in it.
+        link->StartTask(link->Save_QV_BuyItem(logName, logText));
+    }
+}
+
+// ---- layout -------------------------------------------------------------------------------
+
+void BuildKenoBankScene(Scene& scene) {
+    using namespace bank_art;
+    GameObject& root = scene.Root();
+
+    // Dims the scene below and takes every press meant for it.
+    AddPanel(root, "Backdrop", {.size = {1920.0F, 1080.0F}, .depth = 10.0F}, {.fill = Color::Rgb255(0, 0, 0, 170)});
+
+    Image& panel = AddImage(root, "Bank Panel", {.size = kPanelSize}, bank_art::Panel());
+    GameObject& body = panel.Object();
+
+    const TextStyle headerStyle{.fontSize = 64,
+                                .weight = FontWeight::Bold,
+                                .shadow = Color::Rgb255(0, 0, 0, 180),
+                                .outline = Color::Rgb255(90, 50, 0, 220),
+                                .outlineWidth = 3};
+    AddText(body, "Bank Header", {.position = {0.0F, 410.0F}, .size = {900.0F, 100.0F}}, "SAVINGS BANK", headerStyle,
+            kGold);
+    const TextStyle titleStyle{.fontSize = 44, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 160)};
+    Text& title1 = AddText(body, "m_TextTitle1", {.position = {0.0F, 300.0F}, .size = {1100.0F, 80.0F}},
+                           std::string(KenoBankMgr::TITLE_BEFORE_BREAK), titleStyle, kCream);
+    Text& title2 = AddText(body, "m_TextTitle2",
+                           {.position = {0.0F, 300.0F}, .size = {1100.0F, 80.0F}, .active = Activity::Inactive},
+                           std::string(KenoBankMgr::TITLE_AFTER_BREAK), titleStyle, kPaleGold);
+
+    AddImage(body, "Piggy Bank", {.position = {0.0F, 90.0F}, .size = kPiggySize, .depth = 2.0F}, bank_art::Piggy());
+    Image& lock = AddImage(body, "m_ImgLock", {.position = {-6.0F, 80.0F}, .size = kLockSize, .depth = 1.0F},
+                           bank_art::Lock());
+    Image& cash = AddImage(body, "m_ImgBottomCash",
+                           {.position = {0.0F, -356.0F}, .size = kCashSize, .depth = 1.0F, .active = Activity::Inactive},
+                           bank_art::CashPile());
+
+    AddImage(body, "Pot Plate", {.position = {0.0F, -160.0F}, .size = kPlateSize, .depth = 1.5F}, bank_art::Plate());
+    Text& pot = AddText(body, "m_BagCashText", {.position = {30.0F, -156.0F}, .size = {760.0F, 130.0F}}, "0",
+                        {.fontSize = 92,
+                         .weight = FontWeight::Bold,
+                         .shadow = Color::Rgb255(0, 0, 0, 200),
+                         .shadowOffset = {4.0F, -4.0F},
+                         .outline = Color::Rgb255(110, 64, 0, 255),
+                         .outlineWidth = 3},
+                        kGold);
+    Image& creditUnit = AddImage(body, "m_CreditUnit", {.position = {-380.0F, -156.0F}, .size = kCoinSize},
+                                 bank_art::Coin());
+    Text& creditInfo = AddText(body, "m_CreditInfeBottom", {.position = {0.0F, -262.0F}, .size = {600.0F, 44.0F}},
+                               "CREDITS", {.fontSize = 32, .weight = FontWeight::Bold}, kGold.WithAlpha(0.85F));
+
+    Button& open = AddButton(body, "m_ButtonOpen", {.position = {0.0F, -368.0F}, .size = kBreakButtonSize},
+                             {.sprite = bank_art::BreakButton()});
+    AddText(open.Object(), "Caption", {.position = {-96.0F, 6.0F}, .size = {300.0F, 100.0F}}, "BREAK",
+            {.fontSize = 60, .weight = FontWeight::Bold, .shadow = Color::Rgb255(255, 240, 190, 120)}, kInk);
+    Text& price = AddText(open.Object(), "m_PriceText", {.position = {151.0F, 6.0F}, .size = {200.0F, 90.0F}},
+                          std::string(KenoBankMgr::WAIT_TEXT), {.fontSize = 46, .weight = FontWeight::Bold}, kCream);
+
+    Button& exit = AddButton(body, "m_ButtonExit", {.position = {566.0F, 436.0F}, .size = kExitButtonSize},
+                             {.sprite = bank_art::ExitButton()});
+
+    GameObject& managerObject = Spawn(root, std::string(KenoBankMgr::MANAGER_OBJECT_NAME), {});
+    KenoBankMgr& manager = managerObject.AddComponent<KenoBankMgr>();
+    manager.m_BagCashText = &pot;
+    manager.m_PriceText = &price;
+    manager.m_TextTitle1 = &title1;
+    manager.m_TextTitle2 = &title2;
+    manager.m_ButtonExit = &exit;
+    manager.m_ButtonOpen = &open;
+    manager.m_ImgLock = &lock;
+    manager.m_ImgBottomCash = &cash;
+    manager.m_CreditUnit = &creditUnit.Object();
+    manager.m_CreditInfeBottom = &creditInfo.Object();
+
+    // The handlers reach the manager through its handle, so a press that lands while the
+    // scene is going away does nothing.
+    const ObjectHandle managerHandle = managerObject.Handle();
+    open.AddClickHandler([managerHandle](GameObject&) {
+        if (GameObject* live = managerHandle.Get()) {
+            live->GetComponent<KenoBankMgr>()->ClickBreakButton();
+        }
+    });
+    exit.AddClickHandler([managerHandle](GameObject&) {
+        if (GameObject* live = managerHandle.Get()) {
+            live->GetComponent<KenoBankMgr>()->ClickExitButton();
+        }
+    });
+}
+
+void RegisterKenoBankScene() { SceneRegistry::Register(std::string(KenoBankMgr::SCENE_NAME), BuildKenoBankScene); }
+
+} // namespace casino

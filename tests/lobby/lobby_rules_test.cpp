@@ -1,0 +1,178 @@
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "lobby/lobby_rules.h"
+
+namespace casino {
+namespace {
+
+struct CountdownCase {
+    const char* what;
+    float elapsedBefore;
+    std::int64_t secondsBefore;
+    float frame;
+    std::string text;
+    std::int64_t secondsAfter;
+    float elapsedAfter;
+    bool available;
+};
+
+TEST(FreeBonusCountdownTest, OneFrameOfTheCountdown) {
+    const CountdownCase cases[] = {
+        {"an hour, a minute and a second", 0.0F, 3661, 0.5F, "01:01:01", 3661, 0.5F, false},
+        {"hours are not limited to two digits", 0.0F, 360000, 0.25F, "100:00:00", 360000, 0.25F, false},
+        {"a whole second taken", 0.75F, 3661, 0.5F, "01:01:00", 3660, 0.25F, false},
+        {"a long frame takes one second only", 0.0F, 10, 3.5F, "00:00:09", 9, 0.5F, false},
+        {"the first frame after a restart takes a second", 1.0F, 7200, 0.0F, "01:59:59", 7199, 0.0F, false},
+        {"the last second runs out", 0.9F, 1, 0.2F, "Ready!", 0, 1.0F, true},
+        {"zero is ready", 0.0F, 0, 0.1F, "Ready!", 0, 1.0F, true},
+        {"a negative value is ready and put back to zero", 0.0F, -40, 0.1F, "Ready!", 0, 1.0F, true},
+    };
+    for (const CountdownCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeBonusCountdown countdown{c.elapsedBefore, !c.available};
+        std::int64_t seconds = c.secondsBefore;
+        EXPECT_EQ(StepFreeBonusCountdown(countdown, seconds, c.frame), c.text);
+        EXPECT_EQ(seconds, c.secondsAfter);
+        EXPECT_NEAR(countdown.m_elapsed, c.elapsedAfter, 1e-5F);
+        EXPECT_EQ(countdown.m_available, c.available);
+    }
+}
+
+TEST(FreeBonusCountdownTest, ReadyStaysReadyFrameAfterFrame) {
+    FreeBonusCountdown countdown;
+    std::int64_t seconds = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(StepFreeBonusCountdown(countdown, seconds, 1.0F / 60.0F), "Ready!");
+        EXPECT_EQ(seconds, 0);
+    }
+}
+
+struct NoticeCase {
+    const char* what;
+    NoticeSwitches switches;
+    std::optional<NoticeKind> notice;
+    ReviewOffer review;
+};
+
+TEST(NoticeDecisionTest, VersionFirstThenOneNoticeThenTheReviewOffer) {
+    const NoticeCase cases[] = {
+        {"nothing set", {"1000", "1000", 0, 0, 0, 0}, std::nullopt, ReviewOffer::Hidden},
+        {"a newer server wins over every switch", {"1001", "1000", 1, 1, 1, 1}, NoticeKind::Update, ReviewOffer::Hidden},
+        {"an older server shows nothing at all", {"999", "1000", 1, 1, 1, 1}, std::nullopt, ReviewOffer::Hidden},
+        {"the notice", {"1000", "1000", 5, 1, 1, 1}, NoticeKind::Notice, ReviewOffer::Hidden},
+        {"the bonus", {"1000", "1000", 0, 1, 2, 1}, NoticeKind::Bonus, ReviewOffer::Hidden},
+        {"more games, kind 1", {"1000", "1000", 0, 0, 1, 1}, NoticeKind::MoreGames, ReviewOffer::Hidden},
+        {"more games, kind 2", {"1000", "1000", 0, 0, 2, 0}, NoticeKind::MoreGames, ReviewOffer::Hidden},
+        {"more games, another value", {"1000", "1000", 0, 0, 3, 1}, std::nullopt, ReviewOffer::Shown},
+        {"the review offer", {"1000", "1000", 0, 0, 0, 1}, std::nullopt, ReviewOffer::Shown},
+        {"review 2 is no offer", {"1000", "1000", 0, 0, 0, 2}, std::nullopt, ReviewOffer::Hidden},
+        {"the same number written differently", {"01000", "1000", 0, 0, 0, 1}, std::nullopt, ReviewOffer::Shown},
+        {"a server text that is no number counts as equal", {"1.0.1", "1000", 1, 0, 0, 0}, NoticeKind::Notice,
+         ReviewOffer::Hidden},
+        {"an empty server text counts as equal", {"", "1000", 0, 0, 0, 1}, std::nullopt, ReviewOffer::Shown},
+        {"a number too large for 32 bits counts as equal", {"99999999999", "1000", 0, 1, 0, 0}, NoticeKind::Bonus,
+         ReviewOffer::Hidden},
+        {"a negative server version is older", {"-5", "1000", 1, 0, 0, 0}, std::nullopt, ReviewOffer::Hidden},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NoticeDecision decision = DecideNotice(c.switches);
+        EXPECT_EQ(decision.m_notice, c.notice);
+        EXPECT_EQ(decision.m_review, c.review);
+    }
+}
+
+TEST(NoticeDecisionTest, CaptionsAndPictures) {
+    EXPECT_EQ(NoticeCaption(0), "UPDATE");
+    EXPECT_EQ(NoticeCaption(1), "Okay");
+    EXPECT_EQ(NoticeCaption(2), "GET NOW");
+    EXPECT_EQ(NoticeCaption(3), "GO");
+    EXPECT_EQ(NoticeCaption(4), std::nullopt);
+    EXPECT_EQ(NoticePictureNumber(0), 1);
+    EXPECT_EQ(NoticePictureNumber(3), 4);
+    EXPECT_EQ(NoticePictureNumber(7), 1);
+    EXPECT_EQ(NoticePictureNumber(-1), 1);
+}
+
+TEST(SkinTest, SeasonAndBonusPanelOfEachSkin) {
+    struct Case {
+        int skin;
+        Season season;
+        BonusPanel panel;
+    };
+    const Case cases[] = {
+        {0, Season::Halloween, BonusPanel::FortuneWheel}, {1, Season::Plain, BonusPanel::FortuneWheel},
+        {2, Season::Christmas, BonusPanel::GiftBox},      {3, Season::Soccer, BonusPanel::ShootOut},
+        {4, Season::Plain, BonusPanel::FortuneWheel},     {-1, Season::Plain, BonusPanel::FortuneWheel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skin);
+        EXPECT_EQ(SeasonOfSkin(c.skin), c.season);
+        EXPECT_EQ(BonusPanelOfSkin(c.skin), c.panel);
+    }
+}
+
+TEST(PokerButtonTest, EveryVariantHasItsButtonAndOtherNamesNone) {
+    EXPECT_EQ(PokerModeForButton("Button (8)"), PokerMode::BONUS_POKER_DELUXE_MODE);
+    EXPECT_EQ(PokerModeForButton("Button (7)"), PokerMode::BONUS_POKER_MODE);
+    EXPECT_EQ(PokerModeForButton("Button (15)"), PokerMode::TRIPLE_DEUCES_WILD_MODE);
+    for (int mode = 0; mode < 16; ++mode) {
+        const auto variant = static_cast<PokerMode>(mode);
+        EXPECT_EQ(PokerModeForButton(PokerButtonName(variant)), variant) << mode;
+    }
+    for (const char* other : {"Button (0)", "Button (17)", "Button 1", "button (1)", ""}) {
+        EXPECT_EQ(PokerModeForButton(other), std::nullopt) << other;
+    }
+}
+
+TEST(NicknameTest, LengthInUtf16UnitsAndUnusableCharacters) {
+    struct Case {
+        std::string text;
+        NicknameVerdict verdict;
+    };
+    const std::string grin = "\xF0\x9F\x98\x80"; // one character, two UTF-16 units
+    std::string tenGrins;
+    for (int i = 0; i < 10; ++i) {
+        tenGrins += grin;
+    }
+    std::string twentyAccents;
+    for (int i = 0; i < 20; ++i) {
+        twentyAccents += "\xC3\xA9";
+    }
+    const Case cases[] = {
+        {"", NicknameVerdict::Empty},
+        {std::string(20, 'a'), NicknameVerdict::Accepted},
+        {std::string(21, 'a'), NicknameVerdict::TooLong},
+        {" spaced ", NicknameVerdict::Accepted},
+        {twentyAccents, NicknameVerdict::Accepted},
+        {twentyAccents + "x", NicknameVerdict::TooLong},
+        {tenGrins, NicknameVerdict::Accepted},
+        {tenGrins + "x", NicknameVerdict::TooLong},
+        {"tab\there", NicknameVerdict::Unusable},
+        {"new\nline", NicknameVerdict::Unusable},
+        {"del\x7F", NicknameVerdict::Unusable},
+        {"c1\xC2\x85", NicknameVerdict::Unusable},
+        {"bad\xFF", NicknameVerdict::Unusable},
+        {"cut\xE2\x82", NicknameVerdict::Unusable},
+        {"overlong\xC0\xAF", NicknameVerdict::Unusable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CheckNickname(c.text), c.verdict);
+    }
+    EXPECT_EQ(NicknameRefusalText(NicknameVerdict::Empty), "Nickname is empty. Please input again.");
+    EXPECT_EQ(NicknameRefusalText(NicknameVerdict::TooLong), "Nickname exceed more than 20 character.");
+    EXPECT_TRUE(NicknameRefusalText(NicknameVerdict::Accepted).empty());
+}
+
+TEST(MailDraftTest, EscapesLikeAFormFieldWithSpacesAsPercentTwenty) {
+    EXPECT_EQ(MyEscapeURL("[Video_Poker]"), "%5BVideo_Poker%5D");
+    EXPECT_EQ(MyEscapeURL("NAME : A+B\n"), "NAME%20%3A%20A%2BB%0A");
+}
+
+} // namespace
+} // namespace casino

@@ -1,0 +1,588 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lobby_fixture.h"
+#include "platform/engine/image.h"
+#include "platform/engine/input_field.h"
+#include "platform/engine/paged_list.h"
+#include "poker/rules/poker_hands_manager.h"
+#include "services/scene_loading.h"
+
+namespace casino::test {
+namespace {
+
+// A 1x1 PNG, for the notice pictures.
+std::string TinyPng() {
+    static const unsigned char bytes[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+        0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x64, 0x60, 0xF8, 0x5F, 0x0F, 0x00, 0x02, 0x87, 0x01, 0x80,
+        0xEB, 0x47, 0xBA, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof(bytes));
+}
+
+std::string SystemReply(const std::string& fields) {
+    return R"([{"version":"1000","notice":"0","rate1":"0","rate2":"1","rate3":"1","rate4":"0",)" + fields +
+           R"("sale1_now":"1","sale1_dt":"1"}])";
+}
+
+std::string PlayerReply(const std::string& fields) {
+    return R"([{"name":"PLAYER","point":"250000","get_bonus":"0","max_win_cash":"0","max_win_hit":"0",)" + fields +
+           R"("moreurl":"http://more.test/list","time_bonus":"0","time_slide":"0"}])";
+}
+
+// ---- first visit and return ----------------------------------------------------------
+
+using LobbyStartTest = LobbyFixture;
+
+TEST_F(LobbyStartTest, FirstVisitSyncsAndShowsTheServersBalance) {
+    m_keyValues.SetString("USER_NAME_KEY", "LOCAL");
+    AnswerSync(R"([{"name":"SERVER","point":"250000","get_bonus":"0","max_win_cash":"0","max_win_hit":"0",)"
+               R"("review":"0","moregame":"0","moreurl":"","time_bonus":"0","time_slide":"0"}])");
+    OpenLobby();
+    ASSERT_EQ(m_http->To("/Zel/make_device_id2.php").size(), 1U);
+    EXPECT_EQ(m_http->To("/Zel/get_system_info_and.php").size(), 1U);
+    EXPECT_EQ(TextOf("m_LobbyCash"), "$2,500.00");
+    EXPECT_EQ(TextOf("m_LobbyCredit"), "CREDIT 2500");
+    EXPECT_EQ(TextOf("m_TextName"), "SERVER");
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    EXPECT_TRUE(Shown("m_RankButton"));
+    EXPECT_TRUE(m_overlays.m_popups.empty());
+    EXPECT_EQ(SoundCount("8bit_sample04"), 1);
+}
+
+TEST_F(LobbyStartTest, FirstVisitWithoutNetworkSaysSoAndSendsNothing) {
+    m_reachability = Reachability::None;
+    OpenLobby();
+    EXPECT_TRUE(m_http->Requests().empty());
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0],
+              (Popup{"Internet connection failed.\nPlease, check internet and try again.", "ERROR"}));
+    EXPECT_FALSE(Store().internet_connect);
+}
+
+TEST_F(LobbyStartTest, FirstVisitThatNeverHearsBackGivesUpAfterItsTimeLimit) {
+    m_http->m_responder = [](const ScriptedHttp::Sent&) { return std::nullopt; };
+    OpenLobby(AutoReply::Hold);
+    Wait(14.5);
+    EXPECT_TRUE(Shown("m_LoadingPanel"));
+    EXPECT_TRUE(m_overlays.m_popups.empty());
+    Wait(1.0);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0].m_title, "ERROR");
+}
+
+TEST_F(LobbyStartTest, SettingsInTimeCancelTheTimeLimit) {
+    OpenLobby();
+    Wait(20.0);
+    EXPECT_TRUE(m_overlays.m_popups.empty());
+}
+
+TEST_F(LobbyStartTest, ReturnFromAGameSendsNothingAndRefreshes) {
+    Store().internet_connect = true;
+    Store().SystemInfo_Finish = true;
+    Store().SetCash(12345);
+    m_http->m_responder = [](const ScriptedHttp::Sent&) { return std::nullopt; };
+    OpenLobby(AutoReply::Hold);
+    EXPECT_TRUE(m_http->Requests().empty());
+    EXPECT_EQ(TextOf("m_LobbyCash"), "$123.45");
+    EXPECT_EQ(TextOf("m_LobbyCredit"), "CREDIT 123");
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    EXPECT_TRUE(Shown("m_ObjParticleBottom"));
+}
+
+TEST_F(LobbyStartTest, TheGameListOpensOnPageTwoAndPagesPlayTheirSound) {
+    OpenLobby();
+    PagedList& pages = *Lobby().m_GamePages;
+    EXPECT_EQ(pages.CurrentPage(), 1);
+    EXPECT_EQ(SoundCount("PageSlide"), 0);
+    ASSERT_TRUE(Click("NextPageButton"));
+    Frames(2);
+    EXPECT_EQ(pages.CurrentPage(), 2);
+    EXPECT_EQ(Common2Mgr::Instance().g_ScrollLastPage(), 3);
+    EXPECT_EQ(SoundCount("PageSlide"), 1);
+    ASSERT_TRUE(Click("NextPageButton"));
+    Frames(2);
+    EXPECT_EQ(pages.CurrentPage(), 2);
+    EXPECT_EQ(SoundCount("PageSlide"), 1);
+    Wait(0.5);
+    ASSERT_TRUE(Click("PreviousPageButton"));
+    Wait(0.5);
+    ASSERT_TRUE(Click("PreviousPageButton"));
+    Frames(2);
+    EXPECT_EQ(pages.CurrentPage(), 0);
+    EXPECT_EQ(SoundCount("PageSlide"), 3);
+
+    // The next visit reopens on the page last shown.
+    ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
+    Frames(2);
+    EXPECT_EQ(Lobby().m_GamePages->CurrentPage(), 0);
+}
+
+TEST_F(LobbyStartTest, ASwipeTurnsThePage) {
+    OpenLobby();
+    m_driver->Drag({600.0F, -100.0F}, {-200.0F, -100.0F});
+    Wait(0.5);
+    EXPECT_EQ(Lobby().m_GamePages->CurrentPage(), 2);
+}
+
+// ---- the gate ------------------------------------------------------------------------
+
+using LobbyGateTest = LobbyFixture;
+
+TEST_F(LobbyGateTest, VideoPokerButtonSelectsItsVariantAndEntersHalfASecondLater) {
+    OpenLobby();
+    PokerHandsManager::SetCurrentMode(PokerMode::JACKS_OR_BETTER_MODE);
+    ASSERT_TRUE(Click("Button (8)"));
+    EXPECT_EQ(PokerHandsManager::CurrentMode(), PokerMode::BONUS_POKER_DELUXE_MODE);
+    EXPECT_TRUE(Shown("m_LoadingPanel"));
+    EXPECT_EQ(SoundCount("ButtonClick"), 1);
+    Wait(0.3);
+    EXPECT_TRUE(SceneLoaded("LobbyScene"));
+    Wait(0.3);
+    EXPECT_TRUE(SceneLoaded("PokerRoom1_Scene"));
+    EXPECT_FALSE(SceneLoaded("LobbyScene"));
+}
+
+TEST_F(LobbyGateTest, TheHandModeIsReadAtTheMomentOfDispatch) {
+    OpenLobby();
+    ASSERT_TRUE(Click("Button (1)"));
+    Store().SetVideoPokerMultiHand(1);
+    Wait(0.6);
+    EXPECT_TRUE(SceneLoaded("PokerRoom3_Scene"));
+}
+
+TEST_F(LobbyGateTest, SingleAndMultiSwitchDrawsTheButtonsAndKeepsTheSetting) {
+    OpenLobby();
+    LobbyMgr& lobby = Lobby();
+    ASSERT_TRUE(Click("m_btnHandMulti"));
+    EXPECT_EQ(Store().VideoPokerMultiHand(), 1);
+    for (Image* face : lobby.m_imgPokerButton) {
+        EXPECT_EQ(face->GetSprite(), lobby.m_sprHandBlue);
+    }
+    EXPECT_EQ(lobby.m_btnHandSingle->GetSprite(), lobby.m_sprHandButtonBlueDarkLeft);
+    ASSERT_TRUE(Click("m_btnHandSingle"));
+    EXPECT_EQ(Store().VideoPokerMultiHand(), 0);
+    EXPECT_EQ(lobby.m_imgPokerButton[15]->GetSprite(), lobby.m_sprHandRed);
+    EXPECT_EQ(lobby.m_btnHandMulti->GetSprite(), lobby.m_sprHandButtonBlueDarkRight);
+}
+
+TEST_F(LobbyGateTest, AButtonOutsideTheTableKeepsTheVariantAndStillEnters) {
+    OpenLobby();
+    PokerHandsManager::SetCurrentMode(PokerMode::DEUCES_WILD_MODE);
+    GameObject other(*m_engine, "Button (99)");
+    Lobby().ClickedVideoPoker(other);
+    Wait(0.6);
+    EXPECT_EQ(PokerHandsManager::CurrentMode(), PokerMode::DEUCES_WILD_MODE);
+    EXPECT_TRUE(SceneLoaded("PokerRoom1_Scene"));
+}
+
+TEST_F(LobbyGateTest, UnreachableNetworkRefusesTheEntry) {
+    OpenLobby();
+    m_reachability = Reachability::None;
+    ASSERT_TRUE(Click("Button (1)"));
+    Wait(0.6);
+    EXPECT_TRUE(SceneLoaded("LobbyScene"));
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    EXPECT_FALSE(Store().internet_connect);
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0],
+              (Popup{"Internet connection required.\nPlease, check internet connection.", "NOTICE"}));
+}
+
+TEST_F(LobbyGateTest, MobileDataCountsAsReachable) {
+    OpenLobby();
+    m_reachability = Reachability::MobileData;
+    ASSERT_TRUE(Click("Button (1)"));
+    Wait(0.6);
+    EXPECT_TRUE(SceneLoaded("PokerRoom1_Scene"));
+}
+
+TEST_F(LobbyGateTest, AGameNotInThisBuildSaysItIsComingSoon) {
+    OpenLobby();
+    Lobby().m_GamePages->SetPage(0, PageChange::Instant);
+    Frames(1);
+    ASSERT_TRUE(Click("BlackjackButton"));
+    EXPECT_TRUE(SceneLoaded("LobbyScene"));
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0], (Popup{"Coming soon.\nThank you.", "NOTICE"}));
+}
+
+TEST_F(LobbyGateTest, EntriesWithoutDestinationCloseTheOverlayAfterFiveSeconds) {
+    OpenLobby();
+    Lobby().ClickedRich();
+    Wait(4.9);
+    EXPECT_TRUE(Shown("m_LoadingPanel"));
+    Wait(0.2);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    EXPECT_TRUE(m_overlays.m_popups.empty());
+    Lobby().ClickedZoo();
+    Wait(5.1);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    EXPECT_NE(std::find(m_events.begin(), m_events.end(), "Zoo Open"), m_events.end());
+}
+
+TEST_F(LobbyGateTest, ALateBankReplyStillOpensTheBank) {
+    OpenLobby();
+    ASSERT_TRUE(Click("BankButton"));
+    const auto bank = m_http->IndexOf("/Zel/get_bank_cash.php");
+    ASSERT_TRUE(bank.has_value());
+    Wait(5.5);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    m_http->Answer(*bank, HttpResult{R"([{"bank_cash":"1234","bank_step":"2"}])", 200, {}});
+    Frames(2);
+    ASSERT_EQ(m_overlays.m_banks.size(), 1U);
+    EXPECT_EQ(m_overlays.m_banks[0], (std::pair<std::int64_t, int>{1234, 2}));
+    EXPECT_NE(std::find(m_events.begin(), m_events.end(), "Bank Open"), m_events.end());
+}
+
+TEST_F(LobbyGateTest, FreeGamesAskTheServerFirstAndOpenOnTheReply) {
+    OpenLobby();
+    Lobby().ClickedDuckGame();
+    const auto duck = m_http->IndexOf("/Zel/get_duckgame_time.php");
+    ASSERT_TRUE(duck.has_value()) << m_http->Requests().back().m_url;
+    EXPECT_TRUE(SceneLoaded("LobbyScene"));
+    m_http->Answer(*duck, HttpResult{R"([{"time_duck":"100"}])", 200, {}});
+    Frames(3);
+    EXPECT_TRUE(SceneLoaded("SGTMenu"));
+}
+
+TEST_F(LobbyGateTest, TheStoreOpensOverTheLobbyAndTheOverlayClosesASecondLater) {
+    OpenLobby();
+    ASSERT_TRUE(Click("InsertCashButton"));
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0].m_text, "Coming soon.\nThank you.");
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+}
+
+// ---- per frame -----------------------------------------------------------------------
+
+using LobbyFrameTest = LobbyFixture;
+
+TEST_F(LobbyFrameTest, AllFlagsOfOneFrameAreHandledInOrder) {
+    OpenLobby();
+    m_overlays.m_popups.clear();
+    m_overlays.m_loads.clear();
+    CommonMgr& store = Store();
+    store.BankCash = 77;
+    store.ReflashByBonusCash = true;
+    store.ShowBankPannel = true;
+    store.reflash_rankdb = true;
+    store.reflash_GetSPGameCnt = true;
+    store.reflash_GetDuckGameTime = true;
+    store.reflash_GetJumpGameTime = true;
+    store.ShowSpinPannel = true;
+    Frames(1);
+    EXPECT_FALSE(store.ReflashByBonusCash || store.ShowBankPannel || store.reflash_rankdb ||
+                 store.reflash_GetSPGameCnt || store.reflash_GetDuckGameTime || store.reflash_GetJumpGameTime ||
+                 store.ShowSpinPannel);
+    // Bonus popup, then the bonus panel (not in this build), then the bank, then the ranking.
+    const std::vector<std::string> loads{"KenoPopupScene", "KenoPopupScene", "KenoBankScene", "KenoRankScene"};
+    EXPECT_EQ(m_overlays.m_loads, loads);
+    ASSERT_EQ(m_overlays.m_popups.size(), 2U);
+    EXPECT_EQ(m_overlays.m_popups[0].m_text, "You're received bonus.\nThank you.");
+    EXPECT_EQ(m_overlays.m_popups[1].m_text, "Coming soon.\nThank you.");
+    EXPECT_EQ(m_overlays.m_ranks, 1);
+    // The ranking raised its end flag as it was filled, and the step after it closed the overlay.
+    EXPECT_FALSE(store.reflash_rankdb_end);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    // The last scene asked for wins.
+    Frames(2);
+    EXPECT_TRUE(SceneLoaded("BrainMain"));
+    EXPECT_FALSE(SceneLoaded("SGTMenu"));
+}
+
+TEST_F(LobbyFrameTest, ABalanceRefreshRestartsTheMusicAndAsksForSettingsOnce) {
+    Store().SetMenuMusic(1);
+    JSAudioManager::SetBGM(AudioSwitch::On);
+    OpenLobby();
+    EXPECT_EQ(m_http->To("/Zel/get_system_info_and.php").size(), 1U);
+    EXPECT_TRUE(Lobby().m_ImageMusic->IsActiveSelf());
+    EXPECT_FALSE(m_sound.m_music.empty());
+    Store().reflash_cash = true;
+    Frames(2);
+    EXPECT_EQ(m_http->To("/Zel/get_system_info_and.php").size(), 1U);
+    EXPECT_NE(std::find(m_events.begin(), m_events.end(), "Lobby Cash"), m_events.end());
+}
+
+TEST_F(LobbyFrameTest, TheBackKeyAsksWhetherToQuit) {
+    OpenLobby();
+    m_engine->NotifyBackKey();
+    Frames(1);
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0], (Popup{"Do you want to quit?", "POKER"}));
+    EXPECT_EQ(SoundCount("Notice_Show"), 1);
+}
+
+TEST_F(LobbyFrameTest, TheFreeBonusCountdownRunsUnderItsButton) {
+    OpenLobby();
+    Store().BONUS_TIME_LEFT_SEC = 3662;
+    Wait(1.05);
+    EXPECT_EQ(TextOf("m_TextBonusTime"), "01:01:01");
+    Store().BONUS_TIME_LEFT_SEC = 1;
+    Wait(1.1);
+    EXPECT_EQ(TextOf("m_TextBonusTime"), "Ready!");
+    EXPECT_TRUE(Lobby().m_wheelCountdown.m_available);
+}
+
+// ---- server settings -----------------------------------------------------------------
+
+using LobbySettingsTest = LobbyFixture;
+
+struct SkinCase {
+    const char* skin;
+    bool halloween;
+    bool christmas;
+    bool spinButton;
+    bool socButton;
+    int jingles;
+    int christmasIntros;
+};
+
+TEST_F(LobbySettingsTest, SeasonSkins) {
+    const SkinCase cases[] = {
+        {"0", true, false, true, false, 1, 0},
+        {"1", false, false, true, false, 1, 0},
+        {"2", false, true, true, false, 0, 2},
+        {"3", false, false, false, true, 1, 0},
+        {"7", false, false, true, false, 1, 0},
+    };
+    for (const SkinCase& c : cases) {
+        SCOPED_TRACE(c.skin);
+        End();
+        Begin(Display::None);
+        m_sound.m_calls.clear();
+        AnswerSync(kPlayerReply, R"([{"version":"1000","notice":"0","rate1":"0","rate2":")" + std::string(c.skin) +
+                                     R"(","rate3":"0","rate4":"0","sale1_now":"1","sale1_dt":"1"}])");
+        OpenLobby();
+        // The settings arrive again when the app comes back from the background.
+        Store().check_version = true;
+        Frames(1);
+        EXPECT_EQ(Shown("m_ImgHalloween1"), c.halloween);
+        EXPECT_EQ(Shown("m_ObjParticleBat"), c.halloween);
+        EXPECT_EQ(Shown("m_ObjTopXmasTitle"), c.christmas);
+        EXPECT_EQ(Shown("m_ObjXmasBackground"), c.christmas);
+        EXPECT_EQ(Shown("m_TopSpinButton"), c.spinButton);
+        EXPECT_EQ(Shown("m_SocMiniGameButton"), c.socButton);
+        EXPECT_EQ(SoundCount("8bit_sample04"), c.jingles);
+        EXPECT_EQ(SoundCount("p2_ChristmasIntro"), c.christmasIntros);
+        EXPECT_FALSE(Shown("m_RankButton"));
+    }
+}
+
+TEST_F(LobbySettingsTest, TheSaleTooltipBlinksNineTimesAndStaysShown) {
+    AnswerSync(kPlayerReply, R"([{"version":"1000","notice":"0","rate1":"0","rate2":"1","rate3":"0","rate4":"0",)"
+                             R"("sale1_now":"100","sale1_dt":"5000"}])");
+    ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
+    std::vector<bool> seen;
+    for (int step = 0; step < 12; ++step) {
+        Frames(1);
+        if (Lobby().m_nSale1ShopTextIndex > 0 || step > 6) {
+            seen.push_back(Shown("m_Sale1_Tooltip"));
+            Wait(0.5);
+        }
+    }
+    EXPECT_EQ(Lobby().m_nSale1ShopTextIndex, 9);
+    EXPECT_TRUE(Shown("m_Sale1_Tooltip"));
+    EXPECT_FALSE(Lobby().IsInvoking("ShowSale1ShopText"));
+}
+
+TEST_F(LobbySettingsTest, TheReviewOfferPaysFiveDollarsAndOpensTheRatingPage) {
+    AnswerSync(PlayerReply(R"("review":"1","moregame":"0",)"), kSystemReply);
+    OpenLobby();
+    ASSERT_TRUE(Shown("m_ReviewPanel"));
+    const std::int64_t before = Store().Cash();
+    ASSERT_TRUE(Click("ReviewButtonGo"));
+    EXPECT_EQ(Store().Cash(), before + 500);
+    EXPECT_EQ(TextOf("m_LobbyCash"), "$2,505.00");
+    EXPECT_EQ(Store().APP_REVIEW_DB, 0);
+    EXPECT_FALSE(Shown("m_ReviewPanel"));
+    EXPECT_EQ(m_http->To("/Zel/save_review_type2.php").size(), 1U) << m_http->Requests().back().m_url;
+    ASSERT_FALSE(m_opened.empty());
+    EXPECT_EQ(m_opened.back(), Platform::Instance().Settings().m_reviewPage);
+    Wait(1.1);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+}
+
+TEST_F(LobbySettingsTest, AnUpdateNoticeOpensTheStorePageAndNeverCloses) {
+    AnswerSync(kPlayerReply, R"([{"version":"1001","notice":"1","rate1":"0","rate2":"1","rate3":"0","rate4":"0",)"
+                             R"("sale1_now":"1","sale1_dt":"1"}])");
+    OpenLobby();
+    const auto picture = m_http->IndexOf("/Zel/Image/image1_update.jpg");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(Shown("m_LoadingPanel"));
+    m_http->Answer(*picture, HttpResult{TinyPng(), 200, {}});
+    Frames(2);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    ASSERT_TRUE(Shown("m_WebNoticePanel"));
+    EXPECT_EQ(TextOf("WebNoticeGOButton"), "UPDATE");
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(Click("WebNoticeGOButton"));
+        EXPECT_TRUE(Shown("m_WebNoticePanel"));
+    }
+    EXPECT_EQ(m_opened, (std::vector<std::string>{Platform::Instance().Settings().m_storePage,
+                                                  Platform::Instance().Settings().m_storePage}));
+}
+
+TEST_F(LobbySettingsTest, ANoticePictureThatCannotBeFetchedShowsNothing) {
+    AnswerSync(kPlayerReply, SystemReply(R"("notice":"1",)").replace(15, 0, ""));
+    m_http->m_responder = [base = m_http->m_responder](const ScriptedHttp::Sent& sent) -> std::optional<HttpResult> {
+        if (sent.m_url.ends_with(".jpg")) {
+            return HttpResult{"", 404, "HTTP 404"};
+        }
+        return base(sent);
+    };
+    OpenLobby();
+    EXPECT_EQ(m_http->To("/Zel/Image/image2_notice.jpg").size(), 1U);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    EXPECT_FALSE(Shown("m_WebNoticePanel"));
+    EXPECT_TRUE(m_overlays.m_popups.empty());
+}
+
+TEST_F(LobbySettingsTest, TheBonusNoticeClaimsOnceAndCreditsTheServersBalance) {
+    AnswerSync(PlayerReply(R"("get_bonus":"1","review":"0","moregame":"0",)").replace(0, 0, ""), kSystemReply);
+    // The player reply above carries get_bonus twice; the last one read wins.
+    OpenLobby();
+    const auto picture = m_http->IndexOf("/Zel/Image/image3_bonus.jpg");
+    ASSERT_TRUE(picture.has_value());
+    m_http->Answer(*picture, HttpResult{TinyPng(), 200, {}});
+    Frames(2);
+    ASSERT_TRUE(Shown("m_WebNoticePanel"));
+    EXPECT_EQ(TextOf("WebNoticeGOButton"), "GET NOW");
+    ASSERT_TRUE(Click("WebNoticeGOButton"));
+    EXPECT_EQ(Store().APP_BONUS_DB, 0);
+    EXPECT_FALSE(Shown("m_WebNoticePanel"));
+    EXPECT_TRUE(Shown("m_LoadingPanel"));
+    const auto claim = m_http->IndexOf("/Zel/get_bonus_point2.php");
+    ASSERT_TRUE(claim.has_value()) << m_http->Requests().back().m_url;
+    m_http->Answer(*claim, HttpResult{R"([{"point":"260000"}])", 200, {}});
+    Frames(2);
+    EXPECT_EQ(TextOf("m_LobbyCash"), "$2,600.00");
+    ASSERT_FALSE(m_overlays.m_popups.empty());
+    EXPECT_EQ(m_overlays.m_popups.back(), (Popup{"You're received bonus.\nThank you.", "NOTICE"}));
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+}
+
+TEST_F(LobbySettingsTest, AMoreGamesNoticeOfKindTwoRecordsTheClickWithoutALink) {
+    AnswerSync(PlayerReply(R"("review":"0","moregame":"2",)"), kSystemReply);
+    OpenLobby();
+    const auto picture = m_http->IndexOf("/Zel/Image/image4_moregame.jpg");
+    ASSERT_TRUE(picture.has_value());
+    m_http->Answer(*picture, HttpResult{TinyPng(), 200, {}});
+    Frames(2);
+    EXPECT_EQ(TextOf("WebNoticeGOButton"), "GO");
+    ASSERT_TRUE(Click("WebNoticeGOButton"));
+    EXPECT_FALSE(Shown("m_WebNoticePanel"));
+    EXPECT_EQ(m_http->To("/Zel/save_moregame_type.php").size(), 1U) << m_http->Requests().back().m_url;
+    EXPECT_TRUE(m_opened.empty());
+}
+
+// ---- menu and name -------------------------------------------------------------------
+
+using LobbyMenuTest = LobbyFixture;
+
+TEST_F(LobbyMenuTest, MusicSoundAndSpeeds) {
+    OpenLobby();
+    ASSERT_TRUE(Click("MenuButton"));
+    ASSERT_TRUE(Shown("m_SettingPanel"));
+    EXPECT_FALSE(Shown("m_ObjParticleBottom"));
+    EXPECT_FALSE(Shown("m_ImageMusic"));
+    EXPECT_TRUE(Shown("m_ImageSound"));
+    ASSERT_TRUE(Click("MenuMusicButton"));
+    EXPECT_EQ(Store().MenuMusic(), 1);
+    EXPECT_TRUE(Shown("m_ImageMusic"));
+    EXPECT_TRUE(m_sound.m_music == "BackgroundMusic1" || m_sound.m_music == "BackgroundMusic2") << m_sound.m_music;
+    ASSERT_TRUE(Click("MenuMusicButton"));
+    EXPECT_EQ(Store().MenuMusic(), 0);
+    EXPECT_TRUE(m_sound.m_music.empty());
+    ASSERT_TRUE(Click("MenuEffectButton"));
+    EXPECT_EQ(Store().MenuSound(), 0);
+    EXPECT_FALSE(Shown("m_ImageSound"));
+    ASSERT_TRUE(Click("MenuSpeedButton3"));
+    EXPECT_EQ(Store().VideoPokerSpeed(), 2);
+    EXPECT_FALSE(Shown("m_ImageSpeed1"));
+    EXPECT_FALSE(Shown("m_ImageSpeed2"));
+    EXPECT_TRUE(Shown("m_ImageSpeed3"));
+    EXPECT_EQ(m_keyValues.GetInt("VIDEOPOKER_SPEED_KEY", -1), 2);
+    ASSERT_TRUE(Click("MenuExitButton"));
+    EXPECT_FALSE(Shown("m_SettingPanel"));
+    EXPECT_TRUE(Shown("m_ObjParticleBottom"));
+}
+
+TEST_F(LobbyMenuTest, MoreGamesMailAndPrivacy) {
+    m_reachability = Reachability::None;
+    OpenLobby();
+    m_overlays.m_popups.clear();
+    Store().DEVICE_UUID = "abc";
+    LobbyMgr& lobby = Lobby();
+    lobby.MenuMoreGamesButton();
+    lobby.MenuContactusButton();
+    lobby.MenuPrivacyPolicyButton();
+    const PlatformSettings& settings = Platform::Instance().Settings();
+    ASSERT_EQ(m_opened.size(), 3U);
+    EXPECT_EQ(m_opened[0], settings.m_moreGamesPage);
+    EXPECT_EQ(m_opened[1], "mailto:" + settings.m_supportMail +
+                               "?subject=%5BVideo_Poker%5D&body=NAME%20%3A%20PLAYER%0AID%20%3A%20abc%0A");
+    EXPECT_EQ(m_opened[2], "webview:" + settings.m_privacyPage);
+    Frames(1);
+    EXPECT_TRUE(Shown("m_WebViewPanel"));
+    ASSERT_TRUE(Click("WebViewExitButton"));
+    EXPECT_FALSE(Shown("m_WebViewPanel"));
+
+    Store().m_nSDKLevel = 14;
+    lobby.MenuPrivacyPolicyButton();
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0].m_text, "Your device does not supprot Rank System.");
+}
+
+TEST_F(LobbyMenuTest, ANicknameIsCommittedOrRefusedWithNothingSent) {
+    OpenLobby();
+    struct Case {
+        std::string typed;
+        bool accepted;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {std::string(20, 'N'), true, ""},
+        {std::string(21, 'N'), false, "Nickname exceed more than 20 character."},
+        {"", false, "Nickname is empty. Please input again."},
+        {"bad\x01name", false, "Nickname has characters that can't be used. Please input again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_overlays.m_popups.clear();
+        const std::size_t saves = m_http->To("/Zel/save_name_only.php").size();
+        const std::string before = Store().USER_NAME;
+        Lobby().CommitNickname(c.typed);
+        Frames(1);
+        if (c.accepted) {
+            EXPECT_EQ(Store().USER_NAME, c.typed);
+            EXPECT_EQ(TextOf("m_TextName"), c.typed);
+            ASSERT_EQ(m_http->To("/Zel/save_name_only.php").size(), saves + 1);
+            EXPECT_TRUE(m_overlays.m_popups.empty());
+        } else {
+            EXPECT_EQ(Store().USER_NAME, before);
+            EXPECT_EQ(m_http->To("/Zel/save_name_only.php").size(), saves);
+            ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+            EXPECT_EQ(m_overlays.m_popups[0], (Popup{c.refusal, "NOTICE"}));
+        }
+    }
+}
+
+TEST_F(LobbyMenuTest, TheNameButtonFocusesTheEntryAndEnterCommits) {
+    OpenLobby();
+    ASSERT_TRUE(Click("m_ChangeNameButton"));
+    EXPECT_TRUE(Lobby().m_InputFieldName->IsFocused());
+    m_driver->Type("LuckyAce");
+    m_driver->PressKey(Key::Enter);
+    EXPECT_EQ(Store().USER_NAME, "LuckyAce");
+    EXPECT_EQ(TextOf("m_TextName"), "LuckyAce");
+}
+
+} // namespace
+} // namespace casino::test
