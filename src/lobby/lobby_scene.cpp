@@ -66,11 +66,11 @@ Sprite GreenTile(std::string_view name, int width, int height) {
 // A tile of the game pages: its art, then its caption in the dark band at its foot.
 Button& AddGameTile(GameObject& page, std::string name, Vec2 position, std::string caption, Sprite art,
                     std::function<void()> action) {
-    constexpr Vec2 kSize{390.0F, 280.0F};
+    constexpr Vec2 kSize{390.0F, 260.0F};
     Button& button = AddLobbyButton(page, std::move(name), {.position = position, .size = kSize}, "", std::move(art),
                                     std::move(action));
-    AddText(button.Object(), "Text", {.position = {0.0F, -95.0F}, .size = {360.0F, 56.0F}}, std::move(caption),
-            TextStyle{.fontSize = 34, .weight = FontWeight::Bold}, kCream);
+    AddText(button.Object(), "Text", {.position = {0.0F, -88.0F}, .size = {360.0F, 52.0F}}, std::move(caption),
+            TextStyle{.fontSize = 30, .weight = FontWeight::Bold}, kCream);
     return button;
 }
 
@@ -78,7 +78,8 @@ Text& AddMarkedRow(GameObject& parent, std::string buttonName, std::string markN
                    std::function<void()> action, GameObject*& mark) {
     Button& button = AddLobbyButton(parent, std::move(buttonName), {.position = position, .size = {340.0F, 96.0F}},
                                     std::move(caption), BrassTile("lobby-menu-row", 340, 96), std::move(action), 32);
-    mark = &AddImage(button.Object(), std::move(markName), {.position = {140.0F, 4.0F}, .size = {54.0F, 54.0F}},
+    button.Caption()->Object().SetLocalPosition(Vec2{-28.0F, 0.0F});
+    mark = &AddImage(button.Object(), std::move(markName), {.position = {118.0F, 4.0F}, .size = {50.0F, 50.0F}},
                      CheckMark())
                 .Object();
     return *button.Caption();
@@ -177,14 +178,14 @@ void BuildTableGamesPage(GameObject& page, LobbyMgr& lobby) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries.at(i);
         const float x = -630.0F + static_cast<float>(i % 4) * 420.0F;
-        const float y = i < 4 ? 100.0F : -200.0F;
+        const float y = i < 4 ? 115.0F : -165.0F;
         const auto action = entry.action;
         Button& tile = AddGameTile(page, entry.name, {x, y}, entry.caption,
-                                   GameTile(std::string("lobby-tile-") + entry.name, 390, 280, entry.top, entry.bottom,
+                                   GameTile(std::string("lobby-tile-") + entry.name, 390, 260, entry.top, entry.bottom,
                                             entry.glyph, kCream),
                                    [&lobby, action] { (lobby.*action)(); });
         if (action == &LobbyMgr::ClickedKenoComing || action == &LobbyMgr::ClickedSlotComingSoon) {
-            AddText(tile.Object(), "Soon", {.position = {0.0F, 112.0F}, .size = {300.0F, 40.0F}}, "COMING SOON",
+            AddText(tile.Object(), "Soon", {.position = {0.0F, 102.0F}, .size = {300.0F, 40.0F}}, "COMING SOON",
                     TextStyle{.fontSize = 24, .weight = FontWeight::Bold}, kGold);
         }
     }
@@ -228,21 +229,21 @@ void BuildVideoPokerPage(GameObject& page, LobbyMgr& lobby) {
 }
 
 void BuildMorePage(GameObject& page, LobbyMgr& lobby) {
-    AddText(page, "Heading", {.position = {0.0F, 290.0F}, .size = {1200.0F, 56.0F}}, "MORE",
+    AddText(page, "Heading", {.position = {0.0F, 290.0F}, .size = {1200.0F, 56.0F}}, "MORE FROM THE CASINO",
             TextStyle{.fontSize = 40, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 180)}, kGold);
-    AddGameTile(page, "RateButton", {-630.0F, 40.0F}, "RATE US",
-                GameTile("lobby-tile-rate", 390, 280, Color::Rgb255(200, 150, 30), Color::Rgb255(110, 60, 6), "\u2605",
+    AddGameTile(page, "RateButton", {-630.0F, 0.0F}, "RATE US",
+                GameTile("lobby-tile-rate", 390, 260, Color::Rgb255(200, 150, 30), Color::Rgb255(110, 60, 6), "\u2605",
                          kCream),
                 [&lobby] { lobby.ClickedRate(); });
-    AddGameTile(page, "FriendsButton", {-210.0F, 40.0F}, "INVITE FRIENDS",
-                GameTile("lobby-tile-friends", 390, 280, Color::Rgb255(60, 100, 200), Color::Rgb255(20, 36, 100),
+    AddGameTile(page, "FriendsButton", {-210.0F, 0.0F}, "INVITE FRIENDS",
+                GameTile("lobby-tile-friends", 390, 260, Color::Rgb255(60, 100, 200), Color::Rgb255(20, 36, 100),
                          "\u263A", kCream),
                 [&lobby] { lobby.ClickedFriends(); });
-    AddGameTile(page, "RichButton", {210.0F, 40.0F}, "HIGH ROLLERS",
-                GameTile("lobby-tile-rich", 390, 280, Color::Rgb255(150, 30, 60), Color::Rgb255(60, 6, 20), "$", kGold),
+    AddGameTile(page, "RichButton", {210.0F, 0.0F}, "HIGH ROLLERS",
+                GameTile("lobby-tile-rich", 390, 260, Color::Rgb255(150, 30, 60), Color::Rgb255(60, 6, 20), "$", kGold),
                 [&lobby] { lobby.ClickedRich(); });
-    AddGameTile(page, "ZooButton", {630.0F, 40.0F}, "CASINO ZOO",
-                GameTile("lobby-tile-zoo", 390, 280, Color::Rgb255(40, 140, 80), Color::Rgb255(10, 60, 30), "\u2618",
+    AddGameTile(page, "ZooButton", {630.0F, 0.0F}, "CASINO ZOO",
+                GameTile("lobby-tile-zoo", 390, 260, Color::Rgb255(40, 140, 80), Color::Rgb255(10, 60, 30), "\u2618",
                          kCream),
                 [&lobby] { lobby.ClickedZoo(); });
 }
@@ -353,7 +354,7 @@ void BuildSettings(GameObject& root, LobbyMgr& lobby) {
                                         {.position = {x, 20.0F}, .size = {290.0F, 96.0F}}, speeds.at(i).first,
                                         BrassTile("lobby-speed", 290, 96), [&lobby, action] { (lobby.*action)(); }, 30);
         *marks.at(i) = &AddImage(button.Object(), "m_ImageSpeed" + std::to_string(i + 1),
-                                 {.position = {110.0F, 4.0F}, .size = {50.0F, 50.0F}, .active = Activity::Inactive},
+                                 {.position = {98.0F, 4.0F}, .size = {46.0F, 46.0F}, .active = Activity::Inactive},
                                  CheckMark())
                             .Object();
         button.Caption()->Object().SetLocalPosition(Vec2{-24.0F, 0.0F});
@@ -435,7 +436,7 @@ void BuildDecorations(GameObject& root, LobbyMgr& lobby) {
     lobby.m_ImgHalloween2 = decoration("m_ImgHalloween2", {.position = {870.0F, -330.0F}, .size = {160.0F, 150.0F},
                                                            .depth = -3.0F},
                                        Pumpkin());
-    Text& xmas = AddText(root, "m_ObjTopXmasTitle", {.position = {0.0F, 372.0F}, .size = {900.0F, 50.0F}, .depth = -2.0F},
+    Text& xmas = AddText(root, "m_ObjTopXmasTitle", {.position = {0.0F, 338.0F}, .size = {900.0F, 50.0F}, .depth = -2.0F},
                          "\u2744 MERRY CHRISTMAS \u2744",
                          TextStyle{.fontSize = 38, .weight = FontWeight::Bold, .outline = Color::Rgb255(20, 100, 40),
                                    .outlineWidth = 3},
