@@ -694,6 +694,9 @@ void LobbyMgr::CommitNickname(const std::string& text) {
     if (m_TextName != nullptr) {
         m_TextName->SetText(text);
     }
+    if (m_InputFieldName != nullptr) {
+        m_InputFieldName->SetValue("");
+    }
     Store().USER_NAME = text;
     StartRequest(&DataMgr::Save_QV_Name, "name");
 }

@@ -15,6 +15,7 @@
 #include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "lobby/lobby_mgr.h"
+#include "lobby/lobby_rules.h"
 #include "platform/engine/button.h"
 #include "platform/engine/driver.h"
 #include "platform/engine/engine.h"
@@ -134,6 +135,27 @@ TEST_F(LobbyEndToEndTest, APlayedRoundReachesTheLobbyAndTheServer) {
     EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(afterRound, MoneyStyle::DollarsWithSign));
     EXPECT_FALSE(Lobby()->IsLoadingShown());
     EXPECT_TRUE(WaitFor([&] { return ServerBalance() == afterRound; })) << "the server holds " << ServerBalance();
+}
+
+TEST_F(LobbyEndToEndTest, EveryVideoPokerButtonOpensAPlayableTable) {
+    ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
+    ASSERT_TRUE(WaitFor([this] { return CommonMgr::Instance().internet_connect && !Lobby()->IsLoadingShown(); }));
+    for (int number = 1; number <= LobbyMgr::POKER_BUTTON_COUNT; ++number) {
+        const std::string button = "Button (" + std::to_string(number) + ")";
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(m_driver->Click(button));
+        ASSERT_EQ(PokerHandsManager::CurrentMode(), PokerModeForButton(button).value());
+        ASSERT_TRUE(WaitFor([this] { return m_engine->Scenes().IsLoaded("PokerRoom1_Scene") && Enabled("m_dealButton"); }));
+        const std::int64_t before = CommonMgr::Instance().Cash();
+        ASSERT_TRUE(m_driver->Click("m_dealButton"));
+        ASSERT_TRUE(WaitFor([this] { return Shown("m_drawButton") && Enabled("m_drawButton"); }));
+        EXPECT_LT(CommonMgr::Instance().Cash(), before);
+        ASSERT_TRUE(m_driver->Click("m_drawButton"));
+        ASSERT_TRUE(WaitFor([this] { return Enabled("m_dealButton") && Enabled("m_ExitButton"); }));
+        ASSERT_TRUE(m_driver->Click("m_ExitButton"));
+        ASSERT_TRUE(WaitFor([this] { return Lobby() != nullptr && !Lobby()->IsLoadingShown(); }));
+        EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(CommonMgr::Instance().Cash(), MoneyStyle::DollarsWithSign));
+    }
 }
 
 } // namespace
