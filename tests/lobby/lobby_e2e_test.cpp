@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,6 +157,22 @@ TEST_F(LobbyEndToEndTest, EveryVideoPokerButtonOpensAPlayableTable) {
         ASSERT_TRUE(WaitFor([this] { return Lobby() != nullptr && !Lobby()->IsLoadingShown(); }));
         EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(CommonMgr::Instance().Cash(), MoneyStyle::DollarsWithSign));
     }
+}
+
+TEST_F(LobbyEndToEndTest, TheProgramHeadlessOpensTheLobbyWithTheServersBalance) {
+    const std::filesystem::path script = m_clientData.Path() / "lobby.txt";
+    {
+        std::ofstream out(script);
+        out << "expect-text \"m_LobbyCash\" \"" << FormatMoney(100'000, MoneyStyle::DollarsWithSign) << "\"\n"
+            << "expect-active \"m_LoadingPanel\" false\n"
+            << "click \"Button (1)\"\n"
+            << "wait 1\n"
+            << "expect-active \"m_dealButton\" true\n";
+    }
+    const std::string server = "http://127.0.0.1:" + std::to_string(m_server->Port());
+    const int status = test::RunCommand({CASINO_BINARY, "--headless", "--server", server, "--data-dir",
+                                         (m_clientData.Path() / "program").string(), "--script", script.string()});
+    EXPECT_EQ(status, 0) << "the lobby script failed (see the output above)";
 }
 
 } // namespace
