@@ -1,5 +1,6 @@
 #include "server/sqlite_store.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -492,9 +493,12 @@ private:
 
     template <typename Work>
     std::invoke_result_t<Work&, Connection&> Read(Work&& work) {
-        // Start at a slot picked by the thread, so that threads rarely meet on one mutex.
+        // Each thread starts at a slot of its own (numbered as threads first read), so that
+        // threads rarely meet on one mutex.
+        static std::atomic<std::size_t> s_threads{0};
+        thread_local const std::size_t t_thread = s_threads++;
         const std::size_t count = m_readers.size();
-        const std::size_t home = std::hash<std::thread::id>{}(std::this_thread::get_id()) % count;
+        const std::size_t home = t_thread % count;
         for (std::size_t offset = 0; offset < count; ++offset) {
             ReaderSlot& slot = *m_readers[(home + offset) % count];
             std::unique_lock lock(slot.mutex, std::try_to_lock);

@@ -273,7 +273,7 @@ void BuildKenoBankScene(Scene& scene) {
     Image& lock = AddImage(body, "m_ImgLock", {.position = {-6.0F, 80.0F}, .size = kLockSize, .depth = 1.0F},
                            bank_art::Lock());
     Image& cash = AddImage(body, "m_ImgBottomCash",
-                           {.position = {0.0F, -346.0F}, .size = kCashSize, .depth = 1.0F, .active = Activity::Inactive},
+                           {.position = {0.0F, -356.0F}, .size = kCashSize, .depth = 1.0F, .active = Activity::Inactive},
                            bank_art::CashPile());
 
     AddImage(body, "Pot Plate", {.position = {0.0F, -160.0F}, .size = kPlateSize, .depth = 1.5F}, bank_art::Plate());

@@ -1,17 +1,15 @@
 #include "poker/table/poker_mgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "platform/engine/button.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
-#include "platform/engine/scene.h"
 #include "platform/engine/text.h"
-#include "platform/log.h"
 #include "platform/services/platform.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "poker/rules/poker_mode.h"

@@ -9,7 +9,6 @@
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
-#include "platform/engine/scene.h"
 #include "platform/log.h"
 #include "platform/services/platform.h"
 #include "poker/table/poker_mgr.h"

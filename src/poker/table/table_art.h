@@ -15,8 +15,9 @@ inline constexpr Color kCream = Color::Rgb255(252, 246, 226);
 inline constexpr Color kDeepBlue = Color::Rgb255(12, 22, 120);
 
 Sprite Background();
-// The pay-table board: deep blue with a gold frame and the column rules. `columnEdges`
-// are the x positions (0..1 of the width) of the rules between the columns.
+// The pay-table board: deep blue with a gold frame and the rules between the columns.
+// The title column ends at `titleColumnEnd` (0..1 of the width); the `betColumns` bet
+// columns share the rest equally.
 Sprite PayTableBoard(int width, int height, float titleColumnEnd, int betColumns);
 Sprite BetColumnHighlight(int width, int height);
 Sprite WinRowHighlight(int width, int height);
