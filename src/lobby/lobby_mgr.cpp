@@ -694,6 +694,9 @@ void LobbyMgr::CommitNickname(const std::string& text) {
     if (m_TextName != nullptr) {
         m_TextName->SetText(text);
     }
+    if (m_InputFieldName != nullptr) {
+        m_InputFieldName->SetValue("");
+    }
     Store().USER_NAME = text;
     StartRequest(&DataMgr::Save_QV_Name, "name");
 }
@@ -723,6 +726,36 @@ void LobbyMgr::ClickedFriends() {
                                                 log::Info("lobby: app invite: {}",
                                                           result.IsSuccess() ? "sent" : result.m_error);
                                             });
+}
+
+void LobbyMgr::ClickedLeaderBoardInviteFriends() {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    const PlatformSettings& settings = Platform::Instance().Settings();
+    Platform::Instance().Social().AppInvite(settings.m_socialLeaderboardAppLink, settings.m_socialPreviewPicture,
+                                            [](const SocialResult&) {});
+}
+
+void LobbyMgr::ClickedLeaderBoardAllSelect() {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    Platform::Instance().Social().AppRequest("Here is a free gift!", "app_users", [](const SocialResult& result) {
+        log::Info("lobby: app request: {}", result.IsSuccess() ? "sent" : result.m_error);
+    });
+}
+
+void LobbyMgr::ClickedLeaderBoardClose() {
+    Click();
+    SetShown(FB_FriendsPanel, false);
+    SetShown(m_ObjParticleBottom, true);
+    for (const ObjectHandle entry : LBgameObjList) {
+        if (GameObject* object = entry.Get()) {
+            object->Destroy();
+        }
+    }
+    LBgameObjList.clear();
 }
 
 void LobbyMgr::ClickedSpinClose() {

@@ -110,6 +110,9 @@ public:
     Text* NextFreeTurnTimerText = nullptr;
     Text* TextLeftTime = nullptr;
     Text* Soc_TextLeftTime = nullptr;
+    // The social friends leaderboard and its entry objects.
+    GameObject* FB_FriendsPanel = nullptr;
+    std::vector<ObjectHandle> LBgameObjList;
 
     int m_nCheckNetwork_Num = GAME_VIDEO_POKER;
     // The countdowns of the wheel, the gift box and the shoot-out.
@@ -186,6 +189,13 @@ public:
     void CommitNickname(const std::string& text);
     void OnLoginClick();
     void ClickedFriends();
+    void ClickedLeaderBoardInviteFriends();
+    void ClickedLeaderBoardAllSelect();
+    void ClickedLeaderBoardClose();
+    // Kept for the scene's bindings; they have no effect.
+    void ClickedTestButton() {}
+    void ChangeLanguage() {}
+    void Skin_1() {}
     void ClickedSpinClose();
     // The social network's completions, and the profile they bring for RedrawUI.
     void InitCallback();

@@ -260,6 +260,35 @@ TEST_F(LobbyGateTest, TheStoreOpensOverTheLobbyAndTheOverlayClosesASecondLater) 
     EXPECT_FALSE(Shown("m_LoadingPanel"));
 }
 
+TEST_F(LobbyGateTest, MoreGamesThroughTheGateAndFromTheMenuOpenTheSamePage) {
+    OpenLobby();
+    Lobby().ClickedMore();
+    m_reachability = Reachability::None;
+    Lobby().MenuMoreGamesButton();
+    ASSERT_EQ(m_opened.size(), 2U);
+    EXPECT_EQ(m_opened[0], m_opened[1]);
+    EXPECT_EQ(m_opened[0], Platform::Instance().Settings().m_moreGamesPage);
+}
+
+TEST_F(LobbyGateTest, TheProbeGateEntersOnAnAnswerAndRefusesOnATransportError) {
+    OpenLobby();
+    Lobby().InternetPopup(GAME_VIDEO_POKER, 3.0F);
+    const auto firstProbe = m_http->IndexOf("/ping");
+    ASSERT_TRUE(firstProbe.has_value());
+    EXPECT_TRUE(Shown("m_LoadingPanel"));
+    m_http->Answer(*firstProbe, HttpResult{"", 0, "Could not connect to server"});
+    Frames(2);
+    EXPECT_FALSE(Store().internet_connect);
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0].m_text, "Internet connection required.\nPlease, check internet connection.");
+
+    Lobby().InternetPopup(GAME_VIDEO_POKER, 3.0F);
+    ASSERT_EQ(m_http->To("/ping").size(), 2U);
+    m_http->Answer(m_http->Requests().size() - 1, HttpResult{"", 204, {}});
+    Frames(2);
+    EXPECT_TRUE(SceneLoaded("PokerRoom1_Scene"));
+}
+
 // ---- per frame -----------------------------------------------------------------------
 
 using LobbyFrameTest = LobbyFixture;
