@@ -13,6 +13,8 @@
 #include "platform/engine/driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
+#include "poker/table/poker_table_scene.h"
+#include "state/common_mgr.h"
 #include "platform/engine/script.h"
 #include "net/data_mgr.h"
 #include "net/startup_sync.h"
@@ -87,6 +89,9 @@ int Run(const casino::app::Options& options) {
         // Straight to a table: the variant the lobby would have set, and the sync the
         // lobby would have run, before the table opens.
         PokerHandsManager::SetCurrentMode(*options.mode);
+        if (startScene == POKER_MULTI_HAND_SCENE || startScene == POKER_SINGLE_HAND_SCENE) {
+            CommonMgr::Instance().SetVideoPokerMultiHand(startScene == POKER_MULTI_HAND_SCENE ? 1 : 0);
+        }
         const StartupSync& sync = app::LoadSceneAfterSync(engine, startScene);
         if (virtualTime) {
             // The replies arrive in real time while the virtual clock stands still

@@ -71,6 +71,8 @@ void PokerMgr::Awake() {
     Bind("HideRoadingByOverTime", [this] { HideRoadingByOverTime(); });
     Bind("CloseLoadingPanel", [this] { CloseLoadingPanel(); });
     Bind("RotateLoadingMark", [this] { RotateLoadingMark(); });
+    BindMultiOperations();
+    BindDoubleUpOperations();
     // The rules grade through the current variant's evaluator; bind it even when no
     // lobby has chosen a variant yet, so that the table opens on its own.
     PokerHandsManager::SetCurrentMode(PokerHandsManager::CurrentMode());
@@ -129,6 +131,7 @@ void PokerMgr::Start() {
             m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
         }
         SetShown(m_HandButton, true);
+        InitHandMultiCategories();
         HideNotice();
     } else {
         m_bHandMulti = false;
@@ -158,6 +161,16 @@ void PokerMgr::InitGameCardsObjects() {
         if (card != nullptr) {
             card->ShowBack();
             card->SetHoldActive(false, HoldAnimation::Off);
+        }
+    }
+    for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
+        m_HandInfoDatas[static_cast<std::size_t>(k - 1)] = CardHand{};
+        m_HandtempInfoDatas[static_cast<std::size_t>(k - 1)] = CardHand{};
+        for (CardObject* card : ExtraHandViews(k)) {
+            if (card != nullptr) {
+                card->ShowBack();
+                card->SetHoldActive(false, HoldAnimation::Off);
+            }
         }
     }
     ClearMultiWinMarks();
@@ -263,6 +276,9 @@ void PokerMgr::BetButtonClicked() {
     m_currentBetCount = m_currentBetCount + 1 > BET_MAX_COUNT ? 1 : m_currentBetCount + 1;
     UpdateSelectedBet();
     PokerHandsManager::SetCuttentBetCount(m_currentBetCount, BET_MAX_COUNT);
+    if (m_bHandMulti) {
+        RefreshMultiPayAmounts();
+    }
 }
 
 void PokerMgr::BetMaxButtonClicked() {
@@ -270,6 +286,11 @@ void PokerMgr::BetMaxButtonClicked() {
     m_currentBetCount = BET_MAX_COUNT;
     UpdateSelectedBet();
     PokerHandsManager::SetCuttentBetCount(m_currentBetCount, BET_MAX_COUNT);
+    // Unlike the single pay table, the multi-hand one shows one bet's column only, so it
+    // follows Bet Max as it follows Bet One.
+    if (m_bHandMulti) {
+        RefreshMultiPayAmounts();
+    }
 }
 
 void PokerMgr::UpdateSelectedBet() {
@@ -317,6 +338,9 @@ void PokerMgr::ClearMultiWinMarks() {
 
 void PokerMgr::DealButtonClicked() {
     ClearMultiWinMarks();
+    if (m_bHandMulti) {
+        ResetMultiHandRound();
+    }
     if (m_bHandMulti && m_bDoubleHighGame) {
         m_bDoubleHighGame = false;
         if (TextTopTitle != nullptr) {
@@ -342,6 +366,9 @@ void PokerMgr::DealButtonClicked() {
             card->ShowBack();
             card->SetWinningMarkActive(false);
         }
+    }
+    if (m_bHandMulti) {
+        PrepareMultiHandDeal();
     }
     PlayByOnInternet();
 }
@@ -399,11 +426,17 @@ Task PokerMgr::DealSequence() {
         m_bHoldableSmallCard = true;
     }
     JudgeDealGame();
+    if (m_bHandMulti) {
+        SyncExtraHandHolds();
+    }
 }
 
 void PokerMgr::ShuffleCard() {
     ResetHand(m_cardInfoDatas);
     PokerHandsManager::ShuffleCard(m_cardInfoDatas);
+    if (m_bHandMulti) {
+        ShuffleExtraHands();
+    }
     for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
         CardObject* const card = m_cardObjects[i];
         if (card == nullptr) {
@@ -439,15 +472,6 @@ void PokerMgr::JudgeDealGame() {
     }
 }
 
-void PokerMgr::ClickedCaraObject(int position) {
-    // The extra hands take the main hand's holds only in multi-hand play, from the end
-    // of the deal until Draw; the single-hand table has nothing to copy them into.
-    if (!m_bHandMulti || !m_isPlayingGame || !m_bHoldableSmallCard) {
-        return;
-    }
-    static_cast<void>(position);
-}
-
 // ---- draw sequence and judging -----------------------------------------------------
 
 void PokerMgr::DrawButtonClicked() {
@@ -457,6 +481,9 @@ void PokerMgr::DrawButtonClicked() {
 }
 
 void PokerMgr::DrawGame() {
+    if (m_bHandMulti) {
+        SetFindLuckyCard();
+    }
     m_bHoldableSmallCard = false;
     StartTask(DrawSequence());
 }
@@ -493,12 +520,18 @@ Task PokerMgr::DrawSequence() {
         }
     }
     ShuffleCardWithoutHold();
+    if (m_bHandMulti) {
+        ReplaceExtraHandRepeats(held);
+    }
     co_await Wait(0.2F);
 
     m_handCodes.fill(BasePokerHands::HIGH_CARD);
     m_handRows.fill(-1);
     m_handCodes[0] = PokerHandsManager::FindHands(m_cardInfoDatas);
     m_handRows[0] = PokerHandsManager::GetHandCategoryIndex(m_handCodes[0]);
+    if (m_bHandMulti) {
+        FindAllHands();
+    }
     const float delay = DrawCardDelay(CommonMgr::Instance().VideoPokerSpeed());
 
     for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
@@ -509,8 +542,13 @@ Task PokerMgr::DrawSequence() {
         co_await Wait(delay);
     }
     co_await Wait(delay);
-    co_await Wait(0.3F);
-    JudgeGame();
+    if (m_bHandMulti) {
+        co_await RevealExtraHands(delay);
+        JudgeGameMulti();
+    } else {
+        co_await Wait(0.3F);
+        JudgeGame();
+    }
 
     ReturnToIdle();
     SetPlayingGame(false);
@@ -641,21 +679,6 @@ void PokerMgr::ClickedSpeedButton() {
 void PokerMgr::ClickedExitButton() {
     PlaySound("ButtonClick");
     LoadGameScene(kLobbyScene);
-}
-
-void PokerMgr::ClickedMultiHandButton() {
-    PlaySound("ButtonClick");
-    // The hand count belongs to multi-hand play; the single-hand table hides the button.
-}
-
-void PokerMgr::DoubleUpButtonClicked() {
-    if (m_CurrentWinCash <= 0 || CommonMgr::Instance().Cash() < m_CurrentWinCash) {
-        return;
-    }
-    // The double-up games are not part of this build yet; the player is told so rather
-    // than left with a button that does nothing.
-    PlaySound("ButtonClick");
-    ShowPopup(COMING_SOON_TEXT, COMING_SOON_TITLE);
 }
 
 void PokerMgr::Update(float deltaSeconds) {

@@ -9,7 +9,9 @@
 // and denomination; deal; deal sequence and the dealt hand; draw sequence and judging;
 // counting display; notice ticker; speed, exit and the per-frame handler.
 // poker_mgr_pay_table.cpp holds the pay-table layout and poker_mgr_chips.cpp the
-// denomination panel and the bank button.
+// denomination panel and the bank button. poker_mgr_multi.cpp holds multi-hand play,
+// poker_mgr_lucky.cpp the lucky cards and double pay, poker_mgr_double_up.cpp the two
+// double-up games.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "platform/engine/task.h"
 #include "poker/rules/card_info_data.h"
 #include "poker/rules/pay_table.h"
+#include "poker/table/double_up_rules.h"
 
 namespace casino {
 
@@ -111,6 +114,76 @@ public:
     std::array<Image*, MULTI_WIN_MARK_COUNT> m_ImgHandMultiWin{};
     std::array<Text*, MULTI_WIN_MARK_COUNT> m_TextHandMultiWin{};
 
+    // --- Multi-hand play (poker_mgr_multi.cpp) ------------------------------------------------
+    // The small card views of extra hands 1 to 9, and their cards: the cards as they stand
+    // and the cards each hand was dealt (entry k - 1 belongs to extra hand k).
+    using CardViews = std::array<CardObject*, casino::CARD_COUNT>;
+    CardViews m_Hand1{}, m_Hand2{}, m_Hand3{}, m_Hand4{}, m_Hand5{}, m_Hand6{}, m_Hand7{}, m_Hand8{}, m_Hand9{};
+    std::array<CardHand, EXTRA_HAND_COUNT> m_HandInfoDatas{};
+    std::array<CardHand, EXTRA_HAND_COUNT> m_HandtempInfoDatas{};
+    std::array<GameObject*, EXTRA_HAND_COUNT> m_objDeadHandCover{};
+    Image* m_ImgHandMultiWinBig = nullptr;
+    Text* m_TextHandMultiWinBig = nullptr;
+    GameObject* m_handMultiCategoriesPanel = nullptr;
+    std::array<GameObject*, CATEGORY_ROW_MAX> m_objPayRect{};
+    std::array<Text*, CATEGORY_ROW_MAX> m_txtPayTitle{};
+    std::array<Text*, CATEGORY_ROW_MAX> m_txtPayNum{};
+    std::array<GameObject*, CATEGORY_ROW_MAX> m_objPayCircle{};
+    std::array<Text*, CATEGORY_ROW_MAX> m_txtPayNumCircle{};
+    std::array<int, CATEGORY_ROW_MAX> m_WinHandCountSum{};
+
+    // --- Lucky cards and double pay (poker_mgr_lucky.cpp) ----------------------------------------
+    GameObject* m_LuckCardPanel = nullptr;
+    Image* m_ImgLuckyCard1 = nullptr;
+    Image* m_ImgLuckyCard2 = nullptr;
+    Sprite m_sprLuckyCardBack;
+    GameObject* m_objLuckyMark1 = nullptr;
+    GameObject* m_objLuckyMark2 = nullptr;
+    GameObject* m_objLuckyJokerMark1 = nullptr;
+    GameObject* m_objLuckyJokerMark2 = nullptr;
+    GameObject* m_objDoublePay = nullptr;
+    int m_nLuckyCardType1 = 0;
+    int m_nLuckyCardNum1 = 0;
+    int m_nLuckyCardType2 = 0;
+    int m_nLuckyCardNum2 = 0;
+    int m_nDoublePayShowIndex = 0;
+    // The player-level display stays hidden: nothing computes levels.
+    GameObject* m_LevelUpPanel = nullptr;
+
+    // --- Double-up games (poker_mgr_double_up.cpp) ---------------------------------------------
+    std::int64_t m_BetDU = 0;
+    int m_nSelectCardType = 0;
+    GameObject* m_DoubleUpPanel = nullptr;
+    GameObject* m_CardsPanel = nullptr;
+    Button* m_btnBlackDU = nullptr;
+    Button* m_btnRedDU = nullptr;
+    Button* m_btnSpadeDU = nullptr;
+    Button* m_btnHeartDU = nullptr;
+    Button* m_btnDiamondDU = nullptr;
+    Button* m_btnClovaDU = nullptr;
+    Button* m_btnExitDU = nullptr;
+    Button* m_btnTakeDU = nullptr;
+    Text* m_textBetDU = nullptr;
+    Text* m_text2WinDU = nullptr;
+    Text* m_text4WinDU = nullptr;
+    Text* m_textCashDU = nullptr;
+    Text* m_textGameResultDU = nullptr;
+    Image* m_Card1DU = nullptr;
+    Image* m_Card2DU = nullptr;
+    Image* m_Card3DU = nullptr;
+    Image* m_Card4DU = nullptr;
+    Image* m_Card5DU = nullptr;
+    CardObject* m_CardBigDU = nullptr;
+    GameObject* m_DoubleUpHighPanel = nullptr;
+    int m_nHighCardDealerType = 0;
+    int m_nHighCardDealerNumber = 0;
+    std::array<int, HIGH_CARD_PLAYER_CARDS> m_HighCardPlayerType{};
+    std::array<int, HIGH_CARD_PLAYER_CARDS> m_HighCardPlayerNumber{};
+    int m_nSelectHighCard = 0;
+    int m_nSelectOpenCardIndex = 0;
+    // True from a high-card pick until the game closes; further picks are refused.
+    bool m_bHighCardResolving = false;
+
     // --- Pay-table panel ------------------------------------------------------------------
     std::array<HandsObject*, CATEGORY_ROW_MAX> m_handCategoryObjects{};
     Image* m_winMarkOnHandCategoriesImage = nullptr;
@@ -150,6 +223,17 @@ public:
     void ClickBetAmountSelectButton(GameObject& obj);
     void ClickBetSelectPannelCloseButton();
     void ClickedBank();
+    void ClickedDUBlack();
+    void ClickedDURed();
+    void ClickedDUSpade();
+    void ClickedDUHeart();
+    void ClickedDUDiamond();
+    void ClickedDUClova();
+    void ClickedCloseDoubleUpPanel();
+    void ClickedHighCard1() { ClickedHighCard(0); }
+    void ClickedHighCard2() { ClickedHighCard(1); }
+    void ClickedHighCard3() { ClickedHighCard(2); }
+    void ClickedHighCard4() { ClickedHighCard(3); }
     // Copies the hold of main card `position` (0 to 4) into the extra hands; nothing in
     // single-hand play. A touch on a main card runs it after the card's own toggle.
     void ClickedCaraObject(int position);
@@ -186,6 +270,51 @@ public:
     // The pay-table row step of the current layout (canvas units before the panel's scale).
     float HandCategoryRowStep() const { return m_handCategoryRowStep; }
 
+    // --- Multi-hand steps ---------------------------------------------------------------------
+    void InitHandMultiCategories();
+    void JudgeGameMulti();
+    void AddHandOnPayRect(int HandCode);
+    // The views of extra hand k (1 to 9).
+    CardViews& ExtraHandViews(int k);
+    void ShuffleExtraHands();
+    // At the end of the deal: every extra hand takes the main hand's holds as they stand,
+    // including holds set while the cards were still turning up.
+    void SyncExtraHandHolds();
+    // Before the extra hands are judged: no hand keeps a card twice (see multi_hand_deal.h).
+    void ReplaceExtraHandRepeats(const CardMarks& held);
+    // At Deal: clears the last round's multi-hand results (badges, markers, title).
+    void ResetMultiHandRound();
+    // At Deal, once the funds check passed: stops the double pay, resets the lucky cards
+    // and turns the extra hands face down.
+    void PrepareMultiHandDeal();
+    void RefreshMultiPayAmounts();
+    void FindAllHands();
+
+    // --- Lucky cards --------------------------------------------------------------------------
+    void ResetFindLuckyCard();
+    void SetFindLuckyCard();
+    bool IsFindResultLuckyCard();
+    void DobulePayRepeat();
+    void StartDoublePayBlinking();
+    void StopDoublePayBlinking();
+
+    // --- Double-up steps ----------------------------------------------------------------------
+    void ShowDoubleUpPanel(std::int64_t BetDoubleUp);
+    void DUCardUpdate();
+    void DURest();
+    void ShowDoubleUpHighPanel(std::int64_t BetDoubleUp);
+    void InitHighCardGame();
+    void ClickedHighCard(int index);
+    void ResultHighGame();
+    void ShowAllHighCard1();
+    void ShowAllHighCard2();
+    void ShowAllHighCard3();
+    void CloseHighCardGame();
+    static DoubleUpHistory LoadDoubleUpHistory();
+    static void StoreDoubleUpHistory(const DoubleUpHistory& history);
+    // The ace sprite of a suit (1 to 4); empty outside.
+    Sprite AceSprite(int suit) const;
+
     // --- Denomination panel and bank steps ----------------------------------------------------
     static int GetBetSelectedButtonIndex(std::string_view name);
     Task checkInternetConnection(int Type);
@@ -206,6 +335,15 @@ public:
 
 private:
     Task DealSequence();
+    Task RevealExtraHands(float delay);
+    void BindMultiOperations();
+    void BindDoubleUpOperations();
+    void HoldTableControls();
+    void EnableDoubleUpPicks(ButtonState state);
+    void PickColour(ColourGuess guess);
+    void PickSuit(int suit);
+    void RevealDoubleUpResult(bool won);
+    void ShowHighCardView(int view);
     Task DrawSequence();
     // The controls that Idle enables and a round disables, apart from Deal and Draw.
     void EnableIdleControls(ButtonState state);

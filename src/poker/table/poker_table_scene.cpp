@@ -21,7 +21,9 @@
 #include "platform/engine/text.h"
 #include "poker/table/card_art.h"
 #include "poker/table/card_object.h"
+#include "poker/table/double_up_panel.h"
 #include "poker/table/hands_object.h"
+#include "poker/table/multi_hand_layout.h"
 #include "poker/table/poker_mgr.h"
 #include "poker/table/table_art.h"
 #include "state/denomination.h"
@@ -317,7 +319,10 @@ void BuildLoadingPanel(GameObject& root, PokerMgr& mgr) {
 
 // ---- scene -------------------------------------------------------------------------
 
-void BuildPokerTableScene(Scene& scene) {
+// Which table a scene holds: one hand, or ten with the multi-hand parts laid over.
+enum class TableHands { Single, Multi };
+
+void BuildPokerTableScene(Scene& scene, TableHands hands) {
     GameObject& root = scene.Root();
     AddImage(root, "Background", {.size = {1920.0F, 1080.0F}, .depth = 100}, table_art::Background())
         .Object()
@@ -331,6 +336,11 @@ void BuildPokerTableScene(Scene& scene) {
     BuildInfoLine(root, mgr);
     BuildButtonRow(root, mgr);
     BuildDenominationPanel(root, mgr);
+    if (hands == TableHands::Multi) {
+        BuildMultiHandLayout(root, mgr);
+    } else {
+        BuildDoubleUpPanel(root, mgr);
+    }
     BuildLoadingPanel(root, mgr);
 
     mgr.m_dealButton->AddClickHandler([&mgr](GameObject&) { mgr.DealButtonClicked(); });
@@ -347,6 +357,11 @@ void BuildPokerTableScene(Scene& scene) {
 
 } // namespace
 
-void RegisterPokerTableScenes() { SceneRegistry::Register(std::string(POKER_SINGLE_HAND_SCENE), BuildPokerTableScene); }
+void RegisterPokerTableScenes() {
+    SceneRegistry::Register(std::string(POKER_SINGLE_HAND_SCENE),
+                            [](Scene& scene) { BuildPokerTableScene(scene, TableHands::Single); });
+    SceneRegistry::Register(std::string(POKER_MULTI_HAND_SCENE),
+                            [](Scene& scene) { BuildPokerTableScene(scene, TableHands::Multi); });
+}
 
 } // namespace casino

@@ -195,14 +195,16 @@ TEST_F(PokerTableTest, DoubleUpTakesOnlyAWinTheBalanceCovers) {
     OpenTable({.m_cash = 10'000});
     Mgr().DoubleUpButtonClicked();
     EXPECT_TRUE(m_overlays.m_notices.empty()) << "no win on record";
+    EXPECT_FALSE(Shown("m_DoubleUpPanel"));
     Mgr().m_CurrentWinCash = 20'000;
     Mgr().DoubleUpButtonClicked();
     EXPECT_TRUE(m_overlays.m_notices.empty()) << "the balance no longer covers the win";
+    EXPECT_FALSE(Shown("m_DoubleUpPanel"));
+    EXPECT_EQ(Cash(), 10'000);
     Mgr().m_CurrentWinCash = 500;
     Mgr().DoubleUpButtonClicked();
-    ASSERT_EQ(m_overlays.m_notices.size(), 1U);
-    EXPECT_EQ(m_overlays.m_notices[0].m_title, "NOTICE");
-    EXPECT_EQ(Cash(), 10'000);
+    EXPECT_TRUE(Shown("m_DoubleUpPanel"));
+    EXPECT_EQ(Cash(), 9'500) << "the stake leaves the balance while the game runs";
 }
 
 TEST_F(PokerTableTest, TouchingAHeldCardReleasesItAndDrawReplacesIt) {
