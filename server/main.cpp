@@ -122,6 +122,9 @@ int Run(int argc, char** argv) {
     if (configFile) {
         settings = LoadSettingsFile(*configFile, settings);
     }
+    // What the file said of [server], before the command line has its say: a reload
+    // compares against this.
+    const StartSettings fileStart = settings.start;
     StartSettings& start = settings.start;
     if (line.listen) {
         start.listen = *line.listen;
@@ -211,8 +214,17 @@ int Run(int argc, char** argv) {
                 spdlog::info("SIGHUP: there is no settings file to reload");
             } else {
                 try {
-                    holder.Replace(LoadSettingsFile(*configFile, Settings{}).live);
+                    const Settings reloaded = LoadSettingsFile(*configFile, Settings{});
+                    holder.Replace(reloaded.live);
                     spdlog::info("SIGHUP: settings reloaded from {}", configFile->string());
+                    if (reloaded.start.listen != fileStart.listen || reloaded.start.database != fileStart.database ||
+                        reloaded.start.ioThreads != fileStart.ioThreads ||
+                        reloaded.start.databasePool != fileStart.databasePool ||
+                        reloaded.start.pictures != fileStart.pictures ||
+                        reloaded.start.readTimeout != fileStart.readTimeout ||
+                        reloaded.start.idleTimeout != fileStart.idleTimeout) {
+                        spdlog::warn("SIGHUP: the [server] settings only change with a restart");
+                    }
                 } catch (const std::exception& failure) {
                     spdlog::error("SIGHUP: settings kept, the file is not valid: {}", failure.what());
                 }

@@ -69,6 +69,9 @@ daemon off;
 events { worker_connections 30000; }
 http {
   access_log off;
+  open_file_cache max=64;
+  sendfile on;
+  tcp_nodelay on;
   keepalive_requests 100000000;
   keepalive_timeout 300s;
   client_body_temp_path $work/nginx/body;

@@ -16,6 +16,7 @@
 #include "poker/table/poker_table_scene.h"
 #include "state/common_mgr.h"
 #include "platform/engine/script.h"
+#include "net/data_mgr.h"
 #include "net/startup_sync.h"
 #include "platform/services/settings.h"
 #include "poker/rules/poker_hands_manager.h"
@@ -28,6 +29,8 @@ namespace {
 // command line or script.
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+// Frames without a server request in flight after which the start scene counts as settled.
+constexpr int kSettledFrames = 10;
 
 int Run(const casino::app::Options& options) {
     using namespace casino;
@@ -102,6 +105,19 @@ int Run(const casino::app::Options& options) {
         }
     } else {
         engine.Scenes().LoadScene(startScene);
+        if (virtualTime) {
+            // The start scene may talk to the server first (the lobby's sync). Its replies
+            // arrive in real time while the virtual clock waits between frames, so frames
+            // are stepped until no request has been in flight for a few frames.
+            driver.Frames(1);
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            int quietFrames = DataMgr::InFlightCount() == 0 ? kSettledFrames : 0;
+            while (quietFrames < kSettledFrames && std::chrono::steady_clock::now() < giveUp) {
+                driver.Frames(1);
+                quietFrames = DataMgr::InFlightCount() == 0 ? quietFrames + 1 : 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
     }
     if (options.script) {
         driver.Frames(1);

@@ -694,6 +694,9 @@ void LobbyMgr::CommitNickname(const std::string& text) {
     if (m_TextName != nullptr) {
         m_TextName->SetText(text);
     }
+    if (m_InputFieldName != nullptr) {
+        m_InputFieldName->SetValue("");
+    }
     Store().USER_NAME = text;
     StartRequest(&DataMgr::Save_QV_Name, "name");
 }
@@ -725,6 +728,36 @@ void LobbyMgr::ClickedFriends() {
                                             });
 }
 
+void LobbyMgr::ClickedLeaderBoardInviteFriends() {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    const PlatformSettings& settings = Platform::Instance().Settings();
+    Platform::Instance().Social().AppInvite(settings.m_socialLeaderboardAppLink, settings.m_socialPreviewPicture,
+                                            [](const SocialResult&) {});
+}
+
+void LobbyMgr::ClickedLeaderBoardAllSelect() {
+    if (!Platform::HasInstance()) {
+        return;
+    }
+    Platform::Instance().Social().AppRequest("Here is a free gift!", "app_users", [](const SocialResult& result) {
+        log::Info("lobby: app request: {}", result.IsSuccess() ? "sent" : result.m_error);
+    });
+}
+
+void LobbyMgr::ClickedLeaderBoardClose() {
+    Click();
+    SetShown(FB_FriendsPanel, false);
+    SetShown(m_ObjParticleBottom, true);
+    for (const ObjectHandle entry : LBgameObjList) {
+        if (GameObject* object = entry.Get()) {
+            object->Destroy();
+        }
+    }
+    LBgameObjList.clear();
+}
+
 void LobbyMgr::ClickedSpinClose() {
     Click();
     SetShown(m_SpinPanel, false);
@@ -746,6 +779,16 @@ void LobbyMgr::ClickedNextPage() {
 
 void LobbyMgr::Update(float deltaSeconds) {
     CommonMgr& store = Store();
+    // A first visit whose registration or player record failed has nothing left in flight
+    // and will never hear back; it says so now instead of at the time limit.
+    if (m_firstVisitWaiting && !store.internet_connect && DataMgr::InFlightCount() == 0) {
+        if (++m_syncIdleFrames >= SYNC_IDLE_FRAMES) {
+            log::Warn("lobby: the start-up sync failed before the player record arrived");
+            InternetConnectFail();
+        }
+    } else {
+        m_syncIdleFrames = 0;
+    }
     if (m_backKeyDown) {
         m_backKeyDown = false;
         Popup("Do you want to quit?", "POKER");

@@ -54,6 +54,8 @@ public:
     static constexpr float SPINNER_PERIOD_SECONDS = 0.1F;
     static constexpr float SALE_BLINK_PERIOD_SECONDS = 0.5F;
     static constexpr std::int64_t REVIEW_REWARD_CENTS = 500;
+    // Frames with no request in flight after which a first visit's sync counts as failed.
+    static constexpr int SYNC_IDLE_FRAMES = 3;
 
     // ---- fields: the scene's parts ---------------------------------------------------
     Text* m_LobbyCash = nullptr;
@@ -110,6 +112,9 @@ public:
     Text* NextFreeTurnTimerText = nullptr;
     Text* TextLeftTime = nullptr;
     Text* Soc_TextLeftTime = nullptr;
+    // The social friends leaderboard and its entry objects.
+    GameObject* FB_FriendsPanel = nullptr;
+    std::vector<ObjectHandle> LBgameObjList;
 
     int m_nCheckNetwork_Num = GAME_VIDEO_POKER;
     // The countdowns of the wheel, the gift box and the shoot-out.
@@ -186,6 +191,13 @@ public:
     void CommitNickname(const std::string& text);
     void OnLoginClick();
     void ClickedFriends();
+    void ClickedLeaderBoardInviteFriends();
+    void ClickedLeaderBoardAllSelect();
+    void ClickedLeaderBoardClose();
+    // Kept for the scene's bindings; they have no effect.
+    void ClickedTestButton() {}
+    void ChangeLanguage() {}
+    void Skin_1() {}
     void ClickedSpinClose();
     // The social network's completions, and the profile they bring for RedrawUI.
     void InitCallback();
@@ -230,6 +242,7 @@ private:
     Sprite m_socialPicture;
     bool m_backKeyDown = false;
     bool m_firstVisitWaiting = false;
+    int m_syncIdleFrames = 0;
 };
 
 } // namespace casino

@@ -77,6 +77,16 @@ void KenoBankMgr::ShowPopup(std::int64_t bankCash, int bankStep) {
     m_BagCashText->SetText(PotText(CommonMgr::Instance().BankCash));
 }
 
+namespace {
+
+// The bank behind a handle, or nullptr once its object is gone.
+KenoBankMgr* LiveBank(const ObjectHandle& handle) {
+    GameObject* live = handle.Get();
+    return live != nullptr ? live->GetComponent<KenoBankMgr>() : nullptr;
+}
+
+} // namespace
+
 void KenoBankMgr::InitializePurchasing() {
     m_PriceText->SetText(WAIT_TEXT);
     if (!Platform::HasInstance()) {
@@ -94,24 +104,24 @@ void KenoBankMgr::InitializePurchasing() {
     PurchaseService& service = Platform::Instance().Purchases();
     PurchaseCallbacks callbacks;
     callbacks.m_onInitialized = [self, &service] {
-        if (GameObject* live = self.Get()) {
-            live->GetComponent<KenoBankMgr>()->OnInitialized(service);
+        if (KenoBankMgr* bank = LiveBank(self)) {
+            bank->OnInitialized(service);
         }
     };
     callbacks.m_onInitializeFailed = [self](const std::string& reason) {
-        if (GameObject* live = self.Get()) {
-            live->GetComponent<KenoBankMgr>()->OnInitializeFailed(reason);
+        if (KenoBankMgr* bank = LiveBank(self)) {
+            bank->OnInitializeFailed(reason);
         }
     };
     callbacks.m_onPurchaseComplete = [self](const PurchaseReceipt& receipt) {
-        if (GameObject* live = self.Get()) {
-            return live->GetComponent<KenoBankMgr>()->ProcessPurchase(receipt);
+        if (KenoBankMgr* bank = LiveBank(self)) {
+            return bank->ProcessPurchase(receipt);
         }
         return PurchaseProcessing::Pending;
     };
     callbacks.m_onPurchaseFailed = [self](const std::string& product, PurchaseFailureReason reason) {
-        if (GameObject* live = self.Get()) {
-            live->GetComponent<KenoBankMgr>()->OnPurchaseFailed(product, reason);
+        if (KenoBankMgr* bank = LiveBank(self)) {
+            bank->OnPurchaseFailed(product, reason);
         }
     };
     service.Initialize(std::move(products), std::move(callbacks), OwnerOf(self));

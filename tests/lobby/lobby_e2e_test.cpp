@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/game_wiring.h"
 #include "app/scenes.h"
 #include "lobby/lobby_mgr.h"
+#include "lobby/lobby_rules.h"
 #include "platform/engine/button.h"
 #include "platform/engine/driver.h"
 #include "platform/engine/engine.h"
@@ -134,6 +136,43 @@ TEST_F(LobbyEndToEndTest, APlayedRoundReachesTheLobbyAndTheServer) {
     EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(afterRound, MoneyStyle::DollarsWithSign));
     EXPECT_FALSE(Lobby()->IsLoadingShown());
     EXPECT_TRUE(WaitFor([&] { return ServerBalance() == afterRound; })) << "the server holds " << ServerBalance();
+}
+
+TEST_F(LobbyEndToEndTest, EveryVideoPokerButtonOpensAPlayableTable) {
+    ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
+    ASSERT_TRUE(WaitFor([this] { return CommonMgr::Instance().internet_connect && !Lobby()->IsLoadingShown(); }));
+    for (int number = 1; number <= LobbyMgr::POKER_BUTTON_COUNT; ++number) {
+        const std::string button = "Button (" + std::to_string(number) + ")";
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(m_driver->Click(button));
+        ASSERT_EQ(PokerHandsManager::CurrentMode(), PokerModeForButton(button).value());
+        ASSERT_TRUE(WaitFor([this] { return m_engine->Scenes().IsLoaded("PokerRoom1_Scene") && Enabled("m_dealButton"); }));
+        const std::int64_t before = CommonMgr::Instance().Cash();
+        ASSERT_TRUE(m_driver->Click("m_dealButton"));
+        ASSERT_TRUE(WaitFor([this] { return Shown("m_drawButton") && Enabled("m_drawButton"); }));
+        EXPECT_LT(CommonMgr::Instance().Cash(), before);
+        ASSERT_TRUE(m_driver->Click("m_drawButton"));
+        ASSERT_TRUE(WaitFor([this] { return Enabled("m_dealButton") && Enabled("m_ExitButton"); }));
+        ASSERT_TRUE(m_driver->Click("m_ExitButton"));
+        ASSERT_TRUE(WaitFor([this] { return Lobby() != nullptr && !Lobby()->IsLoadingShown(); }));
+        EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(CommonMgr::Instance().Cash(), MoneyStyle::DollarsWithSign));
+    }
+}
+
+TEST_F(LobbyEndToEndTest, TheProgramHeadlessOpensTheLobbyWithTheServersBalance) {
+    const std::filesystem::path script = m_clientData.Path() / "lobby.txt";
+    {
+        std::ofstream out(script);
+        out << "expect-text \"m_LobbyCash\" \"" << FormatMoney(100'000, MoneyStyle::DollarsWithSign) << "\"\n"
+            << "expect-active \"m_LoadingPanel\" false\n"
+            << "click \"Button (1)\"\n"
+            << "wait 1\n"
+            << "expect-active \"m_dealButton\" true\n";
+    }
+    const std::string server = "http://127.0.0.1:" + std::to_string(m_server->Port());
+    const int status = test::RunCommand({CASINO_BINARY, "--headless", "--server", server, "--data-dir",
+                                         (m_clientData.Path() / "program").string(), "--script", script.string()});
+    EXPECT_EQ(status, 0) << "the lobby script failed (see the output above)";
 }
 
 } // namespace

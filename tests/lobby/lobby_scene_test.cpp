@@ -76,6 +76,21 @@ TEST_F(LobbyStartTest, FirstVisitThatNeverHearsBackGivesUpAfterItsTimeLimit) {
     EXPECT_EQ(m_overlays.m_popups[0].m_title, "ERROR");
 }
 
+TEST_F(LobbyStartTest, AFailedRegistrationSaysSoWithoutWaitingForTheTimeLimit) {
+    m_http->m_responder = [](const ScriptedHttp::Sent& sent) -> std::optional<HttpResult> {
+        if (sent.m_url.ends_with("/Zel/make_device_id2.php")) {
+            return HttpResult{"", 0, "Could not connect to server"};
+        }
+        return std::nullopt;
+    };
+    OpenLobby(AutoReply::Hold);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0].m_title, "ERROR");
+    Wait(20.0);
+    EXPECT_EQ(m_overlays.m_popups.size(), 1U);
+}
+
 TEST_F(LobbyStartTest, SettingsInTimeCancelTheTimeLimit) {
     OpenLobby();
     Wait(20.0);
@@ -258,6 +273,35 @@ TEST_F(LobbyGateTest, TheStoreOpensOverTheLobbyAndTheOverlayClosesASecondLater) 
     ASSERT_EQ(m_overlays.m_popups.size(), 1U);
     EXPECT_EQ(m_overlays.m_popups[0].m_text, "Coming soon.\nThank you.");
     EXPECT_FALSE(Shown("m_LoadingPanel"));
+}
+
+TEST_F(LobbyGateTest, MoreGamesThroughTheGateAndFromTheMenuOpenTheSamePage) {
+    OpenLobby();
+    Lobby().ClickedMore();
+    m_reachability = Reachability::None;
+    Lobby().MenuMoreGamesButton();
+    ASSERT_EQ(m_opened.size(), 2U);
+    EXPECT_EQ(m_opened[0], m_opened[1]);
+    EXPECT_EQ(m_opened[0], Platform::Instance().Settings().m_moreGamesPage);
+}
+
+TEST_F(LobbyGateTest, TheProbeGateEntersOnAnAnswerAndRefusesOnATransportError) {
+    OpenLobby();
+    Lobby().InternetPopup(GAME_VIDEO_POKER, 3.0F);
+    const auto firstProbe = m_http->IndexOf("/ping");
+    ASSERT_TRUE(firstProbe.has_value());
+    EXPECT_TRUE(Shown("m_LoadingPanel"));
+    m_http->Answer(*firstProbe, HttpResult{"", 0, "Could not connect to server"});
+    Frames(2);
+    EXPECT_FALSE(Store().internet_connect);
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0].m_text, "Internet connection required.\nPlease, check internet connection.");
+
+    Lobby().InternetPopup(GAME_VIDEO_POKER, 3.0F);
+    ASSERT_EQ(m_http->To("/ping").size(), 2U);
+    m_http->Answer(m_http->Requests().size() - 1, HttpResult{"", 204, {}});
+    Frames(2);
+    EXPECT_TRUE(SceneLoaded("PokerRoom1_Scene"));
 }
 
 // ---- per frame -----------------------------------------------------------------------

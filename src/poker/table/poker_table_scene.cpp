@@ -94,7 +94,7 @@ void BuildPayTable(GameObject& root, PokerMgr& mgr) {
     }
 
     Image& winMark = AddImage(panel, "m_winMarkOnHandCategoriesImage",
-                              {.position = {17.5F, 290.0F}, .size = {kPayTableSize.x - 100.0F, kPayRowHeight},
+                              {.position = {4.0F, 290.0F}, .size = {kPayTableSize.x - 72.0F, kPayRowHeight},
                                .depth = 6, .active = Activity::Inactive},
                               table_art::WinRowHighlight(1200, 48));
     winMark.Object().SetInputBlocking(InputBlocking::Pass);

@@ -533,6 +533,30 @@ TEST_F(PokerTableTest, DeucesShowWildFacesOnlyInTheDeucesFamily) {
     }
 }
 
+TEST_F(PokerTableTest, TheDoubleUpFlipTurnsTheBackAwayThenTheFaceIn) {
+    OpenTable({.m_frameSeconds = 0.01});
+    CardObject& card = *Mgr().m_cardObjects[0];
+    card.SetCardInfoData({CardInfoData::HEART_TYPE, 1});
+    card.SetHoldActive(true, HoldAnimation::Off);
+    card.ShowFrontDoubleUpCard();
+    EXPECT_TRUE(card.IsShowFront());
+    EXPECT_FALSE(card.IsHoldActive());
+    EXPECT_FALSE(Shown("m_cardObjects[0]/m_holdObject"));
+    Drive().Wait(0.1);
+    EXPECT_TRUE(Shown("m_cardObjects[0]/m_backObject"));
+    EXPECT_FALSE(Shown("m_cardObjects[0]/m_frontObject"));
+    EXPECT_GT(Drive().Find("m_cardObjects[0]/m_backObject")->LocalRotation().y, 30.0F);
+    Drive().Wait(0.1);
+    EXPECT_FALSE(Shown("m_cardObjects[0]/m_backObject"));
+    EXPECT_TRUE(Shown("m_cardObjects[0]/m_frontObject"));
+    Drive().Wait(0.2);
+    EXPECT_FLOAT_EQ(Drive().Find("m_cardObjects[0]/m_frontObject")->LocalRotation().y, 0.0F);
+    EXPECT_EQ(card.m_frontObject->GetSprite(), Mgr().m_Card_h[0]);
+    // Turned face down again, the back is upright.
+    card.ShowBack();
+    EXPECT_FLOAT_EQ(Drive().Find("m_cardObjects[0]/m_backObject")->LocalRotation().y, 0.0F);
+}
+
 TEST_F(PokerTableTest, ShowBackClearsTheHold) {
     OpenTable();
     CardObject& card = *Mgr().m_cardObjects[1];
