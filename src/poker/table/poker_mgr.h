@@ -332,6 +332,8 @@ public:
     void Start() override;
     void Update(float deltaSeconds) override;
     void OnBackKey() override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
 
 private:
     Task DealSequence();
@@ -339,6 +341,9 @@ private:
     void BindMultiOperations();
     void BindDoubleUpOperations();
     void HoldTableControls();
+    // Books the stake of a double-up still open when the table goes away (the player quit
+    // from the back key's popup), as if the player had collected it.
+    void SettleOpenDoubleUp();
     void EnableDoubleUpPicks(ButtonState state);
     void PickColour(ColourGuess guess);
     void PickSuit(int suit);

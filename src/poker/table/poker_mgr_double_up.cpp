@@ -218,6 +218,22 @@ void PokerMgr::ClickedCloseDoubleUpPanel() {
     ReturnToIdle();
 }
 
+void PokerMgr::SettleOpenDoubleUp() {
+    const bool open = (m_DoubleUpPanel != nullptr && m_DoubleUpPanel->IsActiveSelf()) ||
+                      (m_DoubleUpHighPanel != nullptr && m_DoubleUpHighPanel->IsActiveSelf());
+    if (!open || m_BetDU <= 0) {
+        return;
+    }
+    CommonMgr& store = CommonMgr::Instance();
+    store.SetCash(store.Cash() + m_BetDU);
+    m_BetDU = 0;
+    store.SaveAllDatas();
+}
+
+void PokerMgr::OnApplicationQuit() { SettleOpenDoubleUp(); }
+
+void PokerMgr::OnDestroy() { SettleOpenDoubleUp(); }
+
 // ---- history --------------------------------------------------------------------------
 
 DoubleUpHistory PokerMgr::LoadDoubleUpHistory() {

@@ -149,6 +149,15 @@ TEST_F(DoubleUpTest, AHistoryRecordOutsideTheSuitsLeavesItsPicture) {
     EXPECT_EQ(Mgr().m_Card2DU->GetSprite(), Mgr().AceSprite(2));
 }
 
+TEST_F(DoubleUpTest, AStakeStillOpenWhenTheTableCloseIsBookedBack) {
+    OpenTable({.m_cash = 10'000, .m_seed = 2});
+    OpenPanel(400);
+    ASSERT_EQ(Cash(), 9'600);
+    m_driver.reset();
+    m_engine.reset();
+    EXPECT_EQ(CommonMgr::Instance().Cash(), 10'000);
+}
+
 // ---- high card ------------------------------------------------------------------------
 
 class HighCardTest : public TableFixture {
