@@ -18,6 +18,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/text.h"
+#include "poker/rules/poker_hands_manager.h"
 #include "poker/table/card_art.h"
 #include "poker/table/card_object.h"
 #include "poker/table/card_view_builder.h"
@@ -116,7 +117,11 @@ void BuildExtraHands(GameObject& root, PokerMgr& mgr) {
 // ---- pay table ---------------------------------------------------------------------
 
 void BuildMultiPayTable(GameObject& root, PokerMgr& mgr) {
-    const float height = kPayStep * static_cast<float>(PokerMgr::CATEGORY_ROW_MAX) + 16.0F;
+    // The board fits the variant's rows; the scene is built for the variant in play.
+    const auto rowsInUse = std::clamp<std::size_t>(
+        PokerHandsManager::EvaluatorFor(PokerHandsManager::CurrentMode()).GetHandCategories().size(), 1,
+        PokerMgr::CATEGORY_ROW_MAX);
+    const float height = kPayStep * static_cast<float>(rowsInUse) + 16.0F;
     const Vec2 center{kPayLeft + kPayWidth * 0.5F, kPayTop + kPayStep * 0.5F - height * 0.5F + 8.0F};
     Panel& panel = AddPanel(root, "m_handMultiCategoriesPanel", {.position = center, .size = {kPayWidth + 16.0F, height}, .depth = 10},
                             {.fill = Color::Rgb255(6, 12, 84, 235), .cornerRadius = 14.0F, .border = kGold,
@@ -145,7 +150,7 @@ void BuildMultiPayTable(GameObject& root, PokerMgr& mgr) {
         circle.Object().SetInputBlocking(InputBlocking::Pass);
         mgr.m_objPayCircle[index] = &circle.Object();
         mgr.m_txtPayNumCircle[index] = &AddText(circle.Object(), fmt::format("m_txtPayNumCircle[{}]", row),
-                                                {.position = {0.0F, 1.0F}, .size = {42.0F, 42.0F}}, "", Bold(24),
+                                                {.position = {0.0F, 1.0F}, .size = {42.0F, 42.0F}}, "", Bold(21),
                                                 Color::White());
         mgr.m_objPayRect[index] = &rect.Object();
     }
