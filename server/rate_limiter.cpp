@@ -7,7 +7,8 @@ namespace casino::server {
 RateLimiter::RateLimiter(const SettingsHolder& settings) : m_settings(settings) {}
 
 std::size_t RateLimiter::AddressHash::operator()(const Address& address) const noexcept {
-    // FNV-1a over the 16 bytes: cheap and spreads IPv4-mapped addresses well.
+    // A multiply-and-xor hash over the 16 bytes: cheap, and it spreads IPv4-mapped
+    // addresses (which differ only in their last four bytes) well.
     std::uint64_t hash = 14695981039346656037ULL;
     for (const std::uint8_t byte : address) {
         hash = (hash ^ byte) * 1099511628211ULL;

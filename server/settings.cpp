@@ -108,7 +108,8 @@ public:
         const int year = moment->date.year;
         const unsigned month = moment->date.month;
         const unsigned day = moment->date.day;
-        // Days from the civil date (proleptic Gregorian), after H. Hinnant's algorithm.
+        // Days since 1970-01-01 of the civil date (proleptic Gregorian calendar), counted in
+        // 400-year eras that start on 1 March.
         const int shiftedYear = year - (month <= 2 ? 1 : 0);
         const int era = (shiftedYear >= 0 ? shiftedYear : shiftedYear - 399) / 400;
         const unsigned yearOfEra = static_cast<unsigned>(shiftedYear - era * 400);
