@@ -2,9 +2,9 @@
 # Whole-process benchmark of the game's start: a Release build of the game, headless,
 # against a casino-server already answering on loopback.
 #
-#   start time   process start to the first lobby frame (`--frames 1`, so the figure
-#                also holds the quit and the exit: an upper bound). Target: median at
-#                most 0.5 s.
+#   start time   process start to the first lobby frame (`--frames 1`). A headless run
+#                also lets the lobby's start-up sync with the server settle, then quits
+#                and exits, so the figure is an upper bound. Target: median at most 0.5 s.
 #   memory       peak resident set of a lobby that has synced and run 600 frames.
 #                Target: at most 120 MB.
 #

@@ -779,6 +779,16 @@ void LobbyMgr::ClickedNextPage() {
 
 void LobbyMgr::Update(float deltaSeconds) {
     CommonMgr& store = Store();
+    // A first visit whose registration or player record failed has nothing left in flight
+    // and will never hear back; it says so now instead of at the time limit.
+    if (m_firstVisitWaiting && !store.internet_connect && DataMgr::InFlightCount() == 0) {
+        if (++m_syncIdleFrames >= SYNC_IDLE_FRAMES) {
+            log::Warn("lobby: the start-up sync failed before the player record arrived");
+            InternetConnectFail();
+        }
+    } else {
+        m_syncIdleFrames = 0;
+    }
     if (m_backKeyDown) {
         m_backKeyDown = false;
         Popup("Do you want to quit?", "POKER");

@@ -54,6 +54,8 @@ public:
     static constexpr float SPINNER_PERIOD_SECONDS = 0.1F;
     static constexpr float SALE_BLINK_PERIOD_SECONDS = 0.5F;
     static constexpr std::int64_t REVIEW_REWARD_CENTS = 500;
+    // Frames with no request in flight after which a first visit's sync counts as failed.
+    static constexpr int SYNC_IDLE_FRAMES = 3;
 
     // ---- fields: the scene's parts ---------------------------------------------------
     Text* m_LobbyCash = nullptr;
@@ -240,6 +242,7 @@ private:
     Sprite m_socialPicture;
     bool m_backKeyDown = false;
     bool m_firstVisitWaiting = false;
+    int m_syncIdleFrames = 0;
 };
 
 } // namespace casino

@@ -76,6 +76,21 @@ TEST_F(LobbyStartTest, FirstVisitThatNeverHearsBackGivesUpAfterItsTimeLimit) {
     EXPECT_EQ(m_overlays.m_popups[0].m_title, "ERROR");
 }
 
+TEST_F(LobbyStartTest, AFailedRegistrationSaysSoWithoutWaitingForTheTimeLimit) {
+    m_http->m_responder = [](const ScriptedHttp::Sent& sent) -> std::optional<HttpResult> {
+        if (sent.m_url.ends_with("/Zel/make_device_id2.php")) {
+            return HttpResult{"", 0, "Could not connect to server"};
+        }
+        return std::nullopt;
+    };
+    OpenLobby(AutoReply::Hold);
+    EXPECT_FALSE(Shown("m_LoadingPanel"));
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0].m_title, "ERROR");
+    Wait(20.0);
+    EXPECT_EQ(m_overlays.m_popups.size(), 1U);
+}
+
 TEST_F(LobbyStartTest, SettingsInTimeCancelTheTimeLimit) {
     OpenLobby();
     Wait(20.0);

@@ -91,6 +91,8 @@ struct TableSetup {
     double m_frameSeconds = 1.0 / 60.0;
     // The device store the player state saves to; none keeps the settings in memory.
     KeyValueStore* m_keyValueStore = nullptr;
+    // The room: one hand, or ten (the stored hand play follows the room, as the lobby sets it).
+    std::string_view m_scene = POKER_SINGLE_HAND_SCENE;
 };
 
 class TableFixture : public testing::Test {
@@ -102,11 +104,13 @@ protected:
         wiring.m_keyValueStore = setup.m_keyValueStore;
         CommonMgr::Wire(wiring);
         JSAudioManager::Wire(&m_sound, {"ButtonClick", "Notice_Show", "card_flip1", "vp_final_win", "card_half_win",
-                                        "poker_held", "poker_held_2"});
+                                        "poker_held", "poker_held_2", "vp_hand_win", "card_half_win_high", "RedeemCash",
+                                        "poker_card", "Scratch_win", "p1_DoubleUpFail"});
         CommonMgr& store = CommonMgr::Instance();
         store.SetCash(setup.m_cash);
         store.SetChipUnit(setup.m_chipUnit);
         store.SetVideoPokerSpeed(setup.m_speed);
+        store.SetVideoPokerMultiHand(setup.m_scene == POKER_MULTI_HAND_SCENE ? 1 : 0);
         PokerHandsManager::SetCurrentMode(setup.m_mode);
         Random::Instance().Seed(setup.m_seed);
 
@@ -115,7 +119,7 @@ protected:
         m_engine = std::make_unique<Engine>(std::move(options));
         RegisterPokerTableScenes();
         m_driver = std::make_unique<Driver>(*m_engine, setup.m_frameSeconds);
-        ASSERT_TRUE(m_driver->LoadScene(POKER_SINGLE_HAND_SCENE));
+        ASSERT_TRUE(m_driver->LoadScene(setup.m_scene));
         m_driver->Frames(1);
         GameObject* controller = m_engine->FindObject("PokerMgr");
         ASSERT_NE(controller, nullptr);
