@@ -201,6 +201,12 @@ void BuildVideoPokerPage(GameObject& page, LobbyMgr& lobby) {
         Tile("lobby-hand-dark", 300, 76, Color::Rgb255(30, 36, 60), Color::Rgb255(12, 14, 28), kDeepGold);
     lobby.m_sprHandButtonBlueDarkRight = lobby.m_sprHandButtonBlueDarkLeft;
 
+    AddText(page, "Heading", {.position = {-590.0F, 262.0F}, .size = {440.0F, 60.0F}}, "VIDEO POKER",
+            TextStyle{.fontSize = 44, .weight = FontWeight::Bold, .align = TextAlign::Left,
+                      .shadow = Color::Rgb255(0, 0, 0, 180)},
+            kGold);
+    AddText(page, "Hint", {.position = {590.0F, 262.0F}, .size = {440.0F, 50.0F}}, "16 VARIANTS • PICK ONE",
+            TextStyle{.fontSize = 28, .weight = FontWeight::Bold, .align = TextAlign::Right}, kCream.WithAlpha(0.8F));
     Button& single = AddLobbyButton(page, "m_btnHandSingle", {.position = {-160.0F, 262.0F}, .size = {300.0F, 76.0F}},
                                     "SINGLE HAND", lobby.m_sprHandButtonBlueLeft, [&lobby] { lobby.ClickedHandSingle(); }, 30);
     Button& multi = AddLobbyButton(page, "m_btnHandMulti", {.position = {160.0F, 262.0F}, .size = {300.0F, 76.0F}},

@@ -66,7 +66,10 @@ protected:
                 return false;
             }
             m_driver->Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Only a reply on its way needs real time; everything else runs on virtual time.
+            if (Platform::Instance().Http().PendingCount() > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         return true;
     }
@@ -138,24 +141,32 @@ TEST_F(LobbyEndToEndTest, APlayedRoundReachesTheLobbyAndTheServer) {
     EXPECT_TRUE(WaitFor([&] { return ServerBalance() == afterRound; })) << "the server holds " << ServerBalance();
 }
 
-TEST_F(LobbyEndToEndTest, EveryVideoPokerButtonOpensAPlayableTable) {
+TEST_F(LobbyEndToEndTest, EveryVideoPokerButtonOpensAPlayableTableInBothHandModes) {
     ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
     ASSERT_TRUE(WaitFor([this] { return CommonMgr::Instance().internet_connect && !Lobby()->IsLoadingShown(); }));
-    for (int number = 1; number <= LobbyMgr::POKER_BUTTON_COUNT; ++number) {
-        const std::string button = "Button (" + std::to_string(number) + ")";
-        SCOPED_TRACE(button);
-        ASSERT_TRUE(m_driver->Click(button));
-        ASSERT_EQ(PokerHandsManager::CurrentMode(), PokerModeForButton(button).value());
-        ASSERT_TRUE(WaitFor([this] { return m_engine->Scenes().IsLoaded("PokerRoom1_Scene") && Enabled("m_dealButton"); }));
-        const std::int64_t before = CommonMgr::Instance().Cash();
-        ASSERT_TRUE(m_driver->Click("m_dealButton"));
-        ASSERT_TRUE(WaitFor([this] { return Shown("m_drawButton") && Enabled("m_drawButton"); }));
-        EXPECT_LT(CommonMgr::Instance().Cash(), before);
-        ASSERT_TRUE(m_driver->Click("m_drawButton"));
-        ASSERT_TRUE(WaitFor([this] { return Enabled("m_dealButton") && Enabled("m_ExitButton"); }));
-        ASSERT_TRUE(m_driver->Click("m_ExitButton"));
-        ASSERT_TRUE(WaitFor([this] { return Lobby() != nullptr && !Lobby()->IsLoadingShown(); }));
-        EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(CommonMgr::Instance().Cash(), MoneyStyle::DollarsWithSign));
+    struct HandMode {
+        const char* switchButton;
+        const char* scene;
+    };
+    for (const HandMode mode : {HandMode{"m_btnHandSingle", "PokerRoom1_Scene"}, HandMode{"m_btnHandMulti", "PokerRoom3_Scene"}}) {
+        ASSERT_TRUE(m_driver->Click(mode.switchButton));
+        for (int number = 1; number <= LobbyMgr::POKER_BUTTON_COUNT; ++number) {
+            const std::string button = "Button (" + std::to_string(number) + ")";
+            SCOPED_TRACE(std::string(mode.scene) + " " + button);
+            ASSERT_TRUE(m_driver->Click(button));
+            ASSERT_EQ(PokerHandsManager::CurrentMode(), PokerModeForButton(button).value());
+            const std::string scene = mode.scene;
+            ASSERT_TRUE(WaitFor([this, scene] { return m_engine->Scenes().IsLoaded(scene) && Enabled("m_dealButton"); }));
+            const std::int64_t before = CommonMgr::Instance().Cash();
+            ASSERT_TRUE(m_driver->Click("m_dealButton"));
+            ASSERT_TRUE(WaitFor([this] { return Shown("m_drawButton") && Enabled("m_drawButton"); }));
+            EXPECT_LT(CommonMgr::Instance().Cash(), before);
+            ASSERT_TRUE(m_driver->Click("m_drawButton"));
+            ASSERT_TRUE(WaitFor([this] { return Enabled("m_dealButton") && Enabled("m_ExitButton"); }));
+            ASSERT_TRUE(m_driver->Click("m_ExitButton"));
+            ASSERT_TRUE(WaitFor([this] { return Lobby() != nullptr && !Lobby()->IsLoadingShown(); }));
+            EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(CommonMgr::Instance().Cash(), MoneyStyle::DollarsWithSign));
+        }
     }
 }
 
