@@ -17,6 +17,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path state = argv[2];
     try {
         if (action == "start") {
+            // A cluster left by an earlier start without its stop (ctest --repeat runs
+            // the fixture again) is stopped first, so none is left behind.
+            std::ifstream earlier(state / "cluster");
+            std::string folder;
+            if (std::getline(earlier, folder) && !folder.empty()) {
+                casino::test::PgCluster::Adopt(folder).Stop();
+            }
             casino::test::PgCluster cluster = casino::test::PgCluster::Start();
             std::filesystem::create_directories(state);
             std::ofstream(state / "cluster") << cluster.Folder().string() << '\n';
