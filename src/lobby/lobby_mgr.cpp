@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "lobby/my_web_view.h"
 #include "net/data_mgr.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
@@ -650,16 +651,12 @@ void LobbyMgr::MenuContactusButton() {
 }
 
 void LobbyMgr::MenuPrivacyPolicyButton() {
-    if (Store().m_nSDKLevel > 14 && Platform::HasInstance()) {
+    if (Store().m_nSDKLevel > MyWebView::LAST_LEVEL_WITHOUT_WEB_VIEW && m_MyWebView != nullptr) {
         SetShown(m_WebViewPanel, true);
-        std::string address = Platform::Instance().Settings().m_privacyPage;
-        // The web view loads addresses with their spaces written as %20.
-        for (std::size_t at = address.find(' '); at != std::string::npos; at = address.find(' ', at)) {
-            address.replace(at, 1, "%20");
+        if (Platform::HasInstance()) {
+            m_MyWebView->LoadUrl(Platform::Instance().Settings().m_privacyPage);
         }
-        if (!Platform::Instance().Links().ShowWebView(address)) {
-            log::Warn("lobby: the privacy page could not be shown");
-        }
+        m_MyWebView->ShowWebView(true);
     } else {
         Popup("Your device does not supprot Rank System.", kNoticeTitle);
     }
@@ -669,6 +666,9 @@ void LobbyMgr::MenuPrivacyPolicyButton() {
 void LobbyMgr::WebViewExitButton() {
     Click();
     SetShown(m_WebViewPanel, false);
+    if (m_MyWebView != nullptr) {
+        m_MyWebView->ShowWebView(false);
+    }
 }
 
 void LobbyMgr::ReviewButtonGo() {

@@ -27,6 +27,7 @@ class DataMgr;
 class GameObject;
 class Image;
 class InputField;
+class MyWebView;
 class PagedList;
 class Panel;
 class Text;
@@ -72,6 +73,7 @@ public:
     GameObject* m_ImageSpeed2 = nullptr;
     GameObject* m_ImageSpeed3 = nullptr;
     GameObject* m_WebViewPanel = nullptr;
+    MyWebView* m_MyWebView = nullptr;
     GameObject* m_ReviewPanel = nullptr;
     Image* m_btnHandSingle = nullptr;
     Image* m_btnHandMulti = nullptr;

@@ -16,6 +16,7 @@
 
 #include "lobby/lobby_art.h"
 #include "lobby/lobby_mgr.h"
+#include "lobby/my_web_view.h"
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
@@ -381,9 +382,12 @@ void BuildWebView(GameObject& root, LobbyMgr& lobby) {
     GameObject& frame = AddPanel(dim, "Frame", {.size = {1000.0F, 460.0F}}, Frame()).Object();
     AddText(frame, "Title", {.position = {0.0F, 150.0F}, .size = {800.0F, 60.0F}}, "PRIVACY POLICY",
             TextStyle{.fontSize = 46, .weight = FontWeight::Bold}, kGold);
-    AddText(frame, "status", {.position = {0.0F, 30.0F}, .size = {880.0F, 120.0F}},
-            "The privacy policy has been opened in your web browser.",
-            TextStyle{.fontSize = 34, .wrap = TextWrap::Wrap}, kCream);
+    Text& status = AddText(frame, "status", {.position = {0.0F, 30.0F}, .size = {880.0F, 120.0F}},
+                           "The page has been opened in your web browser.",
+                           TextStyle{.fontSize = 34, .wrap = TextWrap::Wrap}, kCream);
+    MyWebView& view = root.CreateChild("MyWebView").AddComponent<MyWebView>();
+    view.status = &status;
+    lobby.m_MyWebView = &view;
     AddLobbyButton(frame, "WebViewExitButton", {.position = {0.0F, -140.0F}, .size = {300.0F, 96.0F}}, "CLOSE",
                    GreenTile("lobby-close", 320, 100), [&lobby] { lobby.WebViewExitButton(); }, 36);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/my_web_view.h"
 #include "lobby_fixture.h"
 #include "platform/engine/image.h"
 #include "platform/engine/input_field.h"
@@ -582,6 +583,19 @@ TEST_F(LobbyMenuTest, MoreGamesMailAndPrivacy) {
     lobby.MenuPrivacyPolicyButton();
     ASSERT_EQ(m_overlays.m_popups.size(), 1U);
     EXPECT_EQ(m_overlays.m_popups[0].m_text, "Your device does not supprot Rank System.");
+}
+
+TEST_F(LobbyMenuTest, TheWebViewWritesSpacesAsPercentTwentyAndShowsOnlyWebPages) {
+    OpenLobby();
+    MyWebView& view = *Lobby().m_MyWebView;
+    ASSERT_TRUE(view.IsAvailable());
+    view.LoadUrl("https://pages.test/privacy policy.html");
+    view.ShowWebView(true);
+    EXPECT_TRUE(view.IsShown());
+    view.LoadUrl("file:///etc/passwd");
+    view.ShowWebView(true);
+    EXPECT_EQ(m_opened, (std::vector<std::string>{"webview:https://pages.test/privacy%20policy.html"}));
+    EXPECT_EQ(TextOf("status"), "The page cannot be shown.");
 }
 
 TEST_F(LobbyMenuTest, ANicknameIsCommittedOrRefusedWithNothingSent) {
