@@ -126,7 +126,7 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
                                                 Color::Rgb255(30, 50, 140), kGold),
                                            [&lobby] { lobby.OnLoginClick(); }, 24);
 
-    AddText(root, "Title", {.position = {-10.0F, 490.0F}, .size = {560.0F, 80.0F}}, "GRAND CASINO",
+    AddText(root, "Title", {.position = {-10.0F, 490.0F}, .size = {560.0F, 80.0F}}, "CASINO",
             TextStyle{.fontSize = 62, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 200),
                       .shadowOffset = {4.0F, -4.0F}, .outline = kDeepGold, .outlineWidth = 3},
             kGold);

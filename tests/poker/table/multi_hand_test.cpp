@@ -170,6 +170,28 @@ TEST_F(MultiHandTest, HoldingCopiesTheCardAndReleasingBringsBackEachHandsOwn) {
     }
 }
 
+TEST_F(MultiHandTest, AHoldSetWhileTheCardsTurnUpReachesTheExtraHands) {
+    for (const std::uint64_t seed : {1U, 2U, 3U, 4U}) {
+        OpenTenHands({.m_seed = seed});
+        ASSERT_TRUE(Drive().Click("m_dealButton"));
+        Drive().Wait(0.25);
+        ASSERT_TRUE(Mgr().m_cardObjects[0]->IsShowFront());
+        ASSERT_TRUE(Drive().Click("m_cardObjects[0]"));
+        ASSERT_TRUE(WaitFor([this] { return Shown("m_drawButton") && Enabled("m_drawButton"); }));
+        // Whatever the dealt hand made of the early hold, every extra hand holds what the
+        // main hand holds, and only that.
+        for (std::size_t p = 0; p < Mgr().m_cardObjects.size(); ++p) {
+            const bool held = Mgr().m_cardObjects[p]->IsHoldActive();
+            for (int k = 1; k <= PokerMgr::EXTRA_HAND_COUNT; ++k) {
+                const CardInfoData expected =
+                    held ? Mgr().m_cardInfoDatas[p] : Mgr().m_HandtempInfoDatas[static_cast<std::size_t>(k - 1)][p];
+                EXPECT_EQ(Extra(k)[p], expected) << "seed " << seed << " position " << p << " hand " << k;
+                EXPECT_EQ(Mgr().ExtraHandViews(k)[p]->IsShowFront(), held);
+            }
+        }
+    }
+}
+
 TEST_F(MultiHandTest, NoHandEverHoldsTheSameCardTwice) {
     OpenTenHands({.m_cash = 10'000'000, .m_seed = 12});
     Random holds(99);
