@@ -92,18 +92,61 @@ Placement Place(const Affine& world, Vec2 localCenter, Vec2 size) {
 
 // The pixels of a texture, kept beside it so that a turned copy of it can be drawn onto the
 // software canvas directly (see DrawTurned).
+// Where a row of a texture shows: texels outside [left, right) are wholly transparent,
+// those in [opaqueLeft, opaqueRight) wholly opaque (the longest such run of the row).
+struct RowSpan {
+    int left = 0;
+    int right = 0;
+    int opaqueLeft = 0;
+    int opaqueRight = 0;
+};
+
 struct TexelView {
     const std::uint32_t* data = nullptr; // width*height ARGB words, straight alpha
     int width = 0;
     int height = 0;
+    const RowSpan* spans = nullptr; // one a row, or none
 };
+
+std::vector<RowSpan> SpansOf(const std::vector<std::uint32_t>& texels, const int width, const int height) {
+    std::vector<RowSpan> spans(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = texels.data() + static_cast<std::ptrdiff_t>(y) * width;
+        RowSpan& span = spans[static_cast<std::size_t>(y)];
+        int left = 0;
+        while (left < width && (row[left] >> 24U) == 0U) {
+            ++left;
+        }
+        int right = width;
+        while (right > left && (row[right - 1] >> 24U) == 0U) {
+            --right;
+        }
+        span = RowSpan{left, right, left, left};
+        for (int start = left; start < right;) {
+            if ((row[start] >> 24U) != 255U) {
+                ++start;
+                continue;
+            }
+            int end = start;
+            while (end < right && (row[end] >> 24U) == 255U) {
+                ++end;
+            }
+            if (end - start > span.opaqueRight - span.opaqueLeft) {
+                span.opaqueLeft = start;
+                span.opaqueRight = end;
+            }
+            start = end;
+        }
+    }
+    return spans;
+}
 
 std::uint32_t Scale255(std::uint32_t value, std::uint32_t factor) { return value * factor / 255U; }
 
 // A straight-alpha texel over a canvas pixel, with the texture's colour and alpha
-// modulation, computed as SDL's software blitters do: its plain alpha blitter when
-// nothing is modulated (and so pixel for pixel what SDL drew before), its modulating one
-// otherwise.
+// modulation, by the formulas of SDL's software blitters: its plain alpha blitter when
+// nothing is modulated, its modulating one otherwise. Edge pixels come out within a few
+// levels of what SDL drew (its vector blitters round a little differently).
 inline void BlendTexel(std::uint32_t texel, SDL_Color tint, bool modulated, std::uint32_t& pixel) {
     if (!modulated) {
         const std::uint32_t alpha = texel >> 24U;
@@ -166,7 +209,10 @@ struct Renderer::Impl {
         std::vector<std::uint32_t> texels;
         int width = 0;
         int height = 0;
-        TexelView Texels() const { return texels.empty() ? TexelView{} : TexelView{texels.data(), width, height}; }
+        std::vector<RowSpan> spans;
+        TexelView Texels() const {
+            return texels.empty() ? TexelView{} : TexelView{texels.data(), width, height, spans.data()};
+        }
     };
     std::unordered_map<const SpriteArt*, SpriteEntry> sprites;
     std::size_t spritesSincePurge = 0;
@@ -259,9 +305,10 @@ struct Renderer::Impl {
         SDL_UpdateTexture(texture, nullptr, pixels.data(), std::max(1, art.width) * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return (pixel >> 24U) == 0xFFU; });
-        SpriteEntry made{art.weak_from_this(), texture, opaque, {}, std::max(1, art.width), std::max(1, art.height)};
+        SpriteEntry made{art.weak_from_this(), texture, opaque, {}, std::max(1, art.width), std::max(1, art.height), {}};
         if (surface != nullptr) {
             made.texels = pixels;
+            made.spans = SpansOf(made.texels, made.width, made.height);
         }
         const SpriteEntry* entry = &sprites.emplace(&art, std::move(made)).first->second;
         if (++spritesSincePurge >= 256) {
@@ -421,11 +468,38 @@ struct Renderer::Impl {
         const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
         auto* const rows = static_cast<std::uint8_t*>(surface->pixels);
         for (int row = top; row < bottom; ++row) {
-            const std::uint32_t* source =
-                texels.data + static_cast<std::ptrdiff_t>(row - y) * texels.width + (left - x);
-            auto* const canvasRow = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(row) * surface->pitch) + left;
-            for (int i = 0; i < right - left; ++i) {
-                BlendTexel(source[i], tint, modulated, canvasRow[i]);
+            // The visible texel columns of this row; transparent ends are skipped and an
+            // unmodulated opaque run is copied whole.
+            int from = left - x;
+            int to = right - x;
+            RowSpan span{from, to, from, from};
+            if (texels.spans != nullptr) {
+                span = texels.spans[row - y];
+                from = std::max(from, span.left);
+                to = std::min(to, span.right);
+            }
+            if (from >= to) {
+                continue;
+            }
+            const std::uint32_t* source = texels.data + static_cast<std::ptrdiff_t>(row - y) * texels.width;
+            // The canvas pixel under texel column `from`.
+            auto* const canvas =
+                reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(row) * surface->pitch) + (x + from);
+            int opaqueFrom = from;
+            int opaqueTo = from;
+            if (!modulated) {
+                opaqueFrom = std::clamp(span.opaqueLeft, from, to);
+                opaqueTo = std::clamp(span.opaqueRight, opaqueFrom, to);
+            }
+            for (int i = from; i < opaqueFrom; ++i) {
+                BlendTexel(source[i], tint, modulated, canvas[i - from]);
+            }
+            if (opaqueTo > opaqueFrom) {
+                std::memcpy(canvas + (opaqueFrom - from), source + opaqueFrom,
+                            static_cast<std::size_t>(opaqueTo - opaqueFrom) * sizeof(std::uint32_t));
+            }
+            for (int i = opaqueTo; i < to; ++i) {
+                BlendTexel(source[i], tint, modulated, canvas[i - from]);
             }
         }
     }
