@@ -227,7 +227,7 @@ void BuildTopBar(GameObject& root, PokerMgr& mgr) {
                                 {.fontSize = 54, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = kShadow,
                                  .shadowOffset = {3, -4}, .outline = Color::Rgb255(90, 40, 0), .outlineWidth = 2},
                                 kGold);
-    mgr.m_CreditsText = &AddText(root, "m_CreditsText", {.position = {570.0F, kTopBarY}, .size = {420.0F, 64.0F}}, "",
+    mgr.m_CreditsText = &AddText(root, "m_CreditsText", {.position = {565.0F, kTopBarY}, .size = {410.0F, 64.0F}}, "",
                                  InfoStyle(TextAlign::Right), Color::Rgb255(120, 255, 140));
     mgr.m_BankButton = &CabinetButton(root, "m_BankButton", {856.0F, kTopBarY}, {150.0F, 66.0F}, "BANK", kAmberPaint, 30);
 }
