@@ -188,7 +188,7 @@ void BuildLuckyCards(GameObject& root, PokerMgr& mgr) {
                                     table_art::ButtonFace(96, 34, Color::Rgb255(64, 196, 80), Color::Rgb255(14, 110, 34),
                                                           Color::Rgb255(190, 255, 180)));
         foundMark.Object().SetInputBlocking(InputBlocking::Pass);
-        AddText(foundMark.Object(), "Text", {.position = {0.0F, 1.0F}, .size = {96.0F, 34.0F}}, "FOUND", Bold(22),
+        AddText(foundMark.Object(), "Text", {.position = {0.0F, 1.0F}, .size = {96.0F, 34.0F}}, "FOUND", Bold(19),
                 Color::White());
         *found[static_cast<std::size_t>(i)] = &foundMark.Object();
     }
@@ -200,10 +200,10 @@ void BuildLuckyCards(GameObject& root, PokerMgr& mgr) {
                                                       Color::Rgb255(255, 246, 200)));
     doublePay.Object().SetInputBlocking(InputBlocking::Pass);
     AddText(doublePay.Object(), "Text", {.position = {0.0F, 1.0F}, .size = {kLuckyPanelSize.x - 30.0F, 58.0F}},
-            "DOUBLE PAY", Bold(34), Color::Rgb255(120, 10, 18));
+            "DOUBLE PAY", Bold(28), Color::Rgb255(120, 10, 18));
     mgr.m_objDoublePay = &doublePay.Object();
     AddText(panel.Object(), "Hint", {.position = {0.0F, -103.0F}, .size = {kLuckyPanelSize.x - 20.0F, 50.0F}, .depth = 1},
-            "BOTH FOUND: PAY x2", Bold(20), kCream.WithAlpha(0.8F));
+            "BOTH FOUND: PAY x2", Bold(17), kCream.WithAlpha(0.8F));
 }
 
 // ---- high card ---------------------------------------------------------------------

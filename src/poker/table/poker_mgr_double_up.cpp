@@ -162,6 +162,8 @@ void PokerMgr::PickSuit(int suit) {
     EnableDoubleUpPicks(ButtonState::Disabled);
     EnableGameButton(m_btnExitDU, ButtonState::Disabled);
     EnableGameButton(m_btnTakeDU, ButtonState::Disabled);
+    // The last guess's result would otherwise stand over the card while this one turns.
+    Write(m_textGameResultDU, "");
     if (m_CardBigDU != nullptr) {
         m_CardBigDU->ShowBack();
     }
