@@ -116,6 +116,12 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
             lobby.CommitNickname(text);
         }
     });
+    // Enter on an empty entry is a commit the player asked for, and gets its refusal.
+    lobby.m_InputFieldName->AddSubmitHandler([&lobby](const std::string& text) {
+        if (text.empty()) {
+            lobby.CommitNickname(text);
+        }
+    });
     lobby.m_ChangeNameButton = &AddLobbyButton(root, "m_ChangeNameButton",
                                                {.position = {-420.0F, 436.0F}, .size = {140.0F, 60.0F}}, "NAME",
                                                BrassTile("lobby-small", 140, 60), [&lobby] { lobby.ClickedChangeName(); }, 26);
