@@ -90,6 +90,59 @@ Placement Place(const Affine& world, Vec2 localCenter, Vec2 size) {
             std::fabs(degrees) > 0.01};
 }
 
+// The pixels of a texture, kept beside it so that a turned copy of it can be drawn onto the
+// software canvas directly (see DrawTurned).
+struct TexelView {
+    const std::uint32_t* data = nullptr; // width*height ARGB words, straight alpha
+    int width = 0;
+    int height = 0;
+};
+
+std::uint32_t Scale255(std::uint32_t value, std::uint32_t factor) { return value * factor / 255U; }
+
+// A straight-alpha texel over a canvas pixel, with the texture's colour and alpha
+// modulation, computed as SDL's software blitters do: its plain alpha blitter when
+// nothing is modulated (and so pixel for pixel what SDL drew before), its modulating one
+// otherwise.
+inline void BlendTexel(std::uint32_t texel, SDL_Color tint, bool modulated, std::uint32_t& pixel) {
+    if (!modulated) {
+        const std::uint32_t alpha = texel >> 24U;
+        if (alpha == 255U) {
+            pixel = texel;
+        } else if (alpha != 0U) {
+            const std::uint32_t canvas = pixel;
+            const std::uint32_t redBlue =
+                ((canvas & 0xFF00FFU) + ((((texel & 0xFF00FFU) - (canvas & 0xFF00FFU)) * alpha) >> 8U)) & 0xFF00FFU;
+            const std::uint32_t green =
+                ((canvas & 0xFF00U) + ((((texel & 0xFF00U) - (canvas & 0xFF00U)) * alpha) >> 8U)) & 0xFF00U;
+            const std::uint32_t outAlpha = alpha + (((canvas >> 24U) * (alpha ^ 0xFFU)) >> 8U);
+            pixel = redBlue | green | (outAlpha << 24U);
+        }
+        return;
+    }
+    std::uint32_t alpha = texel >> 24U;
+    if (tint.a != 255) {
+        alpha = Scale255(alpha, tint.a);
+    }
+    if (alpha == 0U) {
+        return;
+    }
+    const std::uint32_t red = Scale255((texel >> 16U) & 0xFFU, tint.r);
+    const std::uint32_t green = Scale255((texel >> 8U) & 0xFFU, tint.g);
+    const std::uint32_t blue = Scale255(texel & 0xFFU, tint.b);
+    if (alpha == 255U) {
+        pixel = 0xFF000000U | (red << 16U) | (green << 8U) | blue;
+        return;
+    }
+    const std::uint32_t keep = 255U - alpha;
+    const std::uint32_t canvas = pixel;
+    const std::uint32_t outAlpha = alpha + Scale255(canvas >> 24U, keep);
+    const std::uint32_t outRed = Scale255(red, alpha) + Scale255((canvas >> 16U) & 0xFFU, keep);
+    const std::uint32_t outGreen = Scale255(green, alpha) + Scale255((canvas >> 8U) & 0xFFU, keep);
+    const std::uint32_t outBlue = Scale255(blue, alpha) + Scale255(canvas & 0xFFU, keep);
+    pixel = (outAlpha << 24U) | (outRed << 16U) | (outGreen << 8U) | outBlue;
+}
+
 } // namespace
 
 struct Renderer::Impl {
@@ -99,6 +152,7 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr; // the offscreen canvas
     SDL_Texture* target = nullptr;  // the canvas in a window
     SDL_Texture* white = nullptr;
+    static constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFU;
     bool videoStarted = false;
     bool ttfStarted = false;
 
@@ -108,6 +162,11 @@ struct Renderer::Impl {
         // Every pixel opaque: drawn without blending, which in software is many times
         // quicker (a full-screen background above all).
         bool opaque = false;
+        // On the software canvas only: the rasterised pixels, for drawing turned.
+        std::vector<std::uint32_t> texels;
+        int width = 0;
+        int height = 0;
+        TexelView Texels() const { return texels.empty() ? TexelView{} : TexelView{texels.data(), width, height}; }
     };
     std::unordered_map<const SpriteArt*, SpriteEntry> sprites;
     std::size_t spritesSincePurge = 0;
@@ -200,7 +259,11 @@ struct Renderer::Impl {
         SDL_UpdateTexture(texture, nullptr, pixels.data(), std::max(1, art.width) * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return (pixel >> 24U) == 0xFFU; });
-        const SpriteEntry* entry = &sprites.emplace(&art, SpriteEntry{art.weak_from_this(), texture, opaque}).first->second;
+        SpriteEntry made{art.weak_from_this(), texture, opaque, {}, std::max(1, art.width), std::max(1, art.height)};
+        if (surface != nullptr) {
+            made.texels = pixels;
+        }
+        const SpriteEntry* entry = &sprites.emplace(&art, std::move(made)).first->second;
         if (++spritesSincePurge >= 256) {
             spritesSincePurge = 0;
             for (auto it = sprites.begin(); it != sprites.end();) {
@@ -229,8 +292,148 @@ struct Renderer::Impl {
         return texture;
     }
 
+    // Draws a turned textured quad straight onto the software canvas. SDL's software
+    // renderer fills textured triangles through its generic per-pixel blitter, which made a
+    // few hundred turning chips cost as much as all the rest of a frame. This walks only the
+    // pixels whose centres fall inside the quad, takes the nearest texel and blends it as
+    // SDL's blend mode does (colour and alpha modulation, straight alpha over the canvas).
+    // `corners` are the canvas points of the texture's top left, top right, bottom right and
+    // bottom left.
+    void DrawTurned(const TexelView& texels, const SDL_Vertex (&corners)[4], SDL_Color tint) {
+        const float alongUx = corners[1].position.x - corners[0].position.x;
+        const float alongUy = corners[1].position.y - corners[0].position.y;
+        const float alongVx = corners[3].position.x - corners[0].position.x;
+        const float alongVy = corners[3].position.y - corners[0].position.y;
+        const float determinant = alongUx * alongVy - alongVx * alongUy;
+        if (std::fabs(determinant) < 1e-6F) {
+            return;
+        }
+        // Texel coordinates change linearly over the canvas: s across, t down the texture.
+        const auto width = static_cast<float>(texels.width);
+        const auto height = static_cast<float>(texels.height);
+        const float dsdx = alongVy / determinant * width;
+        const float dsdy = -alongVx / determinant * width;
+        const float dtdx = -alongUy / determinant * height;
+        const float dtdy = alongUx / determinant * height;
+
+        float minX = corners[0].position.x;
+        float maxX = minX;
+        float minY = corners[0].position.y;
+        float maxY = minY;
+        for (const SDL_Vertex& corner : corners) {
+            minX = std::min(minX, corner.position.x);
+            maxX = std::max(maxX, corner.position.x);
+            minY = std::min(minY, corner.position.y);
+            maxY = std::max(maxY, corner.position.y);
+        }
+        SDL_Rect clip{};
+        if (!CanvasClip(clip)) {
+            return;
+        }
+        // Far outside the canvas the float bounds say nothing useful; the clip decides.
+        const auto bound = [](float value, int low, int high) {
+            return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
+        };
+        const int left = bound(std::floor(minX), clip.x, clip.x + clip.w);
+        const int right = bound(std::ceil(maxX), clip.x, clip.x + clip.w);
+        const int top = bound(std::floor(minY), clip.y, clip.y + clip.h);
+        const int bottom = bound(std::ceil(maxY), clip.y, clip.y + clip.h);
+        if (left >= right || top >= bottom) {
+            return;
+        }
+
+        const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        auto* const rows = static_cast<std::uint8_t*>(surface->pixels);
+        for (int y = top; y < bottom; ++y) {
+            const float offsetY = static_cast<float>(y) + 0.5F - corners[0].position.y;
+            const float offsetX = static_cast<float>(left) + 0.5F - corners[0].position.x;
+            const float rowS = dsdx * offsetX + dsdy * offsetY;
+            const float rowT = dtdx * offsetX + dtdy * offsetY;
+            // The pixels of this row whose texel coordinates can lie inside the texture; a
+            // pixel of margin on each side, the exact test is made per pixel.
+            float first = 0.0F;
+            float last = static_cast<float>(right - left);
+            const auto narrow = [&first, &last](float start, float step, float limit) {
+                if (step == 0.0F) {
+                    if (start < 0.0F || start >= limit) {
+                        last = -1.0F;
+                    }
+                    return;
+                }
+                float enter = -start / step;
+                float leave = (limit - start) / step;
+                if (step < 0.0F) {
+                    std::swap(enter, leave);
+                }
+                first = std::max(first, std::floor(enter) - 1.0F);
+                last = std::min(last, std::ceil(leave) + 1.0F);
+            };
+            narrow(rowS, dsdx, width);
+            narrow(rowT, dtdx, height);
+            if (first >= last) {
+                continue;
+            }
+            const int from = static_cast<int>(first);
+            const int to = static_cast<int>(last);
+            auto* const row = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * surface->pitch) + left;
+            for (int i = from; i < to; ++i) {
+                const float s = rowS + dsdx * static_cast<float>(i);
+                const float t = rowT + dtdx * static_cast<float>(i);
+                if (!(s >= 0.0F && t >= 0.0F && s < width && t < height)) {
+                    continue;
+                }
+                const int texelX = std::min(static_cast<int>(s), texels.width - 1);
+                const int texelY = std::min(static_cast<int>(t), texels.height - 1);
+                BlendTexel(texels.data[static_cast<std::ptrdiff_t>(texelY) * texels.width + texelX], tint, modulated,
+                           row[i]);
+            }
+        }
+    }
+
+    // The clip in force, within the canvas; false when nothing can show.
+    bool CanvasClip(SDL_Rect& clip) const {
+        clip = SDL_Rect{0, 0, surface->w, surface->h};
+        if (clips.empty()) {
+            return true;
+        }
+        SDL_Rect clipped{};
+        if (SDL_IntersectRect(&clip, &clips.back(), &clipped) == SDL_FALSE) {
+            return false;
+        }
+        clip = clipped;
+        return true;
+    }
+
+    // Draws a texture unscaled and upright onto the software canvas, the case SDL's software
+    // renderer hands to its per-pixel alpha blitter. Its top left is at (x, y).
+    void DrawUpright(const TexelView& texels, int x, int y, SDL_Color tint) {
+        SDL_Rect clip{};
+        if (!CanvasClip(clip)) {
+            return;
+        }
+        const int left = std::max(x, clip.x);
+        const int right = std::min(x + texels.width, clip.x + clip.w);
+        const int top = std::max(y, clip.y);
+        const int bottom = std::min(y + texels.height, clip.y + clip.h);
+        if (left >= right || top >= bottom) {
+            return;
+        }
+        const bool modulated = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+        auto* const rows = static_cast<std::uint8_t*>(surface->pixels);
+        for (int row = top; row < bottom; ++row) {
+            const std::uint32_t* source =
+                texels.data + static_cast<std::ptrdiff_t>(row - y) * texels.width + (left - x);
+            auto* const canvasRow = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(row) * surface->pitch) + left;
+            for (int i = 0; i < right - left; ++i) {
+                BlendTexel(source[i], tint, modulated, canvasRow[i]);
+            }
+        }
+    }
+
+    // `texels`, when given, are the texture's pixels: on the software canvas a turned quad
+    // is then drawn by DrawTurned.
     void Copy(SDL_Texture* texture, const Affine& world, Vec2 localCenter, Vec2 size, Color color,
-              bool opaque = false) {
+              bool opaque = false, TexelView texels = {}) {
         if (texture == nullptr) {
             return;
         }
@@ -256,9 +459,22 @@ struct Renderer::Impl {
                 const Vec2 point = world.Apply(corners[i]);
                 vertices[i] = SDL_Vertex{{kHalfWidth + point.x, kHalfHeight - point.y}, tint, uvs[i]};
             }
+            if (surface != nullptr && texels.data != nullptr) {
+                // What SDL has queued lies beneath this quad.
+                SDL_RenderFlush(renderer);
+                DrawTurned(texels, vertices, tint);
+                return;
+            }
             static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+        } else if (surface != nullptr && texels.data != nullptr && placement.flip == SDL_FLIP_NONE &&
+                   static_cast<int>(placement.rect.w) == texels.width &&
+                   static_cast<int>(placement.rect.h) == texels.height && !(opaque && color.a >= 1.0F)) {
+            // SDL places a copy at the whole pixels below its corner (it truncates), as here.
+            const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+            SDL_RenderFlush(renderer);
+            DrawUpright(texels, static_cast<int>(placement.rect.x), static_cast<int>(placement.rect.y), tint);
         } else if (placement.flip != SDL_FLIP_NONE) {
             SDL_RenderCopyExF(renderer, texture, nullptr, &placement.rect, placement.angle, nullptr, placement.flip);
         } else {
@@ -487,12 +703,12 @@ void Renderer::FillQuad(const Affine& world, Vec2 size, Color color) {
         SDL_RenderFillRectF(impl.renderer, &placement.rect);
         return;
     }
-    impl.Copy(impl.white, world, {}, size, color);
+    impl.Copy(impl.white, world, {}, size, color, false, TexelView{&Impl::kWhitePixel, 1, 1});
 }
 
 void Renderer::DrawSprite(const SpriteArt& art, const Affine& world, Vec2 size, Color color) {
     if (const Impl::SpriteEntry* entry = m_impl->SpriteTexture(art)) {
-        m_impl->Copy(entry->texture, world, {}, size, color, entry->opaque);
+        m_impl->Copy(entry->texture, world, {}, size, color, entry->opaque, entry->Texels());
     }
 }
 

@@ -217,6 +217,9 @@ protected:
     // several categories ask the same question.
     bool SameSuit(const CardHand& cardData);
     bool Sequence(const CardHand& cardData);
+    // False when the graded hand can be no sequence in any variant: a rank other than 2
+    // and the joker repeats (only those can be wild), or the others span too many ranks.
+    bool GradedMaySequence() const;
 
     int GroupRank() const { return m_sameNumberList.Empty() ? 0 : m_sameNumberList[0]; }
 
@@ -228,10 +231,6 @@ protected:
     const CardHand* m_aceHighHand = nullptr;
     CardHand m_aceHighCopy{};
     std::uint64_t m_aceHighCounts = 0;
-    // True when some rank other than 2 and the joker repeats, which rules out a sequence in
-    // every variant: a natural pair breaks it, and only 2s and jokers can be wild.
-    bool m_gradedRepeatsRank = false;
-    bool m_gradedMaySequence = false;
     std::int8_t m_sameSuitMemo = -1;
     std::int8_t m_sequenceMemo = -1;
     RankGroupList m_sameNumberCountList;

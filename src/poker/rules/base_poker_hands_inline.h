@@ -60,12 +60,11 @@ struct RankCounts {
     std::uint64_t counts = 0;
     int wildCount = 0;
 
-    // The low bit of every nibble whose rank is present.
-    constexpr std::uint64_t Present() const {
-        return (counts | (counts >> 1) | (counts >> 2) | (counts >> 3)) & NIBBLE_LOW_BITS;
-    }
+    // The low bit of every nibble whose rank is present. Five cards put at most 5 in a
+    // nibble, so its top bit is never set and is not looked at.
+    constexpr std::uint64_t Present() const { return (counts | (counts >> 1) | (counts >> 2)) & NIBBLE_LOW_BITS; }
     // The low bit of every nibble whose rank occurs twice or more.
-    constexpr std::uint64_t Repeated() const { return ((counts >> 1) | (counts >> 2) | (counts >> 3)) & NIBBLE_LOW_BITS; }
+    constexpr std::uint64_t Repeated() const { return ((counts >> 1) | (counts >> 2)) & NIBBLE_LOW_BITS; }
     constexpr int CountOf(const int nibble) const { return static_cast<int>((counts >> (4 * nibble)) & 0xFU); }
 };
 
@@ -129,26 +128,27 @@ inline void BasePokerHands::BeginFindHands(const CardHand& cardData) {
     m_gradedHand = &cardData;
     m_gradedCounts = RawCountsOf(cardData);
     m_aceHighHand = nullptr;
-    const RankCounts counts = SplitWild(m_gradedCounts, 0);
-    m_gradedRanks = counts.Present();
+    m_gradedRanks = SplitWild(m_gradedCounts, 0).Present();
+    m_sameSuitMemo = -1;
+    m_sequenceMemo = -1;
+}
+
+inline bool BasePokerHands::GradedMaySequence() const {
+    // Whether any variant could call the graded cards a sequence: the cards that are never
+    // wild must not repeat and must fit within five ranks, aces low or high. Most hands
+    // fail this, and the full sequence test is then skipped.
     const std::uint64_t mayBeWild = NibbleBit(WILD_CARD_NUMBER) | NibbleBit(JOKER_NUMBER);
-    m_gradedRepeatsRank = (counts.Repeated() & ~mayBeWild) != 0;
-    // Whether any variant could call these cards a sequence: the cards that are never wild
-    // must not repeat and must fit within five ranks, aces low or high. Most hands fail
-    // this, and the full sequence test is then skipped.
+    const unsigned repeats = (SplitWild(m_gradedCounts, 0).Repeated() & ~mayBeWild) != 0 ? 1U : 0U;
     const std::uint64_t fixed = m_gradedRanks & ~mayBeWild;
     const std::uint64_t aces = (fixed >> 4) & 1U;
     const std::uint64_t fixedAceHigh = (fixed & ~NibbleBit(1)) | (aces << (4 * HIGH_ACE_NUMBER));
     // An empty set fits as well: its highest index reads below its lowest.
-    // The tests are combined as integers on purpose: this runs for every graded hand and
-    // branches here mispredict.
+    // The tests are combined as integers on purpose: this runs for nearly every graded hand
+    // and branches here mispredict.
     const auto fits = [](const std::uint64_t ranks) -> unsigned {
         return rules_detail::HighestNibbleIndex(ranks) - rules_detail::NibbleIndex(ranks) <= CARD_COUNT - 1 ? 1U : 0U;
     };
-    const unsigned repeats = m_gradedRepeatsRank ? 1U : 0U;
-    m_gradedMaySequence = ((repeats ^ 1U) & (fits(fixed) | fits(fixedAceHigh))) != 0U;
-    m_sameSuitMemo = -1;
-    m_sequenceMemo = -1;
+    return ((repeats ^ 1U) & (fits(fixed) | fits(fixedAceHigh))) != 0U;
 }
 
 inline std::uint64_t BasePokerHands::RankCountsOf(const CardHand& cardData) const {
@@ -196,7 +196,7 @@ inline bool BasePokerHands::Sequence(const CardHand& cardData) {
         return test(cardData, HasCardWithNumber(cardData, 1));
     }
     if (m_sequenceMemo < 0) {
-        m_sequenceMemo = m_gradedMaySequence && test(cardData, (m_gradedRanks & NibbleBit(1)) != 0) ? 1 : 0;
+        m_sequenceMemo = GradedMaySequence() && test(cardData, (m_gradedRanks & NibbleBit(1)) != 0) ? 1 : 0;
     }
     return m_sequenceMemo == 1;
 }

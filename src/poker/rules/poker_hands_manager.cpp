@@ -128,7 +128,11 @@ enum class FillSlots { All, EmptyOnly };
 // The plain-deck fill shared by the deal and the draw.
 void FillDefault(CardHand& cardData, const CardHand* prevCardData, const FillSlots slots) {
     RegistryState& state = State();
-    Random& random = RandomSource();
+    // The generator works on a copy that is written back at the end, so that its state
+    // stays in registers through the fill instead of going to memory after every draw.
+    // The draws are the same ones in the same order.
+    Random& source = RandomSource();
+    Random random = source;
     const bool multi = state.handPlay == HandPlay::Multi;
     const bool dampFaces = state.currentMode == Mode::JACKS_OR_BETTER_MODE || state.currentMode == Mode::ALL_AMERICAN_MODE;
     const bool dampDeuces = state.currentMode == Mode::DEUCES_WILD_MODE;
@@ -169,13 +173,16 @@ void FillDefault(CardHand& cardData, const CardHand* prevCardData, const FillSlo
             break;
         }
     }
+    source = random;
 }
 
 // The joker-deck fill shared by the deal and the draw. A joker candidate is checked only
 // against the jokers already in the hand, so a discarded joker may come back.
 void FillJoker(CardHand& cardData, const CardHand* prevCardData, const FillSlots slots) {
     RegistryState& state = State();
-    Random& random = RandomSource();
+    // A working copy of the generator, as in FillDefault.
+    Random& source = RandomSource();
+    Random random = source;
     const bool multi = state.handPlay == HandPlay::Multi;
     const bool dampKings = state.currentMode == Mode::JOKERS_WILD_MODE;
 
@@ -227,6 +234,7 @@ void FillJoker(CardHand& cardData, const CardHand* prevCardData, const FillSlots
             break;
         }
     }
+    source = random;
 
     for (CardInfoData& card : cardData) {
         if (card.number == FILLING_JOKER_NUMBER) {
