@@ -97,7 +97,7 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
         &AddImage(root, "fb_ProfilePic", {.position = {-870.0F, 468.0F}, .size = {100.0F, 100.0F}}, DefaultProfile());
     lobby.m_TextName = &AddText(root, "m_TextName", {.position = {-620.0F, 500.0F}, .size = {360.0F, 54.0F}}, "PLAYER",
                                 TextStyle{.fontSize = 40, .weight = FontWeight::Bold, .align = TextAlign::Left,
-                                          .shadow = Color::Rgb255(0, 0, 0, 180)},
+                                          .fit = TextFit::Shrink, .shadow = Color::Rgb255(0, 0, 0, 180)},
                                 kCream);
     lobby.LoadingText = &AddText(root, "LoadingText", {.position = {-620.0F, 500.0F}, .size = {360.0F, 54.0F},
                                                        .active = Activity::Inactive},
@@ -113,6 +113,12 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
     lobby.m_InputFieldName->AddCommitHandler([&lobby](const std::string& text) {
         // Losing the focus with nothing typed is not a commit of an empty name.
         if (!text.empty()) {
+            lobby.CommitNickname(text);
+        }
+    });
+    // Enter on an empty entry is a commit the player asked for, and gets its refusal.
+    lobby.m_InputFieldName->AddSubmitHandler([&lobby](const std::string& text) {
+        if (text.empty()) {
             lobby.CommitNickname(text);
         }
     });
@@ -136,10 +142,12 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
     AddPanel(root, "CashPanel", {.position = {505.0F, 468.0F}, .size = {400.0F, 122.0F}},
              PanelStyle{.fill = Color::Rgb255(0, 0, 0, 150), .cornerRadius = 22.0F, .border = kGold, .borderWidth = 3.0F});
     lobby.m_LobbyCash = &AddText(root, "m_LobbyCash", {.position = {505.0F, 490.0F}, .size = {380.0F, 64.0F}}, "$0.00",
-                                 TextStyle{.fontSize = 54, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 200)},
+                                 TextStyle{.fontSize = 54, .weight = FontWeight::Bold, .fit = TextFit::Shrink,
+                                           .shadow = Color::Rgb255(0, 0, 0, 200)},
                                  kGold);
     lobby.m_LobbyCredit = &AddText(root, "m_LobbyCredit", {.position = {505.0F, 436.0F}, .size = {380.0F, 40.0F}},
-                                   "CREDIT 0", TextStyle{.fontSize = 30, .weight = FontWeight::Bold}, kCream);
+                                   "CREDIT 0", TextStyle{.fontSize = 30, .weight = FontWeight::Bold, .fit = TextFit::Shrink},
+                                   kCream);
     AddLobbyButton(root, "InsertCashButton", {.position = {785.0F, 468.0F}, .size = {136.0F, 100.0F}}, "BUY",
                    GreenTile("lobby-buy", 140, 100), [&lobby] { lobby.ClickedInsertCash(); }, 36);
     AddLobbyButton(root, "MenuButton", {.position = {902.0F, 468.0F}, .size = {84.0F, 100.0F}}, "\u2261",

@@ -1,5 +1,6 @@
 // Draws scenes offscreen and checks chosen pixels of the frame and of the saved PNG.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scroll_list.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/text.h"
 
 namespace casino::testing {
 namespace {
@@ -104,6 +106,76 @@ TEST_F(ScreenshotTest, RowsScrolledOutOfAListAreNotDrawn) {
     const std::uint64_t made = m_engine->GetRenderer()->TextRenders();
     EXPECT_GE(made, 8U);
     EXPECT_LE(made, 10U) << "only the rows in view get a texture";
+}
+
+TEST_F(ScreenshotTest, AShrinkingTextStaysInsideItsRectangle) {
+    // A long name in a narrow box, once as it overflows and once shrunk to fit, on rows
+    // of their own; every alignment must keep the shrunk drawing inside the box.
+    struct Case {
+        const char* what;
+        TextFit fit;
+        TextAlign align;
+        bool spillsOver;
+    };
+    const Case cases[] = {
+        {"overflowing", TextFit::Overflow, TextAlign::Center, true},
+        {"shrunk, centred", TextFit::Shrink, TextAlign::Center, false},
+        {"shrunk, left", TextFit::Shrink, TextAlign::Left, false},
+        {"shrunk, right", TextFit::Shrink, TextAlign::Right, false},
+    };
+    constexpr float kBoxWidth = 300.0F;
+    SceneRegistry::Register("LongNames", [&cases](Scene& scene) {
+        float y = 300.0F;
+        for (const Case& item : cases) {
+            AddText(scene.Root(), item.what, {.position = {0.0F, y}, .size = {kBoxWidth, 80.0F}},
+                    "WWWWWWWWWWWWWWWWWWWW",
+                    TextStyle{.fontSize = 48, .weight = FontWeight::Bold, .align = item.align, .fit = item.fit,
+                              .shadow = Color::Rgb255(90, 90, 90), .outline = Color::Rgb255(200, 0, 0)},
+                    Color::White());
+            y -= 150.0F;
+        }
+    });
+    ASSERT_TRUE(m_driver->LoadScene("LongNames"));
+    // One read of the frame: reading pixel by pixel would fetch the canvas every time.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("casino-long-names-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(m_driver->Screenshot(file.string()));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(file);
+    ASSERT_NE(frame, nullptr);
+    const auto pixelAt = [frame](int x, int y) {
+        const auto* line = static_cast<const std::uint8_t*>(frame->pixels) + y * frame->pitch;
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, line + x * 4, sizeof pixel);
+        return Channels(pixel);
+    };
+    int row = 540 - 300;
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        int outside = 0;
+        int inside = 0;
+        for (int y = row - 40; y <= row + 40; y += 2) {
+            for (int x = 0; x < 1920; x += 2) {
+                const Rgb pixel = pixelAt(x, y);
+                if (pixel.r + pixel.g + pixel.b == 0) {
+                    continue;
+                }
+                const bool within = std::abs(x - 960) <= static_cast<int>(kBoxWidth / 2.0F) + 1;
+                ++(within ? inside : outside);
+            }
+        }
+        EXPECT_GT(inside, 50) << "the text is drawn";
+        if (item.spillsOver) {
+            EXPECT_GT(outside, 50) << "the text runs over the box";
+        } else {
+            EXPECT_EQ(outside, 0) << "the text stays in the box";
+        }
+        row += 150;
+    }
+    SDL_FreeSurface(frame);
 }
 
 TEST_F(ScreenshotTest, TheDemoSceneShowsFeltRailButtonsAndField) {

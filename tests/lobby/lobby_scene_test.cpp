@@ -640,6 +640,31 @@ TEST_F(LobbyMenuTest, TheNameButtonFocusesTheEntryAndEnterCommits) {
     m_driver->PressKey(Key::Enter);
     EXPECT_EQ(Store().USER_NAME, "LuckyAce");
     EXPECT_EQ(TextOf("m_TextName"), "LuckyAce");
+    EXPECT_TRUE(m_overlays.m_popups.empty());
+}
+
+TEST_F(LobbyMenuTest, EnterOnAnEmptyEntryIsRefusedButLeavingItIsNot) {
+    OpenLobby();
+    const std::size_t saves = m_http->To("/Zel/save_name_only.php").size();
+    const std::string before = Store().USER_NAME;
+    ASSERT_TRUE(Click("m_ChangeNameButton"));
+    m_driver->PressKey(Key::Enter);
+    Frames(1);
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0], (Popup{"Nickname is empty. Please input again.", "NOTICE"}));
+
+    // Touching elsewhere with nothing typed just closes the entry. The busy overlay of
+    // the first press goes after a second.
+    m_overlays.m_popups.clear();
+    Frames(90);
+    ASSERT_TRUE(Click("m_ChangeNameButton"));
+    ASSERT_TRUE(Lobby().m_InputFieldName->IsFocused());
+    ASSERT_TRUE(Click("MenuButton"));
+    Frames(1);
+    EXPECT_FALSE(Lobby().m_InputFieldName->IsFocused());
+    EXPECT_TRUE(m_overlays.m_popups.empty());
+    EXPECT_EQ(Store().USER_NAME, before);
+    EXPECT_EQ(m_http->To("/Zel/save_name_only.php").size(), saves);
 }
 
 } // namespace

@@ -95,9 +95,16 @@ bool InputField::OnFocusedKey(Key key) {
             }
         }
         return true;
-    case Key::Enter:
+    case Key::Enter: {
+        // Copies: a submit handler may change the value or the handlers.
+        const std::string value = m_value;
+        const std::vector<Handler> handlers = m_submitted;
+        for (const Handler& handler : handlers) {
+            handler(value);
+        }
         GetInput().ClearFocus();
         return true;
+    }
     default:
         // Letters, digits and space arrive as typed text.
         return key != Key::Escape && key != Key::Tab;

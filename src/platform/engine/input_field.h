@@ -36,6 +36,9 @@ public:
     void AddChangeHandler(Handler handler) { m_changed.push_back(std::move(handler)); }
     // Called when an edit ends: Enter, or the focus lost.
     void AddCommitHandler(Handler handler) { m_committed.push_back(std::move(handler)); }
+    // Called when Enter confirms the text, before the focus goes (and the commit
+    // handlers run): the player asked for this text, even an empty one.
+    void AddSubmitHandler(Handler handler) { m_submitted.push_back(std::move(handler)); }
 
     void Awake() override;
     void Update(float deltaSeconds) override;
@@ -54,6 +57,7 @@ private:
     InputContent m_content = InputContent::Any;
     std::vector<Handler> m_changed;
     std::vector<Handler> m_committed;
+    std::vector<Handler> m_submitted;
     std::string m_shown;
     float m_caretClock = 0.0F;
     bool m_caretShown = false;

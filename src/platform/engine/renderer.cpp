@@ -825,26 +825,39 @@ void Renderer::DrawText(const Text& text, const Affine& world, Vec2 size) {
     if (entry.texture == nullptr) {
         return;
     }
+    float scale = 1.0F;
+    if (style.fit == TextFit::Shrink) {
+        const float widest = std::max(entry.size.x, entry.outlineSize.x);
+        if (widest > size.x && widest > 0.0F) {
+            scale = std::max(size.x, 0.0F) / widest;
+        }
+        const float tallest = std::max(entry.size.y, entry.outlineSize.y);
+        if (tallest * scale > size.y && tallest > 0.0F) {
+            scale = std::max(size.y, 0.0F) / tallest;
+        }
+    }
+    const Vec2 drawn = entry.size * scale;
     Vec2 offset;
     switch (style.align) {
-    case TextAlign::Left: offset.x = -size.x * 0.5F + entry.size.x * 0.5F; break;
+    case TextAlign::Left: offset.x = -size.x * 0.5F + drawn.x * 0.5F; break;
     case TextAlign::Center: break;
-    case TextAlign::Right: offset.x = size.x * 0.5F - entry.size.x * 0.5F; break;
+    case TextAlign::Right: offset.x = size.x * 0.5F - drawn.x * 0.5F; break;
     }
     switch (style.verticalAlign) {
-    case VerticalAlign::Top: offset.y = size.y * 0.5F - entry.size.y * 0.5F; break;
+    case VerticalAlign::Top: offset.y = size.y * 0.5F - drawn.y * 0.5F; break;
     case VerticalAlign::Middle: break;
-    case VerticalAlign::Bottom: offset.y = -size.y * 0.5F + entry.size.y * 0.5F; break;
+    case VerticalAlign::Bottom: offset.y = -size.y * 0.5F + drawn.y * 0.5F; break;
     }
     const Color color = text.DrawnColor();
     if (style.shadow.a > 0.0F) {
-        impl.Copy(entry.texture, world, offset + style.shadowOffset, entry.size,
+        impl.Copy(entry.texture, world, offset + style.shadowOffset * scale, drawn,
                   style.shadow.WithAlpha(style.shadow.a * color.a));
     }
     if (entry.outline != nullptr) {
-        impl.Copy(entry.outline, world, offset, entry.outlineSize, style.outline.WithAlpha(style.outline.a * color.a));
+        impl.Copy(entry.outline, world, offset, entry.outlineSize * scale,
+                  style.outline.WithAlpha(style.outline.a * color.a));
     }
-    impl.Copy(entry.texture, world, offset, entry.size, color);
+    impl.Copy(entry.texture, world, offset, drawn, color);
 }
 
 void Renderer::ForgetText(const Text& text) {

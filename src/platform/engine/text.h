@@ -13,6 +13,8 @@ namespace casino {
 enum class TextAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
 enum class TextWrap { NoWrap, Wrap };
+// Whether a line wider than its rectangle runs over the edges or is drawn smaller to fit.
+enum class TextFit { Overflow, Shrink };
 
 struct TextStyle {
     int fontSize = 40;
@@ -20,6 +22,9 @@ struct TextStyle {
     TextAlign align = TextAlign::Center;
     VerticalAlign verticalAlign = VerticalAlign::Middle;
     TextWrap wrap = TextWrap::NoWrap;
+    // Shrink keeps texts that come from outside (names, amounts, titles) inside their
+    // rectangle: the drawing is scaled down evenly, the font and the cache stay.
+    TextFit fit = TextFit::Overflow;
     // Drawn under the text, offset by shadowOffset (canvas units, y up), when visible.
     Color shadow = Color::Clear();
     Vec2 shadowOffset{3.0F, -3.0F};

@@ -24,8 +24,8 @@ inline constexpr std::array kAll = {
     std::string_view("p2_ChristmasSpin"), std::string_view("p2_SantaLaugh"), std::string_view("poker_card"),
     std::string_view("rewarded"), std::string_view("stadium_4"), std::string_view("vp_final_win"),
     std::string_view("vp_hand_win"),
-    // Video poker card holds.
-    std::string_view("poker_held"), std::string_view("poker_held_2"),
+    // Video poker card holds, and the win of a multi-hand round that the lucky cards doubled.
+    std::string_view("poker_held"), std::string_view("poker_held_2"), std::string_view("card_half_win_high"),
     // Blackjack: the table's loop and the player's win.
     std::string_view("8bit_sample03"), std::string_view("bj_win"),
     // The roulette table's own player.

@@ -65,7 +65,8 @@ constexpr Color kShadow = Color::Rgb255(0, 0, 0, 200);
 constexpr Color kMarkerRed = Color::Rgb255(170, 12, 24, 235);
 
 TextStyle Bold(int size, TextAlign align = TextAlign::Center) {
-    return {.fontSize = size, .weight = FontWeight::Bold, .align = align, .shadow = kShadow, .shadowOffset = {2, -2}};
+    return {.fontSize = size, .weight = FontWeight::Bold, .align = align, .fit = TextFit::Shrink, .shadow = kShadow,
+            .shadowOffset = {2, -2}};
 }
 
 Vec2 HandCenter(int k) {

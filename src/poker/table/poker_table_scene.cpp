@@ -211,7 +211,8 @@ Text& ValueButton(GameObject& parent, Button*& button, std::string name, Vec2 po
 }
 
 TextStyle InfoStyle(TextAlign align) {
-    return {.fontSize = 44, .weight = FontWeight::Bold, .align = align, .shadow = kShadow, .shadowOffset = {2, -3}};
+    return {.fontSize = 44, .weight = FontWeight::Bold, .align = align, .fit = TextFit::Shrink, .shadow = kShadow,
+            .shadowOffset = {2, -3}};
 }
 
 void BuildTopBar(GameObject& root, PokerMgr& mgr) {
@@ -222,11 +223,11 @@ void BuildTopBar(GameObject& root, PokerMgr& mgr) {
     mgr.m_noticeLabel = &AddText(notice.Object(), "m_noticeLabel", {.position = {0.0F, 2.0F}, .size = {500.0F, 56.0F}},
                                  "GOOD LUCK!", CaptionStyle(38), kGold);
 
-    mgr.TextTopTitle = &AddText(root, "TextTopTitle", {.position = {0.0F, kTopBarY}, .size = {760.0F, 70.0F}}, "",
-                                {.fontSize = 54, .weight = FontWeight::Bold, .shadow = kShadow, .shadowOffset = {3, -4},
-                                 .outline = Color::Rgb255(90, 40, 0), .outlineWidth = 2},
+    mgr.TextTopTitle = &AddText(root, "TextTopTitle", {.position = {0.0F, kTopBarY}, .size = {700.0F, 70.0F}}, "",
+                                {.fontSize = 54, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = kShadow,
+                                 .shadowOffset = {3, -4}, .outline = Color::Rgb255(90, 40, 0), .outlineWidth = 2},
                                 kGold);
-    mgr.m_CreditsText = &AddText(root, "m_CreditsText", {.position = {560.0F, kTopBarY}, .size = {440.0F, 64.0F}}, "",
+    mgr.m_CreditsText = &AddText(root, "m_CreditsText", {.position = {565.0F, kTopBarY}, .size = {410.0F, 64.0F}}, "",
                                  InfoStyle(TextAlign::Right), Color::Rgb255(120, 255, 140));
     mgr.m_BankButton = &CabinetButton(root, "m_BankButton", {856.0F, kTopBarY}, {150.0F, 66.0F}, "BANK", kAmberPaint, 30);
 }

@@ -17,6 +17,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/key_value_store.h"
 #include "platform/random.h"
+#include "platform/services/sound_clips.h"
 #include "platform/sound.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "poker/table/poker_mgr.h"
@@ -103,9 +104,9 @@ protected:
         wiring.m_overlays = &m_overlays;
         wiring.m_keyValueStore = setup.m_keyValueStore;
         CommonMgr::Wire(wiring);
-        JSAudioManager::Wire(&m_sound, {"ButtonClick", "Notice_Show", "card_flip1", "vp_final_win", "card_half_win",
-                                        "poker_held", "poker_held_2", "vp_hand_win", "card_half_win_high", "RedeemCash",
-                                        "poker_card", "Scratch_win", "p1_DoubleUpFail"});
+        // The clips the game really ships, so that a table that plays a name with no
+        // generated clip is caught here: the sound player stays silent for it.
+        JSAudioManager::Wire(&m_sound, std::vector<std::string>(sound_clips::kAll.begin(), sound_clips::kAll.end()));
         CommonMgr& store = CommonMgr::Instance();
         store.SetCash(setup.m_cash);
         store.SetChipUnit(setup.m_chipUnit);

@@ -263,6 +263,15 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
              Arpeggio(clip, 0.0, 0.08, {74, 78, 81}, Marimba(), 0.15);
              return clip;
          }},
+        // The doubled win: the same marimba figure a fourth higher, crowned by a bell chord.
+        {"card_half_win_high",
+         [](Random&) {
+             Clip clip(1.1);
+             Arpeggio(clip, 0.0, 0.07, {79, 83, 86, 91}, Marimba(), 0.15);
+             Tone chord = Make(0.3, 0.7, 0.0, 0.3, Bell(), Soft(0.01, 0.35));
+             clip.AddChord(chord, {Note(86), Note(91), Note(95)});
+             return clip;
+         }},
         {"Scratch_win",
          [](Random& random) {
              Clip clip(1.0);
