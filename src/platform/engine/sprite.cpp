@@ -31,8 +31,8 @@ void SetColor(cairo_t* context, Color color) {
 
 void RoundedRectPath(cairo_t* context, float x, float y, float width, float height, float radius) {
     const double r = std::clamp(static_cast<double>(radius), 0.0, static_cast<double>(std::min(width, height)) * 0.5);
-    const double left = x;
-    const double top = y;
+    const double left = static_cast<double>(x);
+    const double top = static_cast<double>(y);
     const double right = static_cast<double>(x) + static_cast<double>(width);
     const double bottom = static_cast<double>(y) + static_cast<double>(height);
     constexpr double kQuarter = std::numbers::pi / 2.0;
@@ -144,8 +144,8 @@ void Canvas::FillCircle(float centerX, float centerY, float radius, Color color)
 }
 
 void Canvas::FillCircleGradient(float centerX, float centerY, float radius, Color inner, Color outer) {
-    const double cx = centerX;
-    const double cy = centerY;
+    const double cx = static_cast<double>(centerX);
+    const double cy = static_cast<double>(centerY);
     cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, 0.0, cx, cy, static_cast<double>(radius));
     AddStop(pattern, 0.0, inner);
     AddStop(pattern, 1.0, outer);
