@@ -26,3 +26,29 @@ function(casino_test)
       ENVIRONMENT "XDG_DATA_HOME=${test_home}/data;XDG_CACHE_HOME=${test_home}/cache;XDG_CONFIG_HOME=${test_home}/config"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# A libFuzzer target built from NAME.cpp; libFuzzer comes with Clang only, so other
+# compilers skip it. scripts/fuzz builds and runs every one of them.
+#   casino_fuzzer(NAME name LIBS lib1 lib2)
+function(casino_fuzzer)
+  cmake_parse_arguments(F "" "NAME" "LIBS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  add_executable(${F_NAME} ${F_NAME}.cpp)
+  casino_warnings(${F_NAME})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt, at any depth, so
+# that folders never add their own children (tests/, bench/ and fuzz/ use it).
+function(casino_add_every_subfolder)
+  file(GLOB_RECURSE lists RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS "*/CMakeLists.txt")
+  list(SORT lists)
+  foreach(list IN LISTS lists)
+    get_filename_component(dir "${list}" DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
