@@ -10,6 +10,27 @@ namespace {
 constexpr float kBack = 1.70158F;
 constexpr float kBackInOut = kBack * 1.525F;
 
+// The bounce is four parabolas, each touching 1 at its ends: the fall takes the first
+// 1/2.75 of the time and the three bounces the rest, each a quarter as high as the last.
+constexpr float kBounceSpan = 2.75F;
+constexpr float kBounceCurve = 7.5625F; // kBounceSpan squared: the fall reaches 1 exactly.
+
+float OutBounce(float t) {
+    if (t < 1.0F / kBounceSpan) {
+        return kBounceCurve * t * t;
+    }
+    if (t < 2.0F / kBounceSpan) {
+        const float u = t - 1.5F / kBounceSpan;
+        return kBounceCurve * u * u + 0.75F;
+    }
+    if (t < 2.5F / kBounceSpan) {
+        const float u = t - 2.25F / kBounceSpan;
+        return kBounceCurve * u * u + 0.9375F;
+    }
+    const float u = t - 2.625F / kBounceSpan;
+    return std::min(kBounceCurve * u * u + 0.984375F, 1.0F);
+}
+
 } // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -45,6 +66,7 @@ float Evaluate(Ease ease, float t) {
         const float v = u - 2.0F;
         return 0.5F * (v * v * ((kBackInOut + 1.0F) * v + kBackInOut) + 2.0F);
     }
+    case Ease::OutBounce: return OutBounce(t);
     }
     return t;
 }

@@ -133,6 +133,10 @@ void SceneManager::ProcessRequests() {
             continue;
         }
         if (request.mode == LoadMode::Replace) {
+            // A scene that paused the game by stopping time must not leave the next one
+            // frozen. A scene loaded on top keeps the time scale: a popup over a paused
+            // game leaves it paused.
+            m_engine.SetTimeScale(1.0F);
             while (!m_scenes.empty()) {
                 Unload(*m_scenes.back());
                 m_scenes.pop_back();

@@ -54,7 +54,7 @@ public:
     ~SceneManager();
 
     // Replaces every loaded scene, or loads on top of them. False, after logging, for a
-    // name that is not registered.
+    // name that is not registered. Replacing the scenes sets the time scale back to 1.
     bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Replace);
     // The same, returning at once; `onLoaded` runs once the scene has been built.
     bool LoadSceneAsync(std::string_view name, LoadMode mode, std::function<void(Scene&)> onLoaded);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 
@@ -84,6 +85,22 @@ void Tweens::Free(std::uint32_t index) {
 void Tweens::Cancel(TweenId tween) {
     if (IsRunning(tween)) {
         Free(tween.index);
+    }
+}
+
+void Tweens::Finish(TweenId tween) {
+    if (!IsRunning(tween)) {
+        return;
+    }
+    Record& record = m_records[tween.index];
+    GameObject* owner = record.owner.Get();
+    if (owner != nullptr) {
+        Write(record, *owner, record.to);
+    }
+    std::function<void()> done = owner != nullptr ? std::move(record.options.onComplete) : nullptr;
+    Free(tween.index);
+    if (done) {
+        done();
     }
 }
 
@@ -171,6 +188,11 @@ void Tweens::Run(float deltaSeconds) {
             done();
         }
     }
+}
+
+TweenAwaiter operator co_await(TweenId tween) {
+    const Engine* engine = Engine::Current();
+    return TweenAwaiter{engine != nullptr ? &engine->GetTweens() : nullptr, tween};
 }
 
 } // namespace casino

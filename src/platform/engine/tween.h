@@ -7,6 +7,7 @@
 #include "platform/engine/easing.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "platform/engine/task.h"
 
 namespace casino {
 
@@ -30,6 +31,14 @@ struct TweenOptions {
 
 // Moves a property of an object from its value at the start to a target value over a
 // time. Each tween belongs to its target object and dies with it.
+//
+// A task can await a tween instead of chaining completion callbacks:
+//
+//   co_await GetTweens().ScaleTo(card, {0.9F, 0.9F, 1.0F}, 0.08F);
+//   co_await GetTweens().ScaleTo(card, {1.0F, 1.0F, 1.0F}, 0.12F, {.ease = Ease::OutBounce});
+//
+// The task resumes in the first task pass after the tween has ended, been cancelled or
+// lost its target, so a cancelled tween never leaves its task waiting for ever.
 class Tweens {
 public:
     Tweens();
@@ -45,6 +54,9 @@ public:
                   TweenOptions options = {});
 
     void Cancel(TweenId tween);
+    // Sets a running tween's end value at once and runs its completion, as if its time
+    // had run out (a delayed tween that has not started jumps to its end too).
+    void Finish(TweenId tween);
     void CancelAll(const GameObject& target);
     bool IsRunning(TweenId tween) const;
     bool IsAnimating(const GameObject& target) const;
@@ -80,5 +92,22 @@ private:
     std::size_t m_running = 0;
     std::uint64_t m_pass = 0;
 };
+
+// What `co_await tweenId` waits on, in the tweens of the running engine.
+struct TweenAwaiter {
+    const Tweens* tweens = nullptr;
+    TweenId id;
+    bool await_ready() const noexcept { return tweens == nullptr || !tweens->IsRunning(id); }
+    void await_suspend(Task::Handle task) const noexcept {
+        task.promise().WaitUntil(
+            [](const void* context) {
+                const auto* self = static_cast<const TweenAwaiter*>(context);
+                return !self->tweens->IsRunning(self->id);
+            },
+            this);
+    }
+    void await_resume() const noexcept {}
+};
+TweenAwaiter operator co_await(TweenId tween);
 
 } // namespace casino

@@ -112,6 +112,22 @@ TEST_F(SceneTest, TemplatesFillAsManyObjectsAsAsked) {
     EXPECT_EQ(ObjectTemplates::Instantiate("NoSuchTemplate", scene.Root(), "x"), nullptr);
 }
 
+TEST_F(SceneTest, ReplacingTheScenesRestartsStoppedTimeButAPopupOnTopDoesNot) {
+    SceneManager& scenes = GetEngine().Scenes();
+    scenes.LoadScene("Table");
+    Frames(1);
+    GetEngine().SetTimeScale(0.0F);
+    scenes.LoadScene("Popup", LoadMode::Additive);
+    Frames(1);
+    EXPECT_EQ(GetEngine().TimeScale(), 0.0F) << "a pause popup over the game keeps it paused";
+    scenes.LoadScene("Lobby");
+    Frames(1);
+    EXPECT_EQ(GetEngine().TimeScale(), 1.0F);
+    const double before = GetEngine().Time();
+    Frames(6);
+    EXPECT_NEAR(GetEngine().Time() - before, 0.1, 1e-9) << "the lobby's time runs";
+}
+
 TEST_F(SceneTest, AnUnknownSceneIsRefused) {
     EXPECT_FALSE(GetEngine().Scenes().LoadScene("NoSuchScene"));
     EXPECT_FALSE(GetEngine().Scenes().LoadSceneAsync("NoSuchScene", LoadMode::Additive, {}));

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
 #include "platform/engine/easing.h"
 #include "platform/engine/image.h"
@@ -78,6 +81,7 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasItsShape) {
         {Ease::Linear, 0.5F},   {Ease::Smootherstep, 0.5F}, {Ease::InQuad, 0.25F},    {Ease::OutQuad, 0.75F},
         {Ease::InOutQuad, 0.5F}, {Ease::InCubic, 0.125F},   {Ease::OutCubic, 0.875F}, {Ease::InOutCubic, 0.5F},
         {Ease::InBack, -0.0876975F}, {Ease::OutBack, 1.0876975F}, {Ease::InOutBack, 0.5F},
+        {Ease::OutBounce, 0.765625F},
     };
     for (const EaseCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -88,6 +92,74 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasItsShape) {
     }
     EXPECT_LT(Evaluate(Ease::InBack, 0.3F), 0.0F) << "back curves overshoot";
     EXPECT_GT(Evaluate(Ease::OutBack, 0.7F), 1.0F);
+}
+
+TEST(Easing, TheBounceTouchesItsEndThreeTimesAndNeverPassesIt) {
+    int touches = 0;
+    float previous = 0.0F;
+    bool rising = true;
+    for (int i = 1; i <= 1000; ++i) {
+        const float value = Evaluate(Ease::OutBounce, static_cast<float>(i) / 1000.0F);
+        ASSERT_LE(value, 1.0F) << "at " << i;
+        ASSERT_GE(value, 0.0F) << "at " << i;
+        if (rising && value < previous) {
+            ++touches;
+        }
+        rising = value >= previous;
+        previous = value;
+    }
+    EXPECT_EQ(touches, 3) << "the fall and two bounces turn back down before the last one lands";
+    EXPECT_GT(Evaluate(Ease::OutBounce, 0.36F), 0.97F) << "the fall lands at 1/2.75 of the time";
+}
+
+// A sequence of tweens written as a task, one step after the other.
+class Shaker : public Component {
+public:
+    std::vector<std::string> m_log;
+    TweenId m_current;
+
+    Task Sequence() {
+        m_current = GetTweens().ScaleTo(Object(), {0.5F, 0.5F, 1.0F}, 0.1F);
+        co_await m_current;
+        m_log.push_back("shrunk " + std::to_string(Object().LocalScale().x));
+        m_current = GetTweens().MoveTo(Object(), {0.0F, 100.0F, 0.0F}, 0.5F, {.ease = Ease::OutBounce});
+        co_await m_current;
+        m_log.push_back("dropped " + std::to_string(Object().LocalPosition().y));
+        co_await TweenId{};
+        m_log.push_back("done");
+    }
+};
+
+TEST_F(TweenTest, ATaskAwaitsEachTweenInTurnAndACancelledOneLetsItGoOn) {
+    Shaker* shaker = nullptr;
+    Load([&](Scene& scene) { shaker = &scene.Root().CreateChild("card").AddComponent<Shaker>(); });
+    shaker->StartTask(shaker->Sequence());
+    Frames(4);
+    EXPECT_TRUE(shaker->m_log.empty()) << "the first tween takes six frames";
+    Frames(3);
+    ASSERT_EQ(shaker->m_log.size(), 1U);
+    EXPECT_EQ(shaker->m_log[0], "shrunk 0.500000") << "the task resumes with the tween at its end";
+    Frames(5);
+    GetEngine().GetTweens().Cancel(shaker->m_current);
+    Frames(1);
+    ASSERT_EQ(shaker->m_log.size(), 3U) << "a cancelled tween and a tween that never ran do not hold the task";
+    EXPECT_NE(shaker->m_log[1], "dropped 100.000000");
+    EXPECT_EQ(shaker->m_log[2], "done");
+}
+
+TEST_F(TweenTest, FinishJumpsToTheEndAndCompletesEvenBeforeTheDelay) {
+    GameObject* card = nullptr;
+    Load([&](Scene& scene) { card = &scene.Root().CreateChild("card"); });
+    Tweens& tweens = GetEngine().GetTweens();
+    int completions = 0;
+    const TweenId move = tweens.MoveTo(*card, {40.0F, 0.0F, 0.0F}, 1.0F,
+                                       {.delay = 5.0F, .onComplete = [&] { ++completions; }});
+    Frames(1);
+    tweens.Finish(move);
+    tweens.Finish(move);
+    EXPECT_EQ(card->LocalPosition().x, 40.0F);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(tweens.IsRunning(move));
 }
 
 } // namespace
