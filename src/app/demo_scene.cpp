@@ -1,5 +1,6 @@
 // The demo scene. Sections:
-//   art        the felt, the card faces, the chip and the button faces, drawn by program
+//   art        the felt, the chip and the button faces, drawn by program (the cards
+//              are the shared card art)
 //   DemoMgr    the controller: dealing, the chip, the countdown, the light sequence,
 //              the name field and the pages
 //   layout     the scene's objects
@@ -11,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "cards/card_art.h"
 #include "platform/engine/ui.h"
 #include "platform/random.h"
 
@@ -24,7 +26,6 @@ constexpr Color kGold = Color::Rgb255(242, 201, 76);
 constexpr Color kCream = Color::Rgb255(250, 246, 232);
 constexpr Color kFeltLight = Color::Rgb255(30, 120, 62);
 constexpr Color kFeltDark = Color::Rgb255(8, 58, 30);
-constexpr Color kSpadeBlack = Color::Rgb255(25, 25, 30);
 constexpr Color kHeartRed = Color::Rgb255(200, 24, 44);
 
 Sprite FeltArt() {
@@ -38,47 +39,17 @@ Sprite FeltArt() {
 }
 
 struct CardFace {
-    std::string_view rank;
-    std::string_view suit;
-    Color color;
+    int suit;
+    int rank;
     std::string_view name;
 };
 
 constexpr std::array<CardFace, 4> kFaces{{
-    {"A", "\u2660", kSpadeBlack, "the ace of spades"},
-    {"K", "\u2665", kHeartRed, "the king of hearts"},
-    {"Q", "\u2666", kHeartRed, "the queen of diamonds"},
-    {"J", "\u2663", kSpadeBlack, "the jack of clubs"},
+    {card_art::SUIT_SPADES, 1, "the ace of spades"},
+    {card_art::SUIT_HEARTS, 13, "the king of hearts"},
+    {card_art::SUIT_DIAMONDS, 12, "the queen of diamonds"},
+    {card_art::SUIT_CLUBS, 11, "the jack of clubs"},
 }};
-
-Sprite CardFaceArt(const CardFace& face) {
-    return MakeSprite(fmt::format("demo-card-{}", face.rank), 200, 280, [face](Canvas& canvas) {
-        canvas.FillRoundedRect(0, 0, 200, 280, 18, Color::Rgb255(0, 0, 0, 70));
-        canvas.FillRoundedRect(2, 2, 196, 276, 16, Color::White());
-        canvas.StrokeRoundedRect(2, 2, 196, 276, 16, 2, Color::Rgb255(200, 200, 200));
-        canvas.Glyphs(face.rank, 30, 34, 40, face.color, FontWeight::Bold);
-        canvas.Glyphs(face.suit, 30, 74, 34, face.color);
-        canvas.Glyphs(face.suit, 100, 150, 120, face.color);
-        canvas.Glyphs(face.rank, 170, 246, 40, face.color, FontWeight::Bold);
-    });
-}
-
-Sprite CardBackArt() {
-    return MakeSprite("demo-card-back", 200, 280, [](Canvas& canvas) {
-        canvas.FillRoundedRect(0, 0, 200, 280, 18, Color::Rgb255(0, 0, 0, 70));
-        canvas.FillRoundedRect(2, 2, 196, 276, 16, Color::White());
-        canvas.FillRoundedRectGradient(12, 12, 176, 256, 10, Color::Rgb255(40, 70, 170), Color::Rgb255(18, 32, 96));
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 5; ++column) {
-                const float x = 28.0F + static_cast<float>(column) * 36.0F;
-                const float y = 34.0F + static_cast<float>(row) * 36.0F;
-                const std::array<Vec2, 4> diamond{{{x, y - 12}, {x + 10, y}, {x, y + 12}, {x - 10, y}}};
-                canvas.FillPolygon(diamond, Color::Rgb255(255, 255, 255, 60));
-            }
-        }
-        canvas.StrokeRoundedRect(12, 12, 176, 256, 10, 3, kGold);
-    });
-}
 
 Sprite ChipArt() {
     return MakeSprite("demo-chip", 180, 180, [](Canvas& canvas) {
@@ -303,9 +274,9 @@ void BuildDemoScene(Scene& scene) {
 
     // Centre: the card, the chip, the countdown and the lights.
     for (std::size_t i = 0; i < kFaces.size(); ++i) {
-        demo.m_faces[i] = CardFaceArt(kFaces[i]);
+        demo.m_faces[i] = card_art::Face(kFaces[i].suit, kFaces[i].rank);
     }
-    demo.m_back = CardBackArt();
+    demo.m_back = card_art::Back();
     AddImage(root, "Deck", {.position = {kDeckPosition.x + 6, kDeckPosition.y - 6}, .size = {200, 280}, .depth = 1},
              demo.m_back);
     demo.m_Card = &AddImage(root, "m_Card", {.position = kDeckPosition.XY(), .size = {200, 280}}, demo.m_back);

@@ -3,7 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
 #include "platform/engine/layout.h"
-#include "poker/table/card_art.h"
+#include "cards/card_art.h"
 #include "poker/table/card_object.h"
 
 namespace casino {

@@ -14,7 +14,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/text.h"
-#include "poker/table/card_art.h"
+#include "cards/card_art.h"
 #include "poker/table/card_object.h"
 #include "poker/table/card_view_builder.h"
 #include "poker/table/multi_art.h"

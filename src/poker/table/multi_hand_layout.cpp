@@ -19,7 +19,7 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/text.h"
 #include "poker/rules/poker_hands_manager.h"
-#include "poker/table/card_art.h"
+#include "cards/card_art.h"
 #include "poker/table/card_object.h"
 #include "poker/table/card_view_builder.h"
 #include "poker/table/poker_mgr.h"

@@ -19,7 +19,7 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/text.h"
-#include "poker/table/card_art.h"
+#include "cards/card_art.h"
 #include "poker/table/card_object.h"
 #include "poker/table/double_up_panel.h"
 #include "poker/table/hands_object.h"

@@ -1,4 +1,4 @@
-#include "poker/table/card_art.h"
+#include "cards/card_art.h"
 
 #include <array>
 #include <string>
