@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/services/http_client.h"
+#include "platform/utf8_text.h"
 #include "state/countdown_text.h"
 
 namespace casino {
@@ -33,48 +34,6 @@ constexpr std::array<std::pair<int, PokerMode>, 16> kPokerButtons{{
     {13, PokerMode::DOUBLE_DOUBLE_BONUS_POKER_MODE},
     {16, PokerMode::TRIPLE_DOUBLE_BONUS_MODE},
 }};
-
-// Decodes one UTF-8 sequence at `at`; nothing for a malformed, overlong or surrogate one.
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int length = 0;
-    char32_t value = 0;
-    if (lead < 0x80U) {
-        ++at;
-        return lead;
-    }
-    if ((lead & 0xE0U) == 0xC0U) {
-        length = 2;
-        value = lead & 0x1FU;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-        length = 3;
-        value = lead & 0x0FU;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-        length = 4;
-        value = lead & 0x07U;
-    } else {
-        return std::nullopt;
-    }
-    if (at + static_cast<std::size_t>(length) > text.size()) {
-        return std::nullopt;
-    }
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-        if ((next & 0xC0U) != 0x80U) {
-            return std::nullopt;
-        }
-        value = (value << 6U) | (next & 0x3FU);
-    }
-    constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[static_cast<std::size_t>(length)] || value > 0x10FFFF ||
-        (value >= 0xD800 && value <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    at += static_cast<std::size_t>(length);
-    return value;
-}
-
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 
 } // namespace
 
@@ -217,7 +176,7 @@ NicknameVerdict CheckNickname(std::string_view text) {
             return NicknameVerdict::Unusable;
         }
         units += *character >= 0x10000 ? 2U : 1U;
-        unusable = unusable || IsControl(*character);
+        unusable = unusable || IsControlCharacter(*character);
     }
     if (units > NICKNAME_MAX_UTF16_UNITS) {
         return NicknameVerdict::TooLong;

@@ -250,6 +250,7 @@ ReplyOutcome DispGetQVRankNoWeb(CommonMgr& store, std::string_view strJsonData) 
         return ReplyOutcome::NotAnArray;
     }
     const std::size_t rows = std::min(array->size(), CommonMgr::RANK_ROW_COUNT);
+    store.RankRowCount = 0;
     for (std::size_t index = 0; index < rows; ++index) {
         const nlohmann::json& row = (*array)[index];
         const auto score = row.is_object() ? row.find("score") : row.end();
@@ -266,6 +267,7 @@ ReplyOutcome DispGetQVRankNoWeb(CommonMgr& store, std::string_view strJsonData) 
         }
         store.RankScore[index] = *scoreValue;
         store.RankDate[index] = json::ReadText(row, "date").value_or(std::string());
+        store.RankRowCount = index + 1;
     }
     store.reflash_rankdb = true;
     return ReplyOutcome::Applied;

@@ -211,6 +211,9 @@ public:
     std::array<std::string, RANK_ROW_COUNT> RankName;
     std::array<std::int64_t, RANK_ROW_COUNT> RankScore{};
     std::array<std::string, RANK_ROW_COUNT> RankDate;
+    // The rows the latest ranking reply filled; the arrays beyond them still hold older
+    // replies' rows, which the ranking must not show.
+    std::size_t RankRowCount = 0;
     int m_nSDKLevel = DEFAULT_SDK_LEVEL;
     int SpinTimeReset_Index = 0;
     bool m_bFlurryLogTest = true;

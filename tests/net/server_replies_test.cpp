@@ -382,12 +382,14 @@ TEST_F(RankingTest, FiveHundredRowsFillEveryEntry) {
     EXPECT_EQ(store.RankDate[0], "2026-12-01");
     EXPECT_EQ(store.RankName[499], "p499");
     EXPECT_EQ(store.RankScore[499], 50000);
+    EXPECT_EQ(store.RankRowCount, 500U);
 }
 
 TEST_F(RankingTest, TheRowAfterFiveHundredIsIgnored) {
     CommonMgr& store = Store();
     EXPECT_EQ(server_replies::DispGetQVRankNoWeb(store, RankRows(501, "p")), ReplyOutcome::Applied);
     EXPECT_EQ(store.RankName[499], "p499");
+    EXPECT_EQ(store.RankRowCount, 500U);
     EXPECT_TRUE(store.reflash_rankdb);
 }
 
@@ -397,6 +399,8 @@ TEST_F(RankingTest, AShorterRankingKeepsTheEarlierRowsBeyondIt) {
     store.reflash_rankdb = false;
     EXPECT_EQ(server_replies::DispGetQVRankNoWeb(store, RankRows(3, "new")), ReplyOutcome::Applied);
     EXPECT_TRUE(store.reflash_rankdb);
+    // The older rows stay in the arrays, but the count says the ranking has three.
+    EXPECT_EQ(store.RankRowCount, 3U);
     for (std::size_t index = 0; index < 3; ++index) {
         EXPECT_EQ(store.RankName[index], fmt::format("new{}", index));
     }
@@ -413,6 +417,7 @@ TEST_F(RankingTest, AnEmptyRankingRaisesTheFlagAndChangesNoRow) {
     store.reflash_rankdb = false;
     EXPECT_EQ(server_replies::DispGetQVRankNoWeb(store, "[]"), ReplyOutcome::Applied);
     EXPECT_TRUE(store.reflash_rankdb);
+    EXPECT_EQ(store.RankRowCount, 0U);
     EXPECT_EQ(store.RankName[0], "old0");
     EXPECT_EQ(store.RankName[1], "old1");
 }
@@ -425,6 +430,7 @@ TEST_F(RankingTest, ARowWithoutScoreEndsTheRanking) {
     EXPECT_EQ(store.RankName[0], "a");
     EXPECT_EQ(store.RankName[1], "");
     EXPECT_EQ(store.RankName[2], "");
+    EXPECT_EQ(store.RankRowCount, 1U);
     EXPECT_TRUE(store.reflash_rankdb);
 }
 
