@@ -121,7 +121,7 @@ int Run(const casino::app::Options& options) {
     }
     if (options.script) {
         driver.Frames(1);
-        ScriptRunner runner(driver);
+        ScriptRunner runner(driver, [] { return std::string(DataMgr::PendingOperation()); });
         status = static_cast<int>(runner.RunFile(*options.script));
         if (status == 0 && options.frames) {
             driver.Frames(static_cast<int>(*options.frames));

@@ -1,7 +1,9 @@
 #include "net/data_mgr.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -14,18 +16,29 @@ namespace casino {
 namespace {
 
 DataMgr* g_instance = nullptr;
-int g_inFlight = 0;
+
+// The operations of the requests on their way, oldest first.
+std::vector<std::string_view>& InFlightOperations() {
+    static std::vector<std::string_view> operations;
+    return operations;
+}
 
 // A transfer that belongs to a sequence: when the sequence is destroyed before the
 // reply (its object went away), the transfer is abandoned so its completion never runs.
 class InFlight {
 public:
-    explicit InFlight(HttpClient* http) : m_http(http) { ++g_inFlight; }
+    InFlight(HttpClient* http, std::string_view operation) : m_http(http), m_operation(operation) {
+        InFlightOperations().push_back(m_operation);
+    }
     ~InFlight() {
         if (!m_finished && m_id != 0 && m_http != nullptr) {
             m_http->Cancel(m_id);
         }
-        --g_inFlight;
+        std::vector<std::string_view>& operations = InFlightOperations();
+        const auto mine = std::find(operations.begin(), operations.end(), m_operation);
+        if (mine != operations.end()) {
+            operations.erase(mine);
+        }
     }
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
@@ -35,6 +48,7 @@ public:
 
 private:
     HttpClient* m_http;
+    std::string_view m_operation;
     RequestId m_id = 0;
     bool m_finished = false;
 };
@@ -154,7 +168,12 @@ Task DataMgr::Get_QV_RankNoWeb() { return Sequence(server_requests::Get_QV_RankN
 
 void DataMgr::RequestSystemInfo() { StartTask(Get_QV_SystemInfo()); }
 
-int DataMgr::InFlightCount() { return g_inFlight; }
+int DataMgr::InFlightCount() { return static_cast<int>(InFlightOperations().size()); }
+
+std::string_view DataMgr::PendingOperation() {
+    const std::vector<std::string_view>& operations = InFlightOperations();
+    return operations.empty() ? std::string_view() : operations.front();
+}
 
 // --- The request sequence ------------------------------------------------------------------
 
@@ -172,7 +191,7 @@ Task DataMgr::Send(Exchange exchange) {
     // long as its owner lives.
     const auto shared = std::make_shared<const Exchange>(std::move(exchange));
     Completion<void> finished;
-    InFlight inFlight(shared->m_http);
+    InFlight inFlight(shared->m_http, shared->m_request.m_operation);
     auto done = [finished, shared](const HttpResult& result) mutable {
         if (result.IsSuccess()) {
             HandleSuccess(*shared, result.m_text);

@@ -95,6 +95,8 @@ public:
     // Request sequences that have sent their request and not yet finished (or been
     // dropped with their owner), over every link.
     static int InFlightCount();
+    // The operation of the oldest request still on its way ("Save_QV_Point"), or "".
+    static std::string_view PendingOperation();
 
     // --- Reply handlers (the body as text) -------------------------------------------------
     ReplyOutcome DispGetQVPoint(std::string_view strJsonData);

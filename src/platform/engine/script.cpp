@@ -1,10 +1,12 @@
 #include "platform/engine/script.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -16,6 +18,11 @@ namespace casino {
 namespace {
 
 using Outcome = ScriptRunner::Outcome;
+
+constexpr double kDefaultSettleSeconds = 10.0;
+// A reply often starts the next request (the registration asks for the player record), so
+// the requests count as settled only after this many quiet frames in a row.
+constexpr int kSettledFrames = 3;
 
 std::string Quote(std::string_view text) {
     std::string quoted = "\"";
@@ -204,6 +211,17 @@ Outcome ScriptRunner::RunLine(const std::vector<std::string>& words, std::string
         m_driver.Frames(count);
         return Outcome::Passed;
     }
+    if (command == "settle") {
+        double seconds = kDefaultSettleSeconds;
+        if (arguments > 1) {
+            return wrongArguments("at most a number of seconds");
+        }
+        if (arguments == 1 && !ParseSeconds(words[1], seconds)) {
+            message = fmt::format("settle: {} is not a number of seconds from 0 to 86400", Quote(words[1]));
+            return Outcome::ScriptError;
+        }
+        return Settle(seconds, message);
+    }
     if (command == "expect-text") {
         if (arguments != 2) {
             return wrongArguments("an object name and a text");
@@ -271,6 +289,29 @@ Outcome ScriptRunner::RunLine(const std::vector<std::string>& words, std::string
     }
     message = fmt::format("{} is not a command", Quote(command));
     return Outcome::ScriptError;
+}
+
+Outcome ScriptRunner::Settle(double seconds, std::string& message) {
+    const auto pending = [this] { return m_pendingRequest ? m_pendingRequest() : std::string(); };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int quietFrames = 0;
+    std::string waitingFor;
+    while (quietFrames < kSettledFrames) {
+        m_driver.Frames(1);
+        waitingFor = pending();
+        if (waitingFor.empty()) {
+            ++quietFrames;
+            continue;
+        }
+        quietFrames = 0;
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            message = fmt::format("settle: {} is still waiting for its reply after {} s", Quote(waitingFor), seconds);
+            return Outcome::ExpectationFailed;
+        }
+        // Only a reply on its way needs real time; the frames themselves are virtual.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return Outcome::Passed;
 }
 
 } // namespace casino

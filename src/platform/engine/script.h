@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,17 @@ class Driver;
 //   expect-text "OBJECT" "TEXT"            expect-active "OBJECT" true|false
 //   expect-interactable "OBJECT" true|false
 //   screenshot FILE.png                    dump FILE.json
+//   settle [SECONDS]
 class ScriptRunner {
 public:
     enum class Outcome { Passed = 0, ExpectationFailed = 1, ScriptError = 2 };
 
-    explicit ScriptRunner(Driver& driver) : m_driver(driver) {}
+    // The name of a request still waiting for its reply, or "" when none is. Scripts run
+    // on virtual time while replies come in real time, so `settle` asks this.
+    using PendingRequest = std::function<std::string()>;
+
+    explicit ScriptRunner(Driver& driver, PendingRequest pendingRequest = {})
+        : m_driver(driver), m_pendingRequest(std::move(pendingRequest)) {}
 
     // Stops at the first failure, after writing to stderr which line failed and why.
     Outcome RunFile(const std::filesystem::path& file);
@@ -34,8 +41,12 @@ public:
 
 private:
     Outcome RunLine(const std::vector<std::string>& words, std::string& message);
+    // Steps frames until no request is pending for a few frames in a row, for at most
+    // `seconds` of real time; at the time-out `message` names the pending request.
+    Outcome Settle(double seconds, std::string& message);
 
     Driver& m_driver;
+    PendingRequest m_pendingRequest;
     std::string m_message;
 };
 
