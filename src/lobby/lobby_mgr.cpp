@@ -677,6 +677,7 @@ void LobbyMgr::ReviewButtonGo() {
     SetShown(m_ReviewPanel, false);
     StartRequest(&DataMgr::Save_QV_ReviewType, "review");
     store.SetCash(store.Cash() + REVIEW_REWARD_CENTS);
+    BookCashChange();
     if (m_LobbyCash != nullptr) {
         m_LobbyCash->SetText(ConvertCashToCent(store.Cash()));
     }

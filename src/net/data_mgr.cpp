@@ -27,6 +27,7 @@ std::vector<std::string_view>& InFlightOperations() {
 // reply (its object went away), the transfer is abandoned so its completion never runs.
 class InFlight {
 public:
+    // Without a client it only marks a step (the player record) as under way.
     InFlight(HttpClient* http, std::string_view operation) : m_http(http), m_operation(operation) {
         InFlightOperations().push_back(m_operation);
     }
@@ -168,6 +169,53 @@ Task DataMgr::Get_QV_RankNoWeb() { return Sequence(server_requests::Get_QV_RankN
 
 void DataMgr::RequestSystemInfo() { StartTask(Get_QV_SystemInfo()); }
 
+void DataMgr::SaveBalance() {
+    CommonMgr::Instance().KeepCashUnsent();
+    if (m_balanceSending == BalanceSending::Idle) {
+        m_balanceSending = BalanceSending::Sending;
+        StartTask(BalanceSync());
+    }
+}
+
+void BookCashChange() {
+    if (DataMgr* link = DataMgr::instance()) {
+        link->SaveBalance();
+        return;
+    }
+    CommonMgr::Instance().KeepCashUnsent();
+}
+
+Task DataMgr::BalanceSync() {
+    float delay = FIRST_RETRY_SECONDS;
+    while (CommonMgr::Instance().CashUnsent()) {
+        const std::int64_t point = CommonMgr::Instance().Cash();
+        m_balanceSending = BalanceSending::Sending;
+        const Completion<bool> saved;
+        co_await SendPoint(point, saved);
+        if (co_await saved) {
+            CommonMgr::Instance().AcknowledgeCash(point);
+            delay = FIRST_RETRY_SECONDS;
+            continue;
+        }
+        m_balanceSending = BalanceSending::Waiting;
+        log::Warn("the balance was not saved on the server; it is sent again in {} s", delay);
+        co_await Wait(delay);
+        delay = std::min(delay * 2.0F, LONGEST_RETRY_SECONDS);
+    }
+    m_balanceSending = BalanceSending::Idle;
+}
+
+Task DataMgr::FetchPlayerRecord() {
+    // The step counts as a request on its way from the start, so that nobody waiting for
+    // the sync sees a quiet moment between the balance save and the record.
+    const InFlight underWay(nullptr, "Get_QV_Point");
+    if (CommonMgr::Instance().CashUnsent()) {
+        SaveBalance();
+        co_await Until([this] { return m_balanceSending != BalanceSending::Sending; });
+    }
+    co_await Get_QV_Point();
+}
+
 int DataMgr::InFlightCount() { return static_cast<int>(InFlightOperations().size()); }
 
 std::string_view DataMgr::PendingOperation() {
@@ -177,13 +225,20 @@ std::string_view DataMgr::PendingOperation() {
 
 // --- The request sequence ------------------------------------------------------------------
 
-Task DataMgr::Sequence(ServerRequest request) const {
-    return Send(Exchange{std::move(request), m_wiring.m_http, m_wiring.m_analytics});
+Task DataMgr::SendPoint(std::int64_t point, Completion<bool> saved) const {
+    return Send(Exchange{server_requests::Save_QV_Point(*this, CommonMgr::Instance(), point), m_wiring.m_http,
+                         m_wiring.m_analytics},
+                std::move(saved));
 }
 
-Task DataMgr::Send(Exchange exchange) {
+Task DataMgr::Sequence(ServerRequest request) const {
+    return Send(Exchange{std::move(request), m_wiring.m_http, m_wiring.m_analytics}, Completion<bool>());
+}
+
+Task DataMgr::Send(Exchange exchange, Completion<bool> outcome) {
     if (exchange.m_http == nullptr) {
         log::Error("Error : {}: no HTTP client is wired", exchange.m_request.m_operation);
+        outcome.Complete(false);
         co_return;
     }
     // The reply is handled as it arrives, in the HTTP client's completion, so replies are
@@ -192,12 +247,16 @@ Task DataMgr::Send(Exchange exchange) {
     const auto shared = std::make_shared<const Exchange>(std::move(exchange));
     Completion<void> finished;
     InFlight inFlight(shared->m_http, shared->m_request.m_operation);
-    auto done = [finished, shared](const HttpResult& result) mutable {
+    auto done = [finished, outcome, shared](const HttpResult& result) mutable {
+        // Any answer of the server shows it is there again; any failure shows the player
+        // that the game plays offline for now.
+        CommonMgr::Instance().server_offline = !result.IsSuccess();
         if (result.IsSuccess()) {
             HandleSuccess(*shared, result.m_text);
         } else {
             log::Error("Error : {}", result.m_error);
         }
+        outcome.Complete(result.IsSuccess());
         finished.Complete();
     };
     const ServerRequest& request = shared->m_request;
@@ -215,7 +274,7 @@ void DataMgr::HandleSuccess(const Exchange& exchange, const std::string& body) {
     case ReplyAction::LogBody: log::Info("{}: {}", request.m_operation, body); return;
     case ReplyAction::StartGetPoint:
         if (DataMgr* link = instance()) {
-            link->StartTask(link->Get_QV_Point());
+            link->StartTask(link->FetchPlayerRecord());
         }
         return;
     case ReplyAction::BonusTimeSaved: {
@@ -234,7 +293,14 @@ void DataMgr::HandleSuccess(const Exchange& exchange, const std::string& body) {
     case ReplyAction::JumpGameTime:
     case ReplyAction::DuckGameTime:
     case ReplyAction::BankCash:
-    case ReplyAction::RankNoWeb: server_replies::Apply(request.m_onSuccess, CommonMgr::Instance(), body); return;
+    case ReplyAction::RankNoWeb: server_replies::Apply(request.m_onSuccess, CommonMgr::Instance(), body); break;
+    }
+    // A credit the server added to an older balance has been added to the unsent one,
+    // which now has to reach the server.
+    if (request.m_onSuccess == ReplyAction::BonusCash && CommonMgr::Instance().CashUnsent()) {
+        if (DataMgr* link = instance()) {
+            link->SaveBalance();
+        }
     }
 }
 

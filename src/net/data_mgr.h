@@ -92,6 +92,19 @@ public:
     // it when the app returns to the foreground.
     void RequestSystemInfo();
 
+    // Books the store's balance after a change: it is kept on the device at once with the
+    // unsent mark, and sent to the server on the link's own object. Saves go one at a
+    // time, each with the balance of its moment, so a save that is on its way or waiting
+    // to be retried carries the latest balance when its turn comes. A refused or failed
+    // save is retried after a delay that doubles up to a limit, until the server has
+    // acknowledged the latest balance.
+    void SaveBalance();
+    // Whether a balance save is on its way now (not waiting out a retry delay).
+    bool IsSendingBalance() const { return m_balanceSending == BalanceSending::Sending; }
+
+    static constexpr float FIRST_RETRY_SECONDS = 1.0F;
+    static constexpr float LONGEST_RETRY_SECONDS = 16.0F;
+
     // Request sequences that have sent their request and not yet finished (or been
     // dropped with their owner), over every link.
     static int InFlightCount();
@@ -118,11 +131,26 @@ private:
         AnalyticsSink m_analytics;
     };
 
+    enum class BalanceSending { Idle, Sending, Waiting };
+
     Task Sequence(ServerRequest request) const;
-    static Task Send(Exchange exchange);
+    // The balance save of `point`, whose success lands in `saved`.
+    Task SendPoint(std::int64_t point, Completion<bool> saved) const;
+    // Sends the request and handles its reply; `outcome` receives whether it succeeded.
+    static Task Send(Exchange exchange, Completion<bool> outcome);
     static void HandleSuccess(const Exchange& exchange, const std::string& body);
+    // Sends the balance until the server has acknowledged the latest one.
+    Task BalanceSync();
+    // After the registration: an unsent local balance goes to the server first, then the
+    // player record is read.
+    Task FetchPlayerRecord();
 
     DataMgrWiring m_wiring;
+    BalanceSending m_balanceSending = BalanceSending::Idle;
 };
+
+// Books a change of the store's balance through the running link (DataMgr::SaveBalance),
+// or, with no link, keeps it on the device as unsent for the next start to send.
+void BookCashChange();
 
 } // namespace casino

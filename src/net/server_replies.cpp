@@ -114,14 +114,19 @@ ReplyOutcome DispGetQVPoint(CommonMgr& store, std::string_view strJsonData) {
     if (!point) {
         return ReplyOutcome::Stopped;
     }
-    store.SetCash(*point);
+    // An unsent local balance is newer than the server's and stands, and so does a best
+    // win made with it.
+    const bool serverBalanceStands = store.AcceptServerCash(*point);
     store.APP_BONUS_DB = reader.Int("get_bonus");
     const auto maxWinCash = reader.Long("max_win_cash");
     if (!maxWinCash) {
         return ReplyOutcome::Stopped;
     }
-    store.MAX_WIN_CASH = *maxWinCash;
-    store.MAX_WIN_HIT = reader.Int("max_win_hit");
+    const int maxWinHit = reader.Int("max_win_hit");
+    if (serverBalanceStands || *maxWinCash > store.MAX_WIN_CASH) {
+        store.MAX_WIN_CASH = *maxWinCash;
+        store.MAX_WIN_HIT = maxWinHit;
+    }
     store.APP_REVIEW_DB = reader.Int("review");
     store.APP_MOREAPP_DB = reader.Int("moregame");
     reader.Text("moreurl", store.APP_MOREURL_DB);
@@ -189,7 +194,7 @@ ReplyOutcome DispGetQVBonusCash(CommonMgr& store, std::string_view strJsonData) 
     if (!point) {
         return ReplyOutcome::Stopped;
     }
-    store.SetCash(*point);
+    store.AcceptServerCredit(*point);
     store.ReflashByBonusCash = true;
     return ReplyOutcome::Applied;
 }

@@ -175,6 +175,7 @@ PurchaseProcessing KenoBankMgr::ProcessPurchase(const PurchaseReceipt& args) {
     const BankTier* tier = BankTierOfProduct(args.m_productId);
     const std::int64_t amount = tier != nullptr ? store.BankCash : 0;
     store.SetCash(store.Cash() + amount);
+    BookCashChange();
     const std::string logText = tier != nullptr ? BankPurchaseLogText(*tier, amount) : std::string{};
     ReportBreak(store.BankStep, store.Cash(), tier != nullptr && store.m_bFlurryLogTest ? tier->logName : "", logText);
 

@@ -133,6 +133,7 @@ void CommonMgr::SaveName() { Store().SetString(USER_NAME_KEY, USER_NAME); }
 
 void CommonMgr::LoadCash() {
     KeyValueStore& store = Store();
+    m_cashUnsent = false;
     if (!store.HasKey(CREDITS_KEY)) {
         m_cash = DEFAULT_CREDITS;
         return;
@@ -140,6 +141,7 @@ void CommonMgr::LoadCash() {
     const std::string text = store.GetString(CREDITS_KEY);
     if (const std::optional<std::int64_t> cash = DecodeBalance(text)) {
         m_cash = *cash;
+        m_cashUnsent = store.GetInt(CREDITS_UNSENT_KEY, 0) != 0;
         return;
     }
     // The unreadable text is set aside rather than flushed: until the next full save
@@ -151,7 +153,51 @@ void CommonMgr::LoadCash() {
                text.size(), CREDITS_KEY_CORRUPT);
 }
 
-void CommonMgr::SaveCash() { Store().SetString(CREDITS_KEY, EncodeBalance(m_cash)); }
+void CommonMgr::SaveCash() {
+    KeyValueStore& store = Store();
+    store.SetString(CREDITS_KEY, EncodeBalance(m_cash));
+    store.SetInt(CREDITS_UNSENT_KEY, m_cashUnsent ? 1 : 0);
+}
+
+bool CommonMgr::KeepCashUnsent() {
+    m_cashUnsent = true;
+    SaveCash();
+    return Store().Save();
+}
+
+void CommonMgr::AcknowledgeCash(std::int64_t point) {
+    m_serverCash = point;
+    if (!m_cashUnsent || point != m_cash) {
+        return;
+    }
+    m_cashUnsent = false;
+    SaveCash();
+    Store().Save();
+}
+
+bool CommonMgr::AcceptServerCash(std::int64_t point) {
+    m_serverCash = point;
+    if (m_cashUnsent) {
+        log::Info("the server's balance is older than the unsent local one, which stands");
+        return false;
+    }
+    m_cash = point;
+    SaveCash();
+    Store().Save();
+    return true;
+}
+
+void CommonMgr::AcceptServerCredit(std::int64_t point) {
+    const std::optional<std::int64_t> before = m_serverCash;
+    if (!m_cashUnsent || !before) {
+        m_cashUnsent = false;
+        AcceptServerCash(point);
+        return;
+    }
+    m_serverCash = point;
+    m_cash += point - *before;
+    KeepCashUnsent();
+}
 
 void CommonMgr::LoadChipUnit() { m_chipUnit = Store().GetInt(CHIP_UNIT_KEY, DEFAULT_CHIP_UNIT); }
 

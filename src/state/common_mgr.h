@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ public:
     // Where an unreadable "CREDITS_KEY" text is kept, so that it is not lost when the
     // next save overwrites the key.
     static constexpr std::string_view CREDITS_KEY_CORRUPT = "CREDITS_KEY_CORRUPT";
+    // 1 while the stored balance is one the game server has not acknowledged yet.
+    static constexpr std::string_view CREDITS_UNSENT_KEY = "CREDITS_UNSENT_KEY";
     static constexpr std::string_view CHIP_UNIT_KEY = "CHIP_UNIT_KEY";
     static constexpr std::string_view CHIP_BET1_KEY = "CHIP_BET1_KEY";
     static constexpr std::string_view CHIP_BET2_KEY = "CHIP_BET2_KEY";
@@ -156,6 +159,29 @@ public:
     void LoadRouletteBetIndex();
     void SaveRouletteBetIndex();
 
+    // --- The balance on the device and on the server ------------------------------------
+    //
+    // A balance changed by play is the newest one there is until the server acknowledges
+    // it: it is written to the device at once, with the unsent mark, so that neither a
+    // killed process nor a dead server can lose it, and the start-up sync sends it before
+    // it reads the player record. A balance the server gives replaces the local one only
+    // when nothing unsent is waiting.
+
+    // Writes the balance with the unsent mark and flushes (one small transaction).
+    // Returns false when the flush failed; the balance is still marked in memory.
+    bool KeepCashUnsent();
+    bool CashUnsent() const { return m_cashUnsent; }
+    // The server stored `point`. When that is still the balance the mark is cleared and
+    // flushed; a balance that has moved on since stays unsent.
+    void AcknowledgeCash(std::int64_t point);
+    // The server's balance: it replaces the local one, which is flushed, unless an unsent
+    // balance waits (then the local one stands and false is returned).
+    bool AcceptServerCash(std::int64_t point);
+    // A balance the server computed by adding a credit to its own (the daily bonus). When
+    // an unsent local balance waits, the credit (the difference from the server's last
+    // known balance) is added to it instead, and it stays unsent.
+    void AcceptServerCredit(std::int64_t point);
+
     // The operating system's API level, from the device facts.
     int GetSDKLevel() const;
 
@@ -218,6 +244,8 @@ public:
     int SpinTimeReset_Index = 0;
     bool m_bFlurryLogTest = true;
     bool internet_connect = false;
+    // The last request to the game server failed: the game plays offline and shows so.
+    bool server_offline = false;
     bool SystemInfo_Finish = false;
     int LOGOSOUND = 0;
     std::string currentLang{"english"};
@@ -244,6 +272,9 @@ private:
     KeyValueStore* m_keyValueStore = nullptr;
 
     std::int64_t m_cash = DEFAULT_CREDITS;
+    bool m_cashUnsent = false;
+    // The balance the server last gave or acknowledged in this run, if any.
+    std::optional<std::int64_t> m_serverCash;
     int m_chipUnit = DEFAULT_CHIP_UNIT;
     int m_chipBet1 = DEFAULT_CHIP_BET;
     int m_chipBet2 = DEFAULT_CHIP_BET;

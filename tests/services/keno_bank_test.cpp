@@ -389,9 +389,11 @@ TEST_F(BankTest, TheReportOutlivesTheBankScene) {
     for (const auto& request : m_http->Requests()) {
         EXPECT_FALSE(request.m_cancelled) << request.m_url;
     }
-    EXPECT_EQ(m_http->PendingCount(), 2U);
+    // The break's report, its purchase log and the save of the new balance.
+    EXPECT_EQ(m_http->PendingCount(), 3U);
     m_http->Reply(0, "OK");
     m_http->Reply(1, "OK");
+    m_http->Reply(2, "[{\"result\":\"ok\"}]");
     Drive().Frames(1);
     EXPECT_EQ(m_http->PendingCount(), 0U);
 }

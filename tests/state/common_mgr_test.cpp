@@ -46,7 +46,8 @@ protected:
 };
 
 const std::vector<std::string> kSaveOrder = {
-    "USER_NAME_KEY",          "CREDITS_KEY",           "CHIP_UNIT_KEY",          "CHIP_BET1_KEY",
+    "USER_NAME_KEY",          "CREDITS_KEY",           "CREDITS_UNSENT_KEY",     "CHIP_UNIT_KEY",
+    "CHIP_BET1_KEY",
     "CHIP_BET2_KEY",          "CHIP_BET3_KEY",         "CHIP_BET4_KEY",          "KENO_GAME_SPEED_KEY",
     "MENU_MUSIC_KEY",         "MENU_SOUND_KEY",        "VIDEOPOKER_SPEED_KEY",   "VIDEOPOKER_CARDTYPE_KEY",
     "VIDEOPOKER_MULTIHAND_KEY", "VIDEOPOKER_HAND_KEY", "VP_CARD1_RECODE_DU_KEY", "VP_CARD2_RECODE_DU_KEY",
@@ -222,6 +223,64 @@ TEST_F(CommonMgrTest, AProcessThatEndsWithoutAPauseKeepsTheOlderBalance) {
     wiring.m_keyValueStore = &afterCrash;
     CommonMgr::Wire(wiring);
     EXPECT_EQ(CommonMgr::Instance().Cash(), 1000);
+}
+
+// What a process started on the device's durable values (as after a kill) reads.
+CommonMgr& RestartOn(const RecordingKeyValueStore& before, RecordingKeyValueStore& afterCrash) {
+    for (const std::string_view key : {CommonMgr::CREDITS_KEY, CommonMgr::CREDITS_UNSENT_KEY}) {
+        if (before.m_durable.HasKey(key)) {
+            if (key == CommonMgr::CREDITS_KEY) {
+                afterCrash.SetString(key, before.m_durable.GetString(key));
+            } else {
+                afterCrash.SetInt(key, before.m_durable.GetInt(key));
+            }
+        }
+    }
+    CommonMgr::Destroy();
+    CommonMgrWiring wiring;
+    wiring.m_keyValueStore = &afterCrash;
+    CommonMgr::Wire(wiring);
+    return CommonMgr::Instance();
+}
+
+TEST_F(CommonMgrTest, ABalanceOfPlayIsDurableAndUnsentUntilTheServerAcknowledgesThatBalance) {
+    CommonMgr& store = CommonMgr::Instance();
+    store.SetCash(1000);
+    ASSERT_TRUE(store.KeepCashUnsent());
+    store.SetCash(900);
+    ASSERT_TRUE(store.KeepCashUnsent());
+    // The acknowledgement of a balance that has moved on since leaves the mark.
+    store.AcknowledgeCash(1000);
+    EXPECT_TRUE(store.CashUnsent());
+    // The server's record does not replace an unsent balance.
+    EXPECT_FALSE(store.AcceptServerCash(5000));
+    EXPECT_EQ(store.Cash(), 900);
+
+    RecordingKeyValueStore afterKill;
+    CommonMgr& restarted = RestartOn(m_store, afterKill);
+    EXPECT_EQ(restarted.Cash(), 900);
+    EXPECT_TRUE(restarted.CashUnsent());
+    restarted.AcknowledgeCash(900);
+    EXPECT_FALSE(restarted.CashUnsent());
+    EXPECT_EQ(afterKill.m_durable.GetInt(CommonMgr::CREDITS_UNSENT_KEY, -1), 0) << "the cleared mark is flushed";
+    EXPECT_TRUE(restarted.AcceptServerCash(5000));
+    EXPECT_EQ(restarted.Cash(), 5000);
+    EXPECT_EQ(DecodeBalance(afterKill.m_durable.GetString(CommonMgr::CREDITS_KEY)), 5000)
+        << "the server's balance is flushed, so a later start never offers an older one";
+}
+
+TEST_F(CommonMgrTest, AServerCreditOnAnOlderBalanceIsAddedToTheUnsentOne) {
+    CommonMgr& store = CommonMgr::Instance();
+    ASSERT_TRUE(store.AcceptServerCash(1000));
+    store.SetCash(700);
+    store.KeepCashUnsent();
+    store.AcceptServerCredit(1000 + 200);  // the server added $2.00 to the 1000 it knew
+    EXPECT_EQ(store.Cash(), 900);
+    EXPECT_TRUE(store.CashUnsent());
+    store.AcknowledgeCash(900);
+    store.AcceptServerCredit(900 + 200);
+    EXPECT_EQ(store.Cash(), 1100);
+    EXPECT_FALSE(store.CashUnsent());
 }
 
 TEST_F(CommonMgrTest, GoingToTheBackgroundSendsPauseAndSavesEverything) {

@@ -703,7 +703,7 @@ void PokerMgr::OnBackKey() {
 
 // ---- helpers -----------------------------------------------------------------------
 
-void PokerMgr::SaveBalanceOnServer() { casino::SaveBalanceOnServer(*this, CommonMgr::Instance().Cash()); }
+void PokerMgr::SaveBalanceOnServer() { casino::SaveBalanceOnServer(); }
 
 void PokerMgr::ShowPopup(std::string_view contents, std::string_view title) {
     CommonMgr::Instance().ShowKenoPopupCoroutine(contents, title);

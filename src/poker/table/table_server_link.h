@@ -9,7 +9,7 @@ class Component;
 // The table's two requests to the game server; the table awaits neither.
 // The balance save outlives the table (a win booked just before leaving still reaches
 // the server); the bank request belongs to the table and dies with its scene.
-void SaveBalanceOnServer(Component& owner, std::int64_t balance);
+void SaveBalanceOnServer();
 void RequestBankState(Component& owner);
 
 } // namespace casino
