@@ -112,6 +112,9 @@ void LobbyMgr::Start() {
             SetChristmas(true);
         }
     } else {
+        // The device's balance is the one to show until the server's arrives: it is at
+        // least as new as anything the server acknowledged.
+        UpdateCash();
         ShowLoading();
         if (IsReachable()) {
             m_firstVisitWaiting = true;
@@ -280,6 +283,7 @@ void LobbyMgr::InternetConnectSuccess() { StartRequest(&DataMgr::MakeDeviceId, "
 
 void LobbyMgr::InternetConnectFail() {
     m_firstVisitWaiting = false;
+    Store().server_offline = true;
     CancelInvoke("FirstVisitOverTime");
     HideLoading();
     Popup(kConnectionFailed, kErrorTitle);

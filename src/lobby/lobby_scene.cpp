@@ -16,6 +16,7 @@
 
 #include "lobby/lobby_art.h"
 #include "lobby/lobby_mgr.h"
+#include "services/offline_mark.h"
 #include "lobby/my_web_view.h"
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
@@ -148,6 +149,7 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
     lobby.m_LobbyCredit = &AddText(root, "m_LobbyCredit", {.position = {505.0F, 436.0F}, .size = {380.0F, 40.0F}},
                                    "CREDIT 0", TextStyle{.fontSize = 30, .weight = FontWeight::Bold, .fit = TextFit::Shrink},
                                    kCream);
+    AddOfflineMark(root, {.position = {505.0F, 388.0F}, .size = {240.0F, 34.0F}});
     AddLobbyButton(root, "InsertCashButton", {.position = {785.0F, 468.0F}, .size = {136.0F, 100.0F}}, "BUY",
                    GreenTile("lobby-buy", 140, 100), [&lobby] { lobby.ClickedInsertCash(); }, 36);
     AddLobbyButton(root, "MenuButton", {.position = {902.0F, 468.0F}, .size = {84.0F, 100.0F}}, "\u2261",

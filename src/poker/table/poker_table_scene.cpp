@@ -26,6 +26,7 @@
 #include "poker/table/multi_hand_layout.h"
 #include "poker/table/poker_mgr.h"
 #include "poker/table/table_art.h"
+#include "services/offline_mark.h"
 #include "state/denomination.h"
 
 namespace casino {
@@ -230,6 +231,7 @@ void BuildTopBar(GameObject& root, PokerMgr& mgr) {
     mgr.m_CreditsText = &AddText(root, "m_CreditsText", {.position = {565.0F, kTopBarY}, .size = {410.0F, 64.0F}}, "",
                                  InfoStyle(TextAlign::Right), Color::Rgb255(120, 255, 140));
     mgr.m_BankButton = &CabinetButton(root, "m_BankButton", {856.0F, kTopBarY}, {150.0F, 66.0F}, "BANK", kAmberPaint, 30);
+    AddOfflineMark(root, {.position = {640.0F, kTopBarY - 46.0F}, .size = {200.0F, 30.0F}}, 24);
 }
 
 void BuildInfoLine(GameObject& root, PokerMgr& mgr) {

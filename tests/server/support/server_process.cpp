@@ -119,7 +119,7 @@ std::string FormOf(const std::vector<std::pair<std::string, std::string>>& field
 ServerProcess::ServerProcess(Options options) : m_options(std::move(options)) { Launch(); }
 
 void ServerProcess::Launch() {
-    std::vector<std::string> arguments = {CASINO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data-dir",
+    std::vector<std::string> arguments = {CASINO_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(m_listenPort), "--data-dir",
                                           m_options.dataDir.string(), "--pictures", CASINO_PICTURES_DIR, "--threads",
                                           "2"};
     if (!m_options.database.empty()) {
@@ -155,6 +155,12 @@ void ServerProcess::Stop() {
 
 void ServerProcess::Restart() {
     Stop();
+    Launch();
+}
+
+void ServerProcess::RestartOnSamePort() {
+    Stop();
+    m_listenPort = m_port;
     Launch();
 }
 

@@ -57,6 +57,8 @@ public:
     void Stop();
     // Starts again with the same options.
     void Restart();
+    // Starts again listening on the port it had, as a server back from an outage.
+    void RestartOnSamePort();
 
     // One request on a fresh connection.
     HttpResult Get(const std::string& target) const;
@@ -68,6 +70,7 @@ private:
     Options m_options;
     Process m_process;
     unsigned short m_port = 0;
+    unsigned short m_listenPort = 0;  // 0: a free one
 };
 
 // A fresh temporary folder, removed with the object.
