@@ -62,16 +62,6 @@ Sprite GameTile(std::string_view name, int width, int height, Color top, Color b
     });
 }
 
-Sprite SpinnerMark() {
-    return MakeSprite("lobby-spinner", 160, 160, [](Canvas& canvas) {
-        for (int i = 0; i < 12; ++i) {
-            const float angle = static_cast<float>(i) * (2.0F * kPi / 12.0F);
-            const float alpha = 0.15F + 0.85F * static_cast<float>(i) / 11.0F;
-            canvas.FillCircle(80 + 58 * std::cos(angle), 80 + 58 * std::sin(angle), 11, kGold.WithAlpha(alpha));
-        }
-    });
-}
-
 Sprite CheckMark() {
     return MakeSprite("lobby-check", 64, 64, [](Canvas& canvas) {
         canvas.FillCircle(32, 32, 30, kEmerald);

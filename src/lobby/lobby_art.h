@@ -23,7 +23,6 @@ Sprite Tile(std::string_view name, int width, int height, Color top, Color botto
 // A game tile with a large glyph (suits, a wheel, a puzzle piece...) above its caption area.
 Sprite GameTile(std::string_view name, int width, int height, Color top, Color bottom, std::string_view glyph,
                 Color glyphColor);
-Sprite SpinnerMark();
 Sprite CheckMark();
 Sprite ProfileFrame();
 Sprite DefaultProfile();

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "lobby/my_web_view.h"
+#include "minigame/busy_overlay.h"
+#include "minigame/connectivity_probe.h"
 #include "net/data_mgr.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
@@ -47,8 +49,6 @@ void SetShown(GameObject* object, bool shown) {
     }
 }
 
-bool IsReachable() { return Platform::HasInstance() && Platform::Instance().Network().IsReachable(); }
-
 void OpenPage(std::string_view address, std::string_view what) {
     if (!Platform::HasInstance()) {
         return;
@@ -78,7 +78,6 @@ void LobbyMgr::BindOperation(std::string name, void (LobbyMgr::*operation)()) {
 }
 
 void LobbyMgr::Awake() {
-    BindOperation("RotateLoadingMark", &LobbyMgr::RotateLoadingMark);
     BindOperation("HideRoadingByOverTime", &LobbyMgr::HideRoadingByOverTime);
     BindOperation("CloseLoadingPanel", &LobbyMgr::CloseLoadingPanel);
     BindOperation("CheckNetWork_Delay", &LobbyMgr::CheckNetWork_Delay);
@@ -116,7 +115,7 @@ void LobbyMgr::Start() {
         // least as new as anything the server acknowledged.
         UpdateCash();
         ShowLoading();
-        if (IsReachable()) {
+        if (IsNetworkReachable()) {
             m_firstVisitWaiting = true;
             const double limit = Platform::HasInstance() ? Platform::Instance().Settings().m_lobbySyncTimeoutSeconds : 15.0;
             Invoke("FirstVisitOverTime", static_cast<float>(limit));
@@ -155,29 +154,22 @@ void LobbyMgr::OnBackKey() { m_backKeyDown = true; }
 
 // ---- the gate ----------------------------------------------------------------------------
 
+// The lobby's own guards ("HideRoadingByOverTime", "CloseLoadingPanel") are timers of the
+// controller, and a newer gate leaves an older guard pending, so the overlay is shown
+// here without a time-out of its own.
 void LobbyMgr::ShowLoading() {
-    CancelInvoke("RotateLoadingMark");
-    InvokeRepeating("RotateLoadingMark", 0.0F, SPINNER_PERIOD_SECONDS);
-    SetShown(m_LoadingPanel, true);
+    if (m_LoadingPanel != nullptr) {
+        m_LoadingPanel->Show();
+    }
 }
 
 void LobbyMgr::HideLoading() {
-    CancelInvoke("RotateLoadingMark");
-    SetShown(m_LoadingPanel, false);
-}
-
-bool LobbyMgr::IsLoadingShown() const { return m_LoadingPanel != nullptr && m_LoadingPanel->IsActiveSelf(); }
-
-void LobbyMgr::RotateLoadingMark() {
-    if (m_ImageLoadingMark != nullptr) {
-        Vec3 rotation = m_ImageLoadingMark->LocalRotation();
-        rotation.z -= 10.0F;
-        if (rotation.z <= -360.0F) {
-            rotation.z += 360.0F;
-        }
-        m_ImageLoadingMark->SetLocalRotation(rotation);
+    if (m_LoadingPanel != nullptr) {
+        m_LoadingPanel->Hide();
     }
 }
+
+bool LobbyMgr::IsLoadingShown() const { return m_LoadingPanel != nullptr && m_LoadingPanel->IsShown(); }
 
 void LobbyMgr::HideRoadingByOverTime() { HideLoading(); }
 void LobbyMgr::CloseLoadingPanel() { HideLoading(); }
@@ -186,7 +178,7 @@ void LobbyMgr::CheckNetWork_Delay() { CheckNetwork(m_nCheckNetwork_Num); }
 void LobbyMgr::CheckNetwork(int nGameIndex) {
     ShowLoading();
     Invoke("HideRoadingByOverTime", ENTRY_GUARD_SECONDS);
-    if (IsReachable()) {
+    if (IsNetworkReachable()) {
         EnterGameRoomSuccess(nGameIndex);
     } else {
         Store().internet_connect = false;
@@ -301,7 +293,7 @@ void LobbyMgr::checkInternetConnection() {
     if (!Platform::HasInstance()) {
         return;
     }
-    StartTask(ProbeSequence(Platform::Instance().Settings().m_probePage, 0, true));
+    StartTask(ProbeSequence(0, true));
 }
 
 void LobbyMgr::InternetPopup(int nGameIndex, float fLoadingTime) {
@@ -310,12 +302,12 @@ void LobbyMgr::InternetPopup(int nGameIndex, float fLoadingTime) {
     if (!Platform::HasInstance()) {
         return;
     }
-    StartTask(ProbeSequence(Platform::Instance().Settings().m_probePage, nGameIndex, false));
+    StartTask(ProbeSequence(nGameIndex, false));
 }
 
-Task LobbyMgr::ProbeSequence(std::string url, int nGameIndex, bool firstVisit) {
-    const HttpResult reply = co_await AwaitGet(Platform::Instance().Http(), std::move(url));
-    if (!reply.IsSuccess()) {
+Task LobbyMgr::ProbeSequence(int nGameIndex, bool firstVisit) {
+    const bool online = co_await ConnectivityProbe();
+    if (!online) {
         Store().internet_connect = false;
         if (firstVisit) {
             InternetConnectFail();
@@ -922,17 +914,17 @@ void ShowCountdown(Text* panelText, Text* lobbyText, const std::string& text) {
 
 void LobbyMgr::XmasMiniGameUpdateTimer(float deltaSeconds) {
     ShowCountdown(TextLeftTime, m_TextBonusTime,
-                  StepFreeBonusCountdown(m_xmasCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+                  StepFreePlayCountdown(m_xmasCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
 }
 
 void LobbyMgr::SocMiniGameUpdateTimer(float deltaSeconds) {
     ShowCountdown(Soc_TextLeftTime, m_TextBonusTime,
-                  StepFreeBonusCountdown(m_socCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+                  StepFreePlayCountdown(m_socCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
 }
 
 void LobbyMgr::UpdateFreeTurnTimer(float deltaSeconds) {
     ShowCountdown(NextFreeTurnTimerText, m_TextBonusTime,
-                  StepFreeBonusCountdown(m_wheelCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+                  StepFreePlayCountdown(m_wheelCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
 }
 
 // ---- server settings ---------------------------------------------------------------------

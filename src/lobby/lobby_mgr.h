@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "lobby/lobby_rules.h"
+#include "minigame/free_play_countdown.h"
 #include "platform/engine/component.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/task.h"
 
 namespace casino {
 
+class BusyOverlay;
 class Button;
 class DataMgr;
 class GameObject;
@@ -52,7 +54,6 @@ public:
     static constexpr float ENTRY_GUARD_SECONDS = 5.0F;
     static constexpr float CLOSE_AFTER_SECONDS = 1.0F;
     static constexpr float POKER_ENTRY_DELAY_SECONDS = 0.5F;
-    static constexpr float SPINNER_PERIOD_SECONDS = 0.1F;
     static constexpr float SALE_BLINK_PERIOD_SECONDS = 0.5F;
     static constexpr std::int64_t REVIEW_REWARD_CENTS = 500;
     // Frames with no request in flight after which a first visit's sync counts as failed.
@@ -64,8 +65,7 @@ public:
     Text* m_TextName = nullptr;
     InputField* m_InputFieldName = nullptr;
     Button* m_ChangeNameButton = nullptr;
-    GameObject* m_LoadingPanel = nullptr;
-    GameObject* m_ImageLoadingMark = nullptr;
+    BusyOverlay* m_LoadingPanel = nullptr;
     GameObject* m_SettingPanel = nullptr;
     GameObject* m_ImageMusic = nullptr;
     GameObject* m_ImageSound = nullptr;
@@ -120,9 +120,9 @@ public:
 
     int m_nCheckNetwork_Num = GAME_VIDEO_POKER;
     // The countdowns of the wheel, the gift box and the shoot-out.
-    FreeBonusCountdown m_wheelCountdown;
-    FreeBonusCountdown m_xmasCountdown;
-    FreeBonusCountdown m_socCountdown;
+    FreePlayCountdown m_wheelCountdown;
+    FreePlayCountdown m_xmasCountdown;
+    FreePlayCountdown m_socCountdown;
 
     // ---- scene start -------------------------------------------------------------------
     void Awake() override;
@@ -137,7 +137,6 @@ public:
     void CheckNetWork_Delay();
     void HideRoadingByOverTime();
     void CloseLoadingPanel();
-    void RotateLoadingMark();
     void InternetConnectSuccess();
     void InternetConnectFail();
     // Probe-based variants of the first-visit check and of the gate.
@@ -238,7 +237,7 @@ private:
     void SetChristmas(bool shown);
     void FirstVisitOverTime();
     Task WebNoticeSequence(int nType, std::string url);
-    Task ProbeSequence(std::string url, int nGameIndex, bool firstVisit);
+    Task ProbeSequence(int nGameIndex, bool firstVisit);
 
     std::string m_socialName;
     Sprite m_socialPicture;

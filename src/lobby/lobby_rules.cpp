@@ -9,7 +9,6 @@
 
 #include "platform/services/http_client.h"
 #include "platform/utf8_text.h"
-#include "state/countdown_text.h"
 
 namespace casino {
 
@@ -147,22 +146,6 @@ std::optional<std::string_view> NoticeCaption(int kind) {
 }
 
 int NoticePictureNumber(int kind) { return kind >= 0 && kind <= 3 ? kind + 1 : 1; }
-
-std::string StepFreeBonusCountdown(FreeBonusCountdown& countdown, std::int64_t& secondsLeft, float frameSeconds) {
-    countdown.m_elapsed += frameSeconds;
-    if (countdown.m_elapsed >= 1.0F) {
-        countdown.m_elapsed = std::fmod(countdown.m_elapsed, 1.0F);
-        --secondsLeft;
-    }
-    if (secondsLeft <= 0) {
-        countdown.m_available = true;
-        countdown.m_elapsed = 1.0F;
-        secondsLeft = 0;
-        return std::string(COUNTDOWN_READY_TEXT);
-    }
-    countdown.m_available = false;
-    return FormatCountdown(secondsLeft);
-}
 
 NicknameVerdict CheckNickname(std::string_view text) {
     if (text.empty()) {

@@ -92,21 +92,6 @@ std::optional<std::string_view> NoticeCaption(int kind);
 // The picture of a notice kind, 1 to 4 (kind 0 to 3); any other kind uses the first.
 int NoticePictureNumber(int kind);
 
-// ---- Free-bonus countdown -------------------------------------------------------------
-
-// One countdown's own state: its accumulator of frame time and whether the free play is
-// ready. The seconds left are the store's, shared by the three bonus panels.
-struct FreeBonusCountdown {
-    float m_elapsed = 1.0F;
-    bool m_available = false;
-};
-
-inline constexpr std::string_view COUNTDOWN_READY_TEXT = "Ready!";
-
-// One frame of a countdown: takes at most one second off `secondsLeft` per frame (the
-// excess of a long frame is lost) and returns the text to show, "Ready!" at zero.
-std::string StepFreeBonusCountdown(FreeBonusCountdown& countdown, std::int64_t& secondsLeft, float frameSeconds);
-
 // ---- Nickname -------------------------------------------------------------------------
 
 inline constexpr std::size_t NICKNAME_MAX_UTF16_UNITS = 20;

@@ -18,6 +18,7 @@
 #include "lobby/lobby_mgr.h"
 #include "services/offline_mark.h"
 #include "lobby/my_web_view.h"
+#include "minigame/busy_overlay.h"
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
@@ -431,9 +432,7 @@ void BuildWebNotice(GameObject& root, LobbyMgr& lobby) {
 }
 
 void BuildLoading(GameObject& root, LobbyMgr& lobby) {
-    GameObject& dim = AddDimmer(root, "m_LoadingPanel", kLoadingDepth, 140);
-    lobby.m_LoadingPanel = &dim;
-    lobby.m_ImageLoadingMark = &AddImage(dim, "m_ImageLoadingMark", {.size = {160.0F, 160.0F}}, SpinnerMark()).Object();
+    lobby.m_LoadingPanel = &AddBusyOverlay(root, {.depth = kLoadingDepth});
 }
 
 // ---- decorations -------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "state/countdown_text.h"
 #include "state/denomination.h"
 #include "state/money.h"
 
@@ -94,16 +93,6 @@ TEST(Credits, AreTheBalanceDividedByTheDenomination) {
     EXPECT_EQ(CreditsText(100000000, 16), "CREDIT 1");
     EXPECT_EQ(CreditsText(2500, 0), "CREDIT 2500");
     EXPECT_EQ(CreditCount(2499, 6), 0);
-}
-
-TEST(Countdown, WritesHoursMinutesAndSeconds) {
-    EXPECT_EQ(FormatCountdown(3661), "01:01:01");
-    EXPECT_EQ(FormatCountdown(360000), "100:00:00");
-    EXPECT_EQ(FormatCountdown(59), "00:00:59");
-    EXPECT_EQ(FormatCountdown(0), "00:00:00");
-    // Only the low 32 bits count: 2^32 + 61 reads as 61 seconds.
-    EXPECT_EQ(FormatCountdown((std::int64_t{1} << 32) + 61), "00:01:01");
-    EXPECT_EQ(FormatCountdown(-5), "00:00:00");
 }
 
 } // namespace

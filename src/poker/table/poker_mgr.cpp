@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "minigame/counting.h"
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
@@ -69,8 +70,6 @@ void SetShown(T* component, bool shown) {
 void PokerMgr::Awake() {
     Bind(std::string(kCountingOperation), [this] { AddCashByAnimation(); });
     Bind("HideRoadingByOverTime", [this] { HideRoadingByOverTime(); });
-    Bind("CloseLoadingPanel", [this] { CloseLoadingPanel(); });
-    Bind("RotateLoadingMark", [this] { RotateLoadingMark(); });
     BindMultiOperations();
     BindDoubleUpOperations();
     // The rules grade through the current variant's evaluator; bind it even when no
@@ -607,24 +606,9 @@ void PokerMgr::UpdateCashByAnimation(std::int64_t plus) {
 }
 
 void PokerMgr::AddCashByAnimation() {
-    const std::int64_t gap = m_lastCash - m_currentCash;
-    std::int64_t divisor = 1;
-    if (gap > 9'999'999'999'999) {
-        divisor = 100;
-    } else if (gap > 99) {
-        divisor = 10;
-    } else if (gap > 9) {
-        divisor = 5;
-    }
-    if (gap <= 9) {
-        m_currentCash = m_lastCash;
+    m_currentCash = CountTowards(m_currentCash, m_lastCash, TABLE_DIVISORS);
+    if (m_currentCash == m_lastCash) {
         CancelInvoke(kCountingOperation);
-    } else {
-        m_currentCash += gap / divisor;
-        if (m_currentCash >= m_lastCash) {
-            m_currentCash = m_lastCash;
-            CancelInvoke(kCountingOperation);
-        }
     }
     WriteBalanceTexts(m_currentCash);
 }

@@ -28,6 +28,7 @@
 
 namespace casino {
 
+class BusyOverlay;
 class Button;
 class CardObject;
 class GameObject;
@@ -205,8 +206,7 @@ public:
     GameObject* m_BetChipSelectPanel = nullptr;
     std::array<Button*, BET_SELECT_BUTTON_COUNT> m_btnBetOnSelectPanel{};
     Button* m_BankButton = nullptr;
-    GameObject* m_LoadingPanel = nullptr;
-    Image* m_ImageLoadingMark = nullptr;
+    BusyOverlay* m_LoadingPanel = nullptr;
 
     // --- Handlers of the scene's controls ---------------------------------------------------
     void DealButtonClicked();
@@ -321,7 +321,6 @@ public:
     void HideRoadingByOverTime();
     void ShowBankPannelByOnInternet();
     void CloseLoadingPanel();
-    void RotateLoadingMark();
 
     // The card face sprite of a card in the current variant: the joker, a wild deuce in the
     // deuces family, else the suit's sprite of the rank. Empty for a suit outside 1 to 4.

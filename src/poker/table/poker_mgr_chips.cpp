@@ -9,6 +9,8 @@
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
+#include "minigame/busy_overlay.h"
+#include "minigame/connectivity_probe.h"
 #include "platform/log.h"
 #include "platform/services/platform.h"
 #include "poker/table/poker_mgr.h"
@@ -24,8 +26,6 @@ namespace {
 
 constexpr float kLoadingSeconds = 2.0F;
 constexpr float kProbeTimeoutSeconds = 5.0F;
-constexpr float kLoadingMarkPeriod = 0.1F;
-constexpr float kLoadingMarkStepDegrees = 10.0F;
 constexpr Color kDenominationDisabled{0.4F, 0.4F, 0.4F, 0.95F};
 
 } // namespace
@@ -102,33 +102,18 @@ void PokerMgr::ClickedBank() {
         Platform::Instance().Analytics().LogEvent("Bank Open", {{CommonMgr::Instance().USER_NAME, "VideoPoker"}});
     }
     PlaySound("ButtonClick");
+    // The overlay closes after its two seconds whatever the probe finds.
     if (m_LoadingPanel != nullptr) {
-        m_LoadingPanel->SetActive(true);
+        m_LoadingPanel->Show(kLoadingSeconds);
     }
-    CancelInvoke("RotateLoadingMark");
-    InvokeRepeating("RotateLoadingMark", 0.0F, kLoadingMarkPeriod);
-    CancelInvoke("CloseLoadingPanel");
-    Invoke("CloseLoadingPanel", kLoadingSeconds);
     StartTask(checkInternetConnection(1));
 }
 
 Task PokerMgr::checkInternetConnection(int Type) {
     Invoke("HideRoadingByOverTime", kProbeTimeoutSeconds);
-    HttpResult result;
-    if (Platform::HasInstance()) {
-        Completion<HttpResult> reply;
-        const ObjectHandle self = Object().Handle();
-        Platform::Instance().Http().Get(
-            Platform::Instance().Settings().m_probePage,
-            [reply](const HttpResult& outcome) mutable { reply.Complete(outcome); },
-            RequestOwner(std::function<bool()>([self] { return self.IsAlive(); })));
-        result = co_await reply;
-    } else {
-        result.m_error = "no network service";
-    }
+    const bool online = co_await ConnectivityProbe();
     CancelInvoke("HideRoadingByOverTime");
-    if (!result.IsSuccess()) {
-        log::Warn("the connectivity probe failed: {}", result.m_error);
+    if (!online) {
         CloseLoadingPanel();
         CommonMgr::Instance().internet_connect = false;
         LoadGameScene("LobbyScene");
@@ -156,20 +141,9 @@ void PokerMgr::ShowBankPannelByOnInternet() {
 }
 
 void PokerMgr::CloseLoadingPanel() {
-    CancelInvoke("RotateLoadingMark");
     if (m_LoadingPanel != nullptr) {
-        m_LoadingPanel->SetActive(false);
+        m_LoadingPanel->Hide();
     }
-}
-
-void PokerMgr::RotateLoadingMark() {
-    if (m_ImageLoadingMark == nullptr) {
-        return;
-    }
-    GameObject& mark = m_ImageLoadingMark->Object();
-    Vec3 rotation = mark.LocalRotation();
-    rotation.z += kLoadingMarkStepDegrees;
-    mark.SetLocalRotation(rotation);
 }
 
 } // namespace casino

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "minigame/busy_overlay.h"
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
@@ -313,11 +314,9 @@ void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
 }
 
 void BuildLoadingPanel(GameObject& root, PokerMgr& mgr) {
-    Panel& panel = AddPanel(root, "m_LoadingPanel", {.size = {1920.0F, 1080.0F}, .depth = -30, .active = Activity::Inactive},
-                            {.fill = Color::Rgb255(0, 0, 0, 140)});
-    mgr.m_LoadingPanel = &panel.Object();
-    mgr.m_ImageLoadingMark = &AddImage(panel.Object(), "m_ImageLoadingMark", {.size = {160.0F, 160.0F}},
-                                       table_art::LoadingMark(160));
+    // The table's mark is drawn to turn the other way round from the lobby's.
+    mgr.m_LoadingPanel =
+        &AddBusyOverlay(root, {.depth = -30.0F, .mark = table_art::LoadingMark(160), .degreesPerTurn = 10.0F});
 }
 
 // ---- scene -------------------------------------------------------------------------
