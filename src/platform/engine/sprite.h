@@ -65,6 +65,33 @@ Sprite MakeSpriteFromPixels(std::string name, int width, int height, std::vector
 // logging why, for bytes that are not a picture or one larger than 4096x4096.
 Sprite DecodeSprite(std::string name, std::span<const std::uint8_t> bytes);
 
+// A rectangle of a picture in pixels, from its top-left corner.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(PixelRect, PixelRect) = default;
+};
+
+// The part of `source` inside `area` as a sprite of its own (decoded pixels; drawn art is
+// rasterised first). The area is clipped to the picture, so a rectangle reaching past an
+// edge gives what is inside; nullptr, after logging, for no source or an area with
+// nothing of the picture in it.
+Sprite CropSprite(const Sprite& source, PixelRect area, std::string name);
+// The largest square centred on a picture: a non-square picture loses equal strips from
+// its two longer sides (an odd pixel goes from the right or the bottom).
+PixelRect CentredSquare(int width, int height);
+// The cell (column, row) of a grid of columns x rows laid over a width x height area,
+// counted from the top-left. The cells tile the area exactly: a size that does not
+// divide evenly makes some cells a pixel wider than others, never leaves a gap.
+PixelRect GridCell(PixelRect area, int columns, int rows, int column, int row);
+//
+//   const Sprite picture = DecodeSprite("slide-3", bytes);         // 800x600, say
+//   const PixelRect square = CentredSquare(picture->width, picture->height);
+//   for (int i = 0; i < 9; ++i)
+//       tiles[i] = CropSprite(picture, GridCell(square, 3, 3, i % 3, i / 3), fmt::format("tile-{}", i));
+
 // Game code registers its art here by name (card faces, chips, marks) so scenes can
 // refer to it.
 class SpriteLibrary {
