@@ -1,6 +1,15 @@
 #include "server/http_server.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <filesystem>
+#include <sstream>
 
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/dispatch.hpp>
@@ -11,12 +20,37 @@
 #include <fmt/core.h>
 #include <spdlog/spdlog.h>
 
+#include "server/connection_limits.h"
+
 namespace casino::server {
 
 namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
+
+// How many connections the descriptors allow. A part of the soft limit is held back:
+// for the store and the log, for the spare descriptor of the accept loop, and for the
+// reserve connections that answer /ping and refuse politely when the rest are taken.
+ConnectionLimits::Limits PlanConnections(std::size_t perAddress) {
+    std::size_t soft = 1024;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        soft = limit.rlim_cur == RLIM_INFINITY ? std::size_t{1} << 20 : static_cast<std::size_t>(limit.rlim_cur);
+    }
+    std::size_t open = 0;
+    std::error_code error;
+    for (auto entry = std::filesystem::directory_iterator("/proc/self/fd", error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        ++open;
+    }
+    if (error || open == 0) {
+        open = 32;
+    }
+    const std::size_t heldBack = std::max<std::size_t>(64, soft / 16);
+    const std::size_t budget = soft > open + heldBack ? soft - open - heldBack : 1;
+    return ConnectionLimits::Limits{perAddress, budget, heldBack / 4};
+}
 
 struct HttpServer::Context {
     std::vector<net::io_context*> workers;
@@ -27,15 +61,30 @@ struct HttpServer::Context {
     const Pictures& pictures;
     RateLimiter& limiter;
     HttpOptions options;
+    ConnectionLimits connections;
     std::shared_ptr<spdlog::logger> log;
     bool blockingReads;
+
+    // The accept loop's own state; only the accepting thread touches it.
+    int spareDescriptor = -1;
+    std::chrono::milliseconds backoff{0};
+    std::size_t refusedWhileOut = 0;
+    std::size_t refusedOverCap = 0;
+    std::size_t refusedServerFull = 0;
+    std::chrono::steady_clock::time_point lastRefusalLog{};
 
     Context(std::vector<net::io_context*> workerList, Service& serviceRef, const Pictures& picturesRef,
             RateLimiter& limiterRef, HttpOptions optionsValue)
         : workers(std::move(workerList)), acceptor(*workers.front()), retry(*workers.front()), service(serviceRef),
-          pictures(picturesRef),
-          limiter(limiterRef), options(optionsValue), log(spdlog::default_logger()),
+          pictures(picturesRef), limiter(limiterRef), options(optionsValue),
+          connections(PlanConnections(optionsValue.maxConnectionsPerAddress)), log(spdlog::default_logger()),
           blockingReads(serviceRef.StoreInUse().Reads() == Store::ReadCost::MayBlock) {}
+
+    ~Context() {
+        if (spareDescriptor >= 0) {
+            ::close(spareDescriptor);
+        }
+    }
 };
 
 namespace {
@@ -59,13 +108,104 @@ std::string_view MethodText(http::verb verb) {
     return std::string_view(text.data(), text.size());
 }
 
+// How a request's body is delimited (RFC 9112 section 6). Beast takes a body as chunked
+// only when "chunked" is the last coding and otherwise reads no body at all, so that
+// the bytes of a body sent with any other coding would be parsed as a request of their
+// own. The codings are checked here, once the header is in and before anything else is
+// read from the connection.
+enum class Framing { Sound, Refused, NotImplemented };
+
+Framing CheckFraming(const http::request_parser<http::string_body>::value_type& request) {
+    const auto [first, last] = request.equal_range(http::field::transfer_encoding);
+    if (first == last) {
+        return Framing::Sound;
+    }
+    // Both fields, or a coding in HTTP/1.0, leave the length to whoever guesses: such a
+    // request is how bodies are smuggled past a proxy.
+    if (request.count(http::field::content_length) != 0 || request.version() < 11) {
+        return Framing::Refused;
+    }
+    std::vector<std::string> codings;
+    for (auto field = first; field != last; ++field) {
+        const std::string_view value(field->value().data(), field->value().size());
+        std::size_t start = 0;
+        while (start <= value.size()) {
+            const std::size_t comma = std::min(value.find(',', start), value.size());
+            std::string_view coding = value.substr(start, comma - start);
+            while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t')) {
+                coding.remove_prefix(1);
+            }
+            while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t')) {
+                coding.remove_suffix(1);
+            }
+            if (!coding.empty()) {
+                std::string lower(coding);
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                codings.push_back(std::move(lower));
+            }
+            start = comma + 1;
+        }
+    }
+    if (codings.empty() || codings.back() != "chunked") {
+        return Framing::Refused;
+    }
+    // The codings that HTTP registers but this server does not decode.
+    static constexpr std::string_view kKnown[] = {"gzip", "x-gzip", "deflate", "compress", "x-compress"};
+    Framing framing = Framing::Sound;
+    for (std::size_t index = 0; index + 1 < codings.size(); ++index) {
+        if (std::find(std::begin(kKnown), std::end(kKnown), codings[index]) == std::end(kKnown)) {
+            return Framing::Refused; // unknown, or chunked more than once
+        }
+        framing = Framing::NotImplemented;
+    }
+    return framing;
+}
+
+// A whole response, written straight to a connection that the server will not serve.
+std::string RefusalText(http::status status, std::string_view message) {
+    http::response<http::string_body> response{status, 11};
+    response.set(http::field::server, "casino-server");
+    response.set(http::field::content_type, "application/json; charset=utf-8");
+    response.set(http::field::cache_control, "no-store");
+    response.set(http::field::retry_after, "1");
+    response.keep_alive(false);
+    response.body() = Service::ErrorBody(message);
+    response.prepare_payload();
+    std::ostringstream text;
+    text << response;
+    return text.str();
+}
+
+// Answers and closes without reading a request and without waiting: the refusal must
+// cost the server next to nothing, whatever the number of connections that get it. What
+// the client has sent already is read first, so that the close does not turn into a
+// reset that would lose the answer.
+void RefuseAtOnce(int descriptor, const std::string& response) {
+    char scratch[4096];
+    for (int round = 0; round < 16 && ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++round) {
+    }
+    [[maybe_unused]] const ssize_t sent =
+        ::send(descriptor, response.data(), response.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(descriptor, SHUT_WR);
+}
+
+const std::string& OverCapRefusal() {
+    static const std::string text = RefusalText(http::status::too_many_requests, "too many connections from this address");
+    return text;
+}
+
+const std::string& BusyRefusal() {
+    static const std::string text = RefusalText(http::status::service_unavailable, "the server is busy");
+    return text;
+}
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket&& socket, std::shared_ptr<HttpServer::Context> context)
-        : m_stream(std::move(socket)), m_context(std::move(context)) {
+    Session(tcp::socket&& socket, std::shared_ptr<HttpServer::Context> context, ConnectionLimits::Ticket ticket,
+            const RateLimiter::Address& address)
+        : m_stream(std::move(socket)), m_context(std::move(context)), m_ticket(std::move(ticket)), m_address(address) {
         beast::error_code ignored;
-        const tcp::endpoint remote = m_stream.socket().remote_endpoint(ignored);
-        m_address = AddressKey(remote.address());
         m_stream.socket().set_option(tcp::no_delay(true), ignored);
     }
 
@@ -81,10 +221,12 @@ private:
         m_parser->header_limit(HttpOptions::kHeaderLimit);
         m_parser->body_limit(HttpOptions::kBodyLimit);
         if (m_buffer.size() == 0) {
-            // Between requests a keep-alive connection may idle for the idle time-out;
-            // once its first byte arrives the whole request must follow within the read
-            // time-out, so a slow client holds nothing for long.
-            m_stream.expires_after(m_context->options.idleTimeout);
+            // A new connection must speak within the first-byte time-out; between requests
+            // a keep-alive connection may idle for the idle time-out. Once a request's
+            // first byte arrives the whole request must follow within the read time-out,
+            // so a slow client holds nothing for long.
+            m_stream.expires_after(m_answered == 0 ? m_context->options.firstByteTimeout
+                                                   : m_context->options.idleTimeout);
             m_stream.async_read_some(m_buffer.prepare(4096),
                                      beast::bind_front_handler(&Session::OnFirstBytes, shared_from_this()));
         } else {
@@ -94,6 +236,10 @@ private:
 
     void OnFirstBytes(beast::error_code error, std::size_t bytes) {
         if (error) {
+            if (m_answered == 0 && error == beast::error::timeout) {
+                // A connection that never said a word counts as a request refused.
+                m_context->limiter.Allow(m_address, std::chrono::steady_clock::now());
+            }
             Close();
             return;
         }
@@ -103,8 +249,32 @@ private:
 
     void ReadRequest() {
         m_stream.expires_after(m_context->options.readTimeout);
-        http::async_read(m_stream, m_buffer, *m_parser,
-                         beast::bind_front_handler(&Session::OnRead, shared_from_this()));
+        http::async_read_header(m_stream, m_buffer, *m_parser,
+                                beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+    }
+
+    void OnHeader(beast::error_code error, std::size_t bytes) {
+        if (!error) {
+            const Framing framing = CheckFraming(m_parser->get());
+            if (framing != Framing::Sound) {
+                m_started = std::chrono::steady_clock::now();
+                m_method = std::string(MethodText(m_parser->get().method()));
+                m_path = "-";
+                if (framing == Framing::NotImplemented) {
+                    Fail(501, "the transfer coding is not implemented");
+                } else {
+                    Fail(400, "the body's length is ambiguous: Transfer-Encoding must end in chunked, alone");
+                }
+                return;
+            }
+            if (!m_parser->is_done()) {
+                // The read time-out set for the header goes on running for the body.
+                http::async_read(m_stream, m_buffer, *m_parser,
+                                 beast::bind_front_handler(&Session::OnRead, shared_from_this()));
+                return;
+            }
+        }
+        OnRead(error, bytes);
     }
 
     void OnRead(beast::error_code error, std::size_t) {
@@ -131,7 +301,11 @@ private:
         Route(m_parser->release());
     }
 
+    // Answers a request that cannot be served and closes the connection. The refusal takes
+    // a token from the address's bucket, so a client that only sends rubbish is slowed
+    // down as one that sends too much.
     void Fail(unsigned status, std::string_view message) {
+        m_context->limiter.Allow(m_address, m_started);
         m_keepAlive = false;
         Respond(Reply{status, Service::ErrorBody(message), {}}, 11);
     }
@@ -149,6 +323,14 @@ private:
             return;
         }
         const bool get = request.method() == http::verb::get || request.method() == http::verb::head;
+        if (m_ticket.admission() == ConnectionLimits::Admission::Reserve) {
+            // Every other connection is taken: this one answers /ping and nothing else.
+            m_keepAlive = false;
+            if (path != "/ping" || !get) {
+                Respond(Reply{503, Service::ErrorBody("the server is busy"), {}}, version);
+                return;
+            }
+        }
         if (path == "/ping") {
             if (!get) {
                 RespondMethodNotAllowed("GET", version);
@@ -187,7 +369,7 @@ private:
             },
             [self = shared_from_this(), reply, version](bool committed) {
                 if (!committed) {
-                    *reply = Reply{503, Service::ErrorBody("storage unavailable"), std::move(reply->devicePrefix)};
+                    *reply = Reply{503, Service::ErrorBody("storage unavailable"), std::move(reply->deviceTag)};
                 }
                 net::post(self->m_stream.get_executor(),
                           [self, reply, version] { self->Respond(std::move(*reply), version); });
@@ -209,7 +391,7 @@ private:
         m_response.version(version);
         m_response.result(reply.status);
         m_response.set(http::field::server, "casino-server");
-        if (reply.status == 429) {
+        if (reply.status == 429 || reply.status == 503) {
             m_response.set(http::field::retry_after, "1");
         }
         if (reply.status != 204) {
@@ -217,7 +399,7 @@ private:
             m_response.set(http::field::cache_control, "no-store");
             m_response.body() = std::move(reply.body);
         }
-        m_devicePrefix = std::move(reply.devicePrefix);
+        m_deviceTag = std::move(reply.deviceTag);
         Send();
     }
 
@@ -233,7 +415,7 @@ private:
         } else {
             m_response.body() = picture.bytes;
         }
-        m_devicePrefix.clear();
+        m_deviceTag.clear();
         Send(headOnly ? Length::AsSet : Length::FromBody);
     }
 
@@ -251,12 +433,13 @@ private:
     void OnWrite(beast::error_code error, std::size_t) {
         const auto micros =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_started).count();
-        if (m_devicePrefix.empty()) {
+        if (m_deviceTag.empty()) {
             m_context->log->info("{} {} {} {}us", m_method, m_path, m_response.result_int(), micros);
         } else {
             m_context->log->info("{} {} {} {}us device {}", m_method, m_path, m_response.result_int(), micros,
-                                 m_devicePrefix);
+                                 m_deviceTag);
         }
+        ++m_answered;
         if (error || !m_keepAlive) {
             Close();
             return;
@@ -265,6 +448,13 @@ private:
     }
 
     void Close() {
+        // What the client sent beyond the point where the server stopped reading is
+        // taken in first: closing over unread bytes sends a reset, and a reset can make
+        // the client drop the answer it has not read yet.
+        char scratch[4096];
+        const int descriptor = m_stream.socket().native_handle();
+        for (int round = 0; round < 16 && ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++round) {
+        }
         beast::error_code ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
         m_stream.close();
@@ -272,54 +462,123 @@ private:
 
     beast::tcp_stream m_stream;
     std::shared_ptr<HttpServer::Context> m_context;
+    ConnectionLimits::Ticket m_ticket;
     beast::flat_buffer m_buffer{HttpOptions::kHeaderLimit + HttpOptions::kBodyLimit + 4096};
     std::optional<Parser> m_parser;
     http::response<http::string_body> m_response;
     RateLimiter::Address m_address{};
     std::chrono::steady_clock::time_point m_started{};
     bool m_keepAlive = true;
+    std::size_t m_answered = 0;
     std::string m_method;
     std::string m_path;
-    std::string m_devicePrefix;
+    std::string m_deviceTag;
 };
+
+void Accept(const std::shared_ptr<HttpServer::Context>& context);
+
+// Refusals come in floods; the log sums them up at most once a second.
+void LogRefusals(HttpServer::Context& context, bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (context.refusedOverCap + context.refusedServerFull == 0 ||
+        (!force && now - context.lastRefusalLog < std::chrono::seconds(1))) {
+        return;
+    }
+    context.log->warn("refused {} connections over the cap of {} per address and {} with every connection taken",
+                      context.refusedOverCap, context.connections.limits().perAddress, context.refusedServerFull);
+    context.refusedOverCap = 0;
+    context.refusedServerFull = 0;
+    context.lastRefusalLog = now;
+}
+
+void Admit(const std::shared_ptr<HttpServer::Context>& context, tcp::socket socket) {
+    beast::error_code error;
+    const tcp::endpoint remote = socket.remote_endpoint(error);
+    if (error) {
+        return; // gone already
+    }
+    const RateLimiter::Address address = AddressKey(remote.address());
+    ConnectionLimits::Ticket ticket = context->connections.Admit(address);
+    switch (ticket.admission()) {
+    case ConnectionLimits::Admission::AddressFull:
+        RefuseAtOnce(socket.native_handle(), OverCapRefusal());
+        ++context->refusedOverCap;
+        LogRefusals(*context, false);
+        return;
+    case ConnectionLimits::Admission::ServerFull:
+        RefuseAtOnce(socket.native_handle(), BusyRefusal());
+        ++context->refusedServerFull;
+        LogRefusals(*context, false);
+        return;
+    case ConnectionLimits::Admission::Served:
+    case ConnectionLimits::Admission::Reserve:
+        break;
+    }
+    // The connection moves to the next worker's context. Accepting on the acceptor's own
+    // context and moving the descriptor keeps every pending accept tied to that one
+    // context, which is what makes shutting down in order possible.
+    net::io_context& worker = *context->workers[context->nextWorker];
+    context->nextWorker = (context->nextWorker + 1) % context->workers.size();
+    const tcp::endpoint::protocol_type protocol = remote.protocol();
+    const auto descriptor = socket.release(error);
+    if (!error) {
+        tcp::socket moved(worker);
+        moved.assign(protocol, descriptor, error);
+        if (!error) {
+            std::make_shared<Session>(std::move(moved), context, std::move(ticket), address)->Start();
+            return;
+        }
+    }
+    context->log->warn("a new connection could not be handed over: {}", error.message());
+}
+
+// Out of descriptors, the listening socket stays readable and accept fails at once, over
+// and over. The loop gives up its spare descriptor to take the waiting connection and
+// refuse it politely, then waits before it tries again, longer each time, so that it does
+// not spin and the connections it already has are served meanwhile.
+void BackOff(const std::shared_ptr<HttpServer::Context>& context, const beast::error_code& error) {
+    const bool outOfDescriptors = error == net::error::no_descriptors || error.value() == ENFILE;
+    if (outOfDescriptors && context->spareDescriptor >= 0) {
+        ::close(context->spareDescriptor);
+        context->spareDescriptor = -1;
+        const int accepted = ::accept4(context->acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (accepted >= 0) {
+            RefuseAtOnce(accepted, BusyRefusal());
+            ::close(accepted);
+            ++context->refusedWhileOut;
+        }
+        context->spareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+    if (context->backoff.count() == 0) {
+        context->log->warn("accept failed: {}; accepting again in a moment", error.message());
+        context->backoff = std::chrono::milliseconds(10);
+    } else {
+        context->backoff = std::min(context->backoff * 2, std::chrono::milliseconds(1000));
+    }
+    context->retry.expires_after(context->backoff);
+    context->retry.async_wait([context](beast::error_code waitError) {
+        if (!waitError) {
+            Accept(context);
+        }
+    });
+}
 
 void Accept(const std::shared_ptr<HttpServer::Context>& context) {
     context->acceptor.async_accept([context](beast::error_code error, tcp::socket socket) {
         if (error == net::error::operation_aborted || !context->acceptor.is_open()) {
             return;
         }
-        if (!error) {
-            // The connection moves to the next worker's context. Accepting on the
-            // acceptor's own context and moving the descriptor keeps every pending
-            // accept tied to that one context, which is what makes shutting down in
-            // order possible.
-            net::io_context& worker = *context->workers[context->nextWorker];
-            context->nextWorker = (context->nextWorker + 1) % context->workers.size();
-            beast::error_code moveError;
-            const tcp::endpoint::protocol_type protocol = socket.local_endpoint(moveError).protocol();
-            const auto descriptor = moveError ? -1 : socket.release(moveError);
-            if (!moveError) {
-                tcp::socket moved(worker);
-                moved.assign(protocol, descriptor, moveError);
-                if (!moveError) {
-                    std::make_shared<Session>(std::move(moved), context)->Start();
-                }
-            }
-            if (moveError) {
-                context->log->warn("a new connection could not be handed over: {}", moveError.message());
-            }
-            Accept(context);
+        if (error) {
+            BackOff(context, error);
             return;
         }
-        // Out of descriptors and the like: try again shortly rather than spin, since the
-        // condition is usually short-lived.
-        context->log->warn("accept failed: {}", error.message());
-        context->retry.expires_after(std::chrono::milliseconds(100));
-        context->retry.async_wait([context](beast::error_code waitError) {
-            if (!waitError) {
-                Accept(context);
-            }
-        });
+        if (context->backoff.count() != 0) {
+            context->log->info("accepting again; {} connections were refused meanwhile", context->refusedWhileOut);
+            context->backoff = std::chrono::milliseconds(0);
+            context->refusedWhileOut = 0;
+        }
+        Admit(context, std::move(socket));
+        Accept(context);
     });
 }
 
@@ -333,6 +592,10 @@ HttpServer::HttpServer(std::vector<net::io_context*> workers, const tcp::endpoin
     acceptor.set_option(net::socket_base::reuse_address(true));
     acceptor.bind(endpoint);
     acceptor.listen(HttpOptions::kBacklog);
+    m_context->spareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const ConnectionLimits::Limits& limits = m_context->connections.limits();
+    m_context->log->info("serving up to {} connections, {} per address, and {} more in reserve for /ping",
+                         limits.budget, limits.perAddress, limits.reserve);
 }
 
 HttpServer::~HttpServer() = default;

@@ -11,15 +11,23 @@
 #include "server/pictures.h"
 #include "server/rate_limiter.h"
 #include "server/service.h"
+#include "server/settings.h"
 
 namespace casino::server {
 
 struct HttpOptions {
     std::chrono::seconds readTimeout{10};
     std::chrono::seconds idleTimeout{75};
+    std::chrono::seconds firstByteTimeout{5};
+    std::size_t maxConnectionsPerAddress = 256;
     static constexpr std::size_t kHeaderLimit = 8 * 1024;
     static constexpr std::size_t kBodyLimit = 16 * 1024;
     static constexpr int kBacklog = 4096;
+
+    static HttpOptions From(const StartSettings& start) {
+        return HttpOptions{start.readTimeout, start.idleTimeout, start.firstByteTimeout,
+                           start.maxConnectionsPerAddress};
+    }
 };
 
 // The HTTP/1.1 front: accepts connections, reads requests with time-outs and size limits,

@@ -192,7 +192,7 @@ int Run(int argc, char** argv) {
             context->stop();
         }
     };
-    HttpServer server(workers, endpoint, service, pictures, limiter, HttpOptions{start.readTimeout, start.idleTimeout});
+    HttpServer server(workers, endpoint, service, pictures, limiter, HttpOptions::From(start));
     server.Start();
 
     boost::asio::signal_set stopSignals(io, SIGINT, SIGTERM);
@@ -217,12 +217,7 @@ int Run(int argc, char** argv) {
                     const Settings reloaded = LoadSettingsFile(*configFile, Settings{});
                     holder.Replace(reloaded.live);
                     spdlog::info("SIGHUP: settings reloaded from {}", configFile->string());
-                    if (reloaded.start.listen != fileStart.listen || reloaded.start.database != fileStart.database ||
-                        reloaded.start.ioThreads != fileStart.ioThreads ||
-                        reloaded.start.databasePool != fileStart.databasePool ||
-                        reloaded.start.pictures != fileStart.pictures ||
-                        reloaded.start.readTimeout != fileStart.readTimeout ||
-                        reloaded.start.idleTimeout != fileStart.idleTimeout) {
+                    if (reloaded.start != fileStart) {
                         spdlog::warn("SIGHUP: the [server] settings only change with a restart");
                     }
                 } catch (const std::exception& failure) {

@@ -18,18 +18,20 @@ class RateLimiter {
 public:
     using Address = std::array<std::uint8_t, 16>;
     using Time = std::chrono::steady_clock::time_point;
+    struct AddressHash {
+        std::size_t operator()(const Address& address) const noexcept;
+    };
 
     explicit RateLimiter(const SettingsHolder& settings);
 
+    // Takes one token from the address's bucket if it has one. Requests that the server
+    // refuses as malformed, and connections that never send a byte, take theirs too.
     bool Allow(const Address& address, Time now);
 
 private:
     struct Bucket {
         double tokens = 0.0;
         Time last{};
-    };
-    struct AddressHash {
-        std::size_t operator()(const Address& address) const noexcept;
     };
     struct Shard {
         std::mutex mutex;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "server/device_tag.h"
 #include "server/form.h"
 
 namespace casino::server {
@@ -23,8 +24,6 @@ std::string ArrayOf(Json object) {
     array.push_back(std::move(object));
     return Dump(array);
 }
-
-std::string Prefix(std::string_view device) { return std::string(device.substr(0, 8)); }
 
 // The moment a request is handled, read once from the clock.
 struct Moment {
@@ -134,7 +133,7 @@ Reply WithForm(std::string_view body, const Clock& clock, Handler&& handler) {
     Reply reply;
     handler(fields, Moment(clock.NowMicros()), reply);
     if (!fields.Ok()) {
-        return Reply{400, Service::ErrorBody(fields.Error()), std::move(reply.devicePrefix)};
+        return Reply{400, Service::ErrorBody(fields.Error()), std::move(reply.deviceTag)};
     }
     return reply;
 }
@@ -152,7 +151,7 @@ Reply Service::MakeDeviceId(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         m_store.Register(device, Newcomer(*m_settings.Current(), now, std::move(name)));
         reply.body = kOkBody;
     });
@@ -167,7 +166,7 @@ Reply Service::GetPoint(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         const auto settings = m_settings.Current();
         const std::optional<PlayerRecord> found = m_store.FindPlayer(device);
         PlayerRecord record;
@@ -206,7 +205,7 @@ Reply Service::SaveName(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         m_store.SaveName(device, Newcomer(*m_settings.Current(), now, std::move(name)));
         reply.body = kOkBody;
     });
@@ -223,7 +222,7 @@ Reply Service::SavePoint(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(save.device);
+        reply.deviceTag = DeviceTag(save.device);
         const auto settings = m_settings.Current();
         save.bankSharePercent = settings->game.bankSharePercent;
         save.bankPotLimit = settings->game.bankPotLimit;
@@ -256,7 +255,7 @@ Reply Service::GetClock(std::string_view body, FreePlayClock clock, const char* 
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         const std::optional<PlayerRecord> record = m_store.FindPlayer(device);
         Json object = Json::object();
         object[member] = Elapsed(record ? record->clocks[static_cast<std::size_t>(clock)] : std::nullopt, now);
@@ -270,7 +269,7 @@ Reply Service::SetClock(std::string_view body, FreePlayClock clock) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         m_store.SetClock(device, clock, now.seconds, Newcomer(*m_settings.Current(), now));
         reply.body = kOkBody;
     });
@@ -282,7 +281,7 @@ Reply Service::SetFlag(std::string_view body, PlayerFlag flag) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         m_store.SetFlag(device, flag, Newcomer(*m_settings.Current(), now));
         reply.body = kOkBody;
     });
@@ -304,7 +303,7 @@ Reply Service::GetBonusPoint(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         const auto settings = m_settings.Current();
         const std::int64_t balance = m_store.ClaimBonus(device, settings->game.dailyBonus, Newcomer(*settings, now));
         Json object = Json::object();
@@ -319,7 +318,7 @@ Reply Service::GetSlideCount(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         const std::optional<PlayerRecord> record = m_store.FindPlayer(device);
         Json object = Json::object();
         object["sp_count"] = record ? record->slideCount : 0;
@@ -336,7 +335,7 @@ Reply Service::SaveSlideCount(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         m_store.SaveSlideCount(device, count, Newcomer(*m_settings.Current(), now));
         reply.body = kOkBody;
     });
@@ -348,7 +347,7 @@ Reply Service::GetBankCash(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         const std::optional<PlayerRecord> record = m_store.FindPlayer(device);
         Json object = Json::object();
         object["bank_cash"] = record ? record->bankCash : 0;
@@ -366,7 +365,7 @@ Reply Service::AddBankCredits(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(device);
+        reply.deviceTag = DeviceTag(device);
         m_store.BreakBank(device, balance, Newcomer(*m_settings.Current(), now));
         reply.body = kOkBody;
     });
@@ -384,7 +383,7 @@ Reply Service::SaveBuy(std::string_view body) const {
         if (!fields.Ok()) {
             return;
         }
-        reply.devicePrefix = Prefix(purchase.device);
+        reply.deviceTag = DeviceTag(purchase.device);
         m_store.LogPurchase(purchase);
         reply.body = kOkBody;
     });

@@ -19,8 +19,8 @@ enum class Access { Read, Write };
 struct Reply {
     unsigned status = 200;
     std::string body;
-    // The first 8 characters of the device identifier, for the request log.
-    std::string devicePrefix;
+    // The device's tag for the request log (see DeviceTag), never the identifier.
+    std::string deviceTag;
 };
 
 class Service;

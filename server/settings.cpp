@@ -153,6 +153,11 @@ Settings LoadSettingsFile(const std::filesystem::path& file, Settings settings) 
     }
     read.Seconds("server", "read_timeout_seconds", start.readTimeout);
     read.Seconds("server", "idle_timeout_seconds", start.idleTimeout);
+    read.Seconds("server", "first_byte_timeout_seconds", start.firstByteTimeout);
+    read.Unsigned("server", "max_connections_per_address", 1'000'000, start.maxConnectionsPerAddress);
+    if (start.maxConnectionsPerAddress == 0) {
+        read.Fail("server", "max_connections_per_address", "must be at least 1");
+    }
 
     RateLimitSettings& rate = settings.live.rateLimit;
     read.Real("rate_limit", "requests_per_second", 0.0, 1e9, rate.requestsPerSecond);

@@ -61,6 +61,14 @@ struct StartSettings {
     unsigned databasePool = 8;
     std::chrono::seconds readTimeout{10};
     std::chrono::seconds idleTimeout{75};
+    // A new connection must send its first byte within this time. It is short, since a
+    // connection that says nothing holds a descriptor and never meets the rate limit.
+    std::chrono::seconds firstByteTimeout{5};
+    // Open connections one client address may hold; more are refused with 429. Players
+    // behind one shared address each keep a connection or two.
+    unsigned maxConnectionsPerAddress = 256;
+
+    bool operator==(const StartSettings&) const = default;
 };
 
 struct Settings {

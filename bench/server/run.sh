@@ -88,12 +88,14 @@ CONF
 PATH="$PATH:/usr/sbin" nginx -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
 pids+=($!)
 
-# casino-server with the rate limit off (one address makes every request here).
+# casino-server with the rate limit and the per-address cap out of the way: one address
+# makes every request here.
 cat > "$work/casino.toml" <<CONF
 [rate_limit]
 requests_per_second = 0
 [server]
 idle_timeout_seconds = 300
+max_connections_per_address = 100000
 CONF
 build/bench/server/casino-server --listen "127.0.0.1:0" --data-dir "$work/data" \
   --config "$work/casino.toml" > "$work/casino.out" 2> /dev/null &

@@ -2,11 +2,13 @@
 // limits of the HTTP front, the settings reload, restarts and a SIGKILL during writes.
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -70,6 +72,11 @@ struct ScriptCase {
     Fields fields;
     std::vector<std::string> members;
 };
+
+[[maybe_unused]] std::string HeaderOf(const HttpResult& result, const std::string& name) {
+    const auto found = result.headers.find(name);
+    return found == result.headers.end() ? std::string() : found->second;
+}
 
 const std::set<std::string> kTextMembers = {"name", "moreurl", "version", "date", "result"};
 
@@ -420,16 +427,166 @@ HTTP_TEST(SighupReloadsTheSettings) {
 #endif
 
 #ifndef CASINO_TEST_POSTGRES
-HTTP_TEST(TheLogNamesOnlyTheDevicePrefix) {
+HTTP_TEST(TheLogNamesDevicesByAKeyedTag) {
     Start();
-    Post("/Zel/make_device_id2.php", {{"device_uid", "abcdefgh12345678secret"}, {"user_name", "Ann"}});
+    // A short identifier, twice; a long one; and one that shares the long one's start.
+    for (const char* device : {"abc12", "abc12", "abcdefgh12345678secret", "abcdefgh99999999other"}) {
+        ASSERT_EQ(Post("/Zel/make_device_id2.php", {{"device_uid", device}, {"user_name", "Ann"}}).status, 200U);
+    }
     m_server->Stop();
     std::ifstream input(m_server->LogFile());
-    std::stringstream log;
-    log << input.rdbuf();
-    EXPECT_NE(log.str().find("POST /Zel/make_device_id2.php 200"), std::string::npos) << log.str();
-    EXPECT_NE(log.str().find("abcdefgh"), std::string::npos);
-    EXPECT_EQ(log.str().find("abcdefgh1"), std::string::npos) << "the full identifier must not be logged";
+    std::vector<std::string> tags;
+    std::string everything;
+    for (std::string line; std::getline(input, line);) {
+        everything += line + "\n";
+        const std::size_t at = line.find(" device ");
+        if (line.find("POST /Zel/make_device_id2.php 200") != std::string::npos && at != std::string::npos) {
+            tags.push_back(line.substr(at + 8));
+        }
+    }
+    ASSERT_EQ(tags.size(), 4U) << everything;
+    EXPECT_EQ(tags[0], tags[1]) << "the same device shows the same tag within a run";
+    EXPECT_NE(tags[0], tags[2]);
+    EXPECT_NE(tags[2], tags[3]) << "the tag does not come from the identifier's first characters";
+    for (const char* secret : {"abc12", "abcdefgh"}) {
+        EXPECT_EQ(everything.find(secret), std::string::npos) << secret << " must not be logged";
+    }
+}
+#endif
+
+#ifndef CASINO_TEST_POSTGRES
+// A body that the server cannot delimit for sure must not be read as a request of its
+// own: here it would store a balance for another device.
+HTTP_TEST(TransferCodingsThatHideARequestAreRefused) {
+    Start();
+    const std::string hiddenForm = "device_uid=victim&user_name=Eve&game_point=999999&max_win_cash=0&max_win_hit=0";
+    const std::string hidden = "POST /Zel/save_long_point_bank2.php HTTP/1.1\r\nHost: x\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                               std::to_string(hiddenForm.size()) + "\r\n\r\n" + hiddenForm;
+    const struct {
+        const char* version;
+        const char* framing;
+        unsigned status;
+    } cases[] = {
+        {"1.1", "Transfer-Encoding: gzip\r\n", 400},
+        {"1.1", "Transfer-Encoding: xchunked\r\n", 400},
+        {"1.1", "Transfer-Encoding: identity\r\n", 400},
+        {"1.1", "Transfer-Encoding: chunked, gzip\r\n", 400},
+        {"1.1", "Transfer-Encoding: chunked, chunked\r\n", 400},
+        {"1.1", "Transfer-Encoding: \r\n", 400},
+        {"1.1", "Transfer-Encoding: gzip, chunked\r\n", 501},
+        {"1.1", "Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", 501},
+        {"1.1", "Content-Length: 0\r\nTransfer-Encoding: gzip\r\n", 400},
+        {"1.1", "Transfer-Encoding: gzip\r\nContent-Length: 0\r\n", 400},
+        {"1.1", "Transfer-Encoding: chunked\r\nContent-Length: 0\r\n", 400},
+        {"1.0", "Transfer-Encoding: chunked\r\n", 400},
+    };
+    for (const auto& probe : cases) {
+        SCOPED_TRACE(probe.framing);
+        HttpConnection connection(m_server->Port());
+        const HttpResult result = connection.Raw(std::string("POST /Zel/get_point.php HTTP/") + probe.version +
+                                                 "\r\nHost: x\r\n" + probe.framing + "\r\n" + hidden);
+        EXPECT_EQ(result.status, probe.status) << result.body;
+        EXPECT_EQ(HeaderOf(result, "connection"), "close");
+        EXPECT_EQ(connection.Raw("").status, 0U) << "the connection is closed, the hidden request unread";
+    }
+    EXPECT_EQ(Json::parse(Post("/Zel/get_point.php", {{"Device_uid", "victim"}}).body)[0]["point"], 100000)
+        << "nothing was stored for the victim";
+
+    HttpConnection chunked(m_server->Port());
+    const std::string form = "Device_uid=victim";
+    const HttpResult sound = chunked.Raw("POST /Zel/get_point.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+                                         "Content-Type: application/x-www-form-urlencoded\r\n\r\n" +
+                                         fmt::format("{:x}\r\n{}\r\n0\r\n\r\n", form.size(), form));
+    EXPECT_EQ(sound.status, 200U) << "a chunked body alone is fine: " << sound.body;
+    EXPECT_EQ(chunked.Get("/ping").status, 204U) << "and the connection carries on";
+}
+#endif
+
+#ifndef CASINO_TEST_POSTGRES
+// The server runs with few descriptors, so that hundreds of connections stand for the
+// tens of thousands that exhaust a real one.
+HTTP_TEST(OneAddressCannotCrowdOutAnother) {
+    constexpr std::size_t kSilent = 600;
+    if (RaiseDescriptorLimit(kSilent + 200) < kSilent + 200) {
+        GTEST_SKIP() << "this process may not open " << kSilent + 200 << " descriptors";
+    }
+    m_server = std::make_unique<ServerProcess>(
+        ServerProcess::Options{m_folder.Path(), Database(), kNoRateLimit, {}, 512});
+    SilentConnections silent(m_server->Port(), "127.0.0.1", kSilent);
+    std::map<std::string, std::size_t> tally = silent.Tally(std::chrono::seconds(2));
+    EXPECT_EQ(tally["429"], kSilent - 256) << "past the default cap of 256 an address is refused at once";
+    EXPECT_EQ(tally["open"], 256U);
+
+    HttpConnection other(m_server->Port(), "127.0.0.2");
+    EXPECT_EQ(other.Post("/Zel/get_bank_cash.php", "device_uid=abc").status, 200U) << "another address is served";
+    EXPECT_EQ(HttpConnection(m_server->Port()).Get("/ping").status, 429U);
+}
+#endif
+
+#ifndef CASINO_TEST_POSTGRES
+HTTP_TEST(WithEveryConnectionTakenPingIsAnsweredAndTheRestRefusedPolitely) {
+    if (RaiseDescriptorLimit(600) < 600) {
+        GTEST_SKIP() << "this process may not open 600 descriptors";
+    }
+    m_server = std::make_unique<ServerProcess>(ServerProcess::Options{
+        m_folder.Path(), Database(),
+        std::string(kNoRateLimit) + "[server]\nmax_connections_per_address = 100000\nfirst_byte_timeout_seconds = 3\n",
+        {}, 256});
+    // The server logs how many connections its descriptors allow.
+    std::size_t budget = 0;
+    std::size_t reserve = 0;
+    for (int attempt = 0; attempt < 50 && budget == 0; ++attempt) {
+        std::ifstream log(m_server->LogFile());
+        for (std::string line; std::getline(log, line);) {
+            const std::size_t at = line.find("serving up to ");
+            if (at != std::string::npos) {
+                std::sscanf(line.c_str() + at, "serving up to %zu connections, %*u per address, and %zu", &budget,
+                            &reserve);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(budget, 0U);
+    ASSERT_GT(reserve, 0U);
+
+    SilentConnections silent(m_server->Port(), "127.0.0.1", budget);
+    EXPECT_EQ(silent.Tally(std::chrono::milliseconds(300))["open"], budget);
+    {
+        HttpConnection probe(m_server->Port(), "127.0.0.2");
+        EXPECT_EQ(probe.Get("/ping").status, 204U);
+        const HttpResult busy = HttpConnection(m_server->Port(), "127.0.0.2").Post("/Zel/get_bank_cash.php", "device_uid=abc");
+        EXPECT_EQ(busy.status, 503U);
+        EXPECT_EQ(HeaderOf(busy, "retry-after"), "1");
+        EXPECT_EQ(HeaderOf(busy, "connection"), "close");
+    }
+    SilentConnections beyond(m_server->Port(), "127.0.0.3", reserve + 10);
+    EXPECT_EQ(beyond.Tally(std::chrono::milliseconds(500))["503"], 10U) << "past the reserve, refused at once";
+
+    // The first-byte time-out frees the silent connections, and service resumes.
+    EXPECT_EQ(silent.Tally(std::chrono::seconds(6))["closed"], budget);
+    EXPECT_EQ(HttpConnection(m_server->Port(), "127.0.0.2").Post("/Zel/get_bank_cash.php", "device_uid=abc").status, 200U);
+}
+#endif
+
+#ifndef CASINO_TEST_POSTGRES
+// Each address below has a burst of two requests and no refill to speak of.
+HTTP_TEST(SilenceAndRubbishCountAgainstTheRateLimit) {
+    Start("[rate_limit]\nrequests_per_second = 0.001\nburst = 2\n[server]\nfirst_byte_timeout_seconds = 1\n");
+
+    SilentConnections silent(m_server->Port(), "127.0.0.3", 2);
+    EXPECT_EQ(silent.Tally(std::chrono::seconds(4))["closed"], 2U) << "silent connections go after the first-byte time-out";
+    EXPECT_EQ(HttpConnection(m_server->Port(), "127.0.0.3").Get("/ping").status, 429U);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(HttpConnection(m_server->Port(), "127.0.0.4").Raw("THIS IS NOT HTTP\r\n\r\n").status, 400U);
+    }
+    EXPECT_EQ(HttpConnection(m_server->Port(), "127.0.0.4").Get("/ping").status, 429U);
+
+    HttpConnection patient(m_server->Port(), "127.0.0.5");
+    EXPECT_EQ(patient.Get("/ping").status, 204U);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(patient.Get("/ping").status, 204U) << "after a first request the idle time-out applies";
 }
 #endif
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "server/connection_limits.h"
 #include "server/rate_limiter.h"
 #include "server/service.h"
 #include "server/settings.h"
@@ -37,6 +38,8 @@ TEST(SettingsTest, ReadsEverySection) {
 [server]
 listen = "127.0.0.1:9000"
 threads = 3
+first_byte_timeout_seconds = 2
+max_connections_per_address = 40
 [rate_limit]
 requests_per_second = 5
 burst = 7.5
@@ -61,6 +64,8 @@ sale_end = 2027-01-01T00:00:00Z
                                                Settings{});
     EXPECT_EQ(settings.start.listen, "127.0.0.1:9000");
     EXPECT_EQ(settings.start.ioThreads, 3U);
+    EXPECT_EQ(settings.start.firstByteTimeout, std::chrono::seconds(2));
+    EXPECT_EQ(settings.start.maxConnectionsPerAddress, 40U);
     EXPECT_DOUBLE_EQ(settings.live.rateLimit.requestsPerSecond, 5.0);
     EXPECT_DOUBLE_EQ(settings.live.rateLimit.burst, 7.5);
     EXPECT_EQ(settings.live.game.startingBalance, 500);
@@ -87,6 +92,8 @@ TEST(SettingsTest, ErrorsNameTheKey) {
         {"[system]\nsale_end = 2027-01-01T00:00:00\n", "sale_end"},
         {"[system]\nversion = 1000\n", "version"},
         {"[system\n", "settings.toml"},
+        {"[server]\nmax_connections_per_address = 0\n", "max_connections_per_address"},
+        {"[server]\nfirst_byte_timeout_seconds = 0\n", "first_byte_timeout_seconds"},
     };
     const test::TemporaryFolder folder;
     for (const auto& bad : cases) {
@@ -126,6 +133,35 @@ TEST(RateLimiterTest, ARateOfZeroTurnsTheLimitOff) {
     RateLimiter limiter(settings);
     for (int request = 0; request < 1000; ++request) {
         ASSERT_TRUE(limiter.Allow(RateLimiter::Address{}, std::chrono::steady_clock::time_point{}));
+    }
+}
+
+TEST(ConnectionLimitsTest, CapsEachAddressThenKeepsAReserveThenRefuses) {
+    ConnectionLimits limits(ConnectionLimits::Limits{.perAddress = 2, .budget = 3, .reserve = 1});
+    using Admission = ConnectionLimits::Admission;
+    const RateLimiter::Address a{1};
+    const RateLimiter::Address b{2};
+    const RateLimiter::Address c{3};
+    std::vector<ConnectionLimits::Ticket> held;
+    const auto admit = [&](const RateLimiter::Address& address) {
+        held.push_back(limits.Admit(address));
+        return held.back().admission();
+    };
+    EXPECT_EQ(admit(a), Admission::Served);
+    EXPECT_EQ(admit(a), Admission::Served);
+    EXPECT_EQ(admit(a), Admission::AddressFull);
+    EXPECT_EQ(admit(b), Admission::Served);
+    EXPECT_EQ(admit(b), Admission::Reserve) << "the budget of 3 is used up";
+    EXPECT_EQ(admit(c), Admission::ServerFull) << "and so is the reserve";
+    EXPECT_EQ(admit(a), Admission::AddressFull) << "a refusal held no slot";
+
+    held.erase(held.begin()); // one of a's connections closes
+    EXPECT_EQ(admit(c), Admission::Served);
+    EXPECT_EQ(admit(a), Admission::ServerFull) << "a has room again, the server has none";
+    held.clear();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(admit(RateLimiter::Address{static_cast<std::uint8_t>(10 + round)}), Admission::Served)
+            << "every slot came back";
     }
 }
 

@@ -1,6 +1,12 @@
 #include "tests/server/support/server_process.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -34,7 +40,11 @@ struct HttpConnection::State {
     beast::flat_buffer buffer;
 };
 
-HttpConnection::HttpConnection(unsigned short port) : m_state(new State) {
+HttpConnection::HttpConnection(unsigned short port, const std::string& from) : m_state(new State) {
+    m_state->socket.open(tcp::v4());
+    m_state->socket.bind(tcp::endpoint(net::ip::make_address(from), 0));
+    const timeval patience{20, 0};
+    setsockopt(m_state->socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     m_state->socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
 }
 
@@ -119,9 +129,13 @@ std::string FormOf(const std::vector<std::pair<std::string, std::string>>& field
 ServerProcess::ServerProcess(Options options) : m_options(std::move(options)) { Launch(); }
 
 void ServerProcess::Launch() {
-    std::vector<std::string> arguments = {CASINO_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(m_listenPort), "--data-dir",
+    std::vector<std::string> arguments;
+    if (m_options.descriptorLimit != 0) {
+        arguments = {"prlimit", fmt::format("--nofile={0}:{0}", m_options.descriptorLimit), "--"};
+    }
+    arguments.insert(arguments.end(), {CASINO_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(m_listenPort), "--data-dir",
                                           m_options.dataDir.string(), "--pictures", CASINO_PICTURES_DIR, "--threads",
-                                          "2"};
+                                          "2"});
     if (!m_options.database.empty()) {
         arguments.insert(arguments.end(), {"--database", m_options.database});
     }
@@ -168,6 +182,96 @@ HttpResult ServerProcess::Get(const std::string& target) const { return HttpConn
 
 HttpResult ServerProcess::Post(const std::string& target, const std::string& form) const {
     return HttpConnection(m_port).Post(target, form);
+}
+
+SilentConnections::SilentConnections(unsigned short port, const std::string& from, std::size_t count) {
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &target.sin_addr);
+    for (std::size_t index = 0; index < count; ++index) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket < 0) {
+            throw std::runtime_error(fmt::format("socket failed after {} connections", index));
+        }
+        if (bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
+            connect(socket, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+            ::close(socket);
+            throw std::runtime_error(fmt::format("connect failed after {} connections", index));
+        }
+        m_sockets.push_back(socket);
+    }
+    m_seen.resize(m_sockets.size());
+    m_closed.resize(m_sockets.size());
+}
+
+SilentConnections::~SilentConnections() {
+    for (const int socket : m_sockets) {
+        ::close(socket);
+    }
+}
+
+std::map<std::string, std::size_t> SilentConnections::Tally(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto settled = [this](std::size_t index) { return m_closed[index] || m_seen[index].find("\r\n") != std::string::npos; };
+    for (;;) {
+        std::vector<pollfd> waiting;
+        std::vector<std::size_t> which;
+        for (std::size_t index = 0; index < m_sockets.size(); ++index) {
+            if (!settled(index)) {
+                waiting.push_back(pollfd{m_sockets[index], POLLIN, 0});
+                which.push_back(index);
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (waiting.empty() || left.count() <= 0) {
+            break;
+        }
+        if (poll(waiting.data(), waiting.size(), static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        for (std::size_t slot = 0; slot < waiting.size(); ++slot) {
+            if (waiting[slot].revents == 0) {
+                continue;
+            }
+            const std::size_t index = which[slot];
+            char buffer[4096];
+            const ssize_t count = recv(m_sockets[index], buffer, sizeof buffer, MSG_DONTWAIT);
+            if (count > 0) {
+                m_seen[index].append(buffer, static_cast<std::size_t>(count));
+            } else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                m_closed[index] = true;
+            }
+        }
+    }
+    std::map<std::string, std::size_t> tally;
+    for (std::size_t index = 0; index < m_sockets.size(); ++index) {
+        const std::string& seen = m_seen[index];
+        if (seen.starts_with("HTTP/1.1 ") && seen.size() >= 12) {
+            ++tally[seen.substr(9, 3)];
+        } else if (m_closed[index]) {
+            ++tally["closed"];
+        } else {
+            ++tally["open"];
+        }
+    }
+    return tally;
+}
+
+std::size_t RaiseDescriptorLimit(std::size_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
+    }
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = std::min<rlim_t>(wanted, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return static_cast<std::size_t>(limit.rlim_cur);
 }
 
 TemporaryFolder::TemporaryFolder() {

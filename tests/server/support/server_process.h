@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,7 +19,10 @@ struct HttpResult {
 // A keep-alive HTTP/1.1 connection to the server under test.
 class HttpConnection {
 public:
-    explicit HttpConnection(unsigned short port);
+    // From 127.0.0.1, or from another loopback address such as 127.0.0.2. A response
+    // that takes longer than 20 s counts as none (status 0), so a stuck server fails the
+    // test instead of hanging it.
+    explicit HttpConnection(unsigned short port, const std::string& from = "127.0.0.1");
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
@@ -45,6 +49,9 @@ public:
         std::string database;            // empty: SQLite in the data folder
         std::string config;              // TOML text written to DATA/casino-server.toml
         std::vector<std::string> extraArguments;
+        // When not 0, the server runs under this limit of open descriptors (soft and hard),
+        // so that running out of them takes hundreds of connections, not tens of thousands.
+        unsigned descriptorLimit = 0;
     };
 
     explicit ServerProcess(Options options);
@@ -72,6 +79,32 @@ private:
     unsigned short m_port = 0;
     unsigned short m_listenPort = 0;  // 0: a free one
 };
+
+// Connections that connect and never send a byte, as plain sockets (hundreds of them
+// cost no more than their descriptors).
+class SilentConnections {
+public:
+    SilentConnections(unsigned short port, const std::string& from, std::size_t count);
+    ~SilentConnections();
+    SilentConnections(const SilentConnections&) = delete;
+    SilentConnections& operator=(const SilentConnections&) = delete;
+
+    std::size_t Size() const { return m_sockets.size(); }
+
+    // Waits up to `limit` for every connection to be answered or closed, then counts them
+    // by what happened: the status code of the answer ("429", "503", ...), "closed" when
+    // the server closed without a word, "open" when nothing happened yet.
+    std::map<std::string, std::size_t> Tally(std::chrono::milliseconds limit);
+
+private:
+    std::vector<int> m_sockets;
+    std::vector<std::string> m_seen;
+    std::vector<bool> m_closed;
+};
+
+// Raises this process's soft limit of open descriptors towards `wanted` (never past the
+// hard limit) and returns the limit now in force.
+std::size_t RaiseDescriptorLimit(std::size_t wanted);
 
 // A fresh temporary folder, removed with the object.
 class TemporaryFolder {
