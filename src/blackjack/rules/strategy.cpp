@@ -1,0 +1,412 @@
+#include "blackjack/rules/strategy.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace casino::blackjack {
+namespace {
+
+// The memos are kept between questions with the same up card, and dropped before they
+// grow past this many entries.
+constexpr std::size_t MEMO_LIMIT = 2'000'000;
+// The state word of the dealer's odds after the hole card, apart from every hand state.
+constexpr std::uint32_t AFTER_PEEK_STATE = 0xFFFF'FFFFU;
+constexpr std::uint32_t PLAYER_TAG = 1U << 16;
+
+constexpr double NATURAL_PAYS = 1.5;
+
+std::uint32_t HandState(HandValue hand) {
+    return static_cast<std::uint32_t>(hand.total) << 1 | (hand.soft ? 1U : 0U);
+}
+
+int Size(const ShoeCounts& shoe) {
+    int size = 0;
+    for (const int count : shoe) {
+        size += count;
+    }
+    return size;
+}
+
+HandValue FromValue(int value) { return AddCardValue({}, value); }
+
+// The player's result against each final dealer total, for a hand of `total` that stood.
+double ResultAgainst(int total, int outcome) {
+    if (outcome == DEALER_BUST) {
+        return 1.0;
+    }
+    const int dealerTotal = 17 + outcome;
+    return total > dealerTotal ? 1.0 : (total == dealerTotal ? 0.0 : -1.0);
+}
+
+} // namespace
+
+ShoeCounts CountCards(std::span<const CardData> cards) {
+    ShoeCounts counts{};
+    for (const CardData card : cards) {
+        ++counts[static_cast<std::size_t>(ValueIndex(card.GetValue()))];
+    }
+    return counts;
+}
+
+ShoeCounts FullShoe(int deckCount) {
+    ShoeCounts counts{};
+    counts.fill(4 * deckCount);
+    counts[VALUE_COUNT - 1] = 16 * deckCount;
+    return counts;
+}
+
+const char* MoveName(Move move) {
+    switch (move) {
+    case Move::Stand:
+        return "STAND";
+    case Move::Hit:
+        return "HIT";
+    case Move::Double:
+        return "DOUBLE";
+    case Move::Split:
+        return "SPLIT";
+    case Move::Insurance:
+        return "INSURANCE";
+    case Move::NoInsurance:
+        return "NO INSURANCE";
+    case Move::EvenMoney:
+        return "EVEN MONEY";
+    case Move::NoEvenMoney:
+        return "NO EVEN MONEY";
+    }
+    return "";
+}
+
+double Advice::Cost(Move move) const {
+    for (const MoveValue& entry : Moves()) {
+        if (entry.move == move) {
+            return Best().value - entry.value;
+        }
+    }
+    return 0.0;
+}
+
+std::size_t StrategyEngine::KeyHash::operator()(const Key& key) const noexcept {
+    std::uint64_t mixed = key.shoe ^ (static_cast<std::uint64_t>(key.state) * 0x9E3779B97F4A7C15ULL);
+    mixed ^= mixed >> 31;
+    mixed *= 0xBF58476D1CE4E5B9ULL;
+    mixed ^= mixed >> 29;
+    return static_cast<std::size_t>(mixed);
+}
+
+StrategyEngine::StrategyEngine() {
+    m_dealerMemo.reserve(1 << 16);
+    m_playerMemo.reserve(1 << 12);
+}
+
+std::uint64_t StrategyEngine::PackShoe(const ShoeCounts& shoe) {
+    // Six bits for each count and seven for the tens hold up to seven decks.
+    std::uint64_t packed = 0;
+    for (int index = 0; index < VALUE_COUNT - 1; ++index) {
+        assert(shoe[static_cast<std::size_t>(index)] < 64 && "StrategyEngine: more than 15 decks");
+        packed = packed << 6 | static_cast<std::uint64_t>(shoe[static_cast<std::size_t>(index)]);
+    }
+    assert(shoe[VALUE_COUNT - 1] < 128 && "StrategyEngine: more than 7 decks");
+    return packed << 7 | static_cast<std::uint64_t>(shoe[VALUE_COUNT - 1]);
+}
+
+void StrategyEngine::Prepare(int upValue) {
+    if (upValue != m_upValue || m_dealerMemo.size() + m_playerMemo.size() > MEMO_LIMIT) {
+        m_dealerMemo.clear();
+        m_playerMemo.clear();
+        m_upValue = upValue;
+    }
+}
+
+void StrategyEngine::ClearMemo() {
+    m_dealerMemo.clear();
+    m_playerMemo.clear();
+    m_upValue = 0;
+}
+
+// --- The dealer ---------------------------------------------------------------------------
+
+const StrategyEngine::Distribution& StrategyEngine::DealerFrom(ShoeCounts& shoe, int shoeSize, HandValue dealer) {
+    static const std::array<Distribution, DEALER_OUTCOMES> ENDED = [] {
+        std::array<Distribution, DEALER_OUTCOMES> ended{};
+        for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
+            ended[static_cast<std::size_t>(outcome)][static_cast<std::size_t>(outcome)] = 1.0;
+        }
+        return ended;
+    }();
+    if (IsBust(dealer)) {
+        return ENDED[DEALER_BUST];
+    }
+    if (DealerIsEnded(dealer)) {
+        return ENDED[static_cast<std::size_t>(dealer.total - 17)];
+    }
+    const Key key{PackShoe(shoe), HandState(dealer)};
+    if (const auto found = m_dealerMemo.find(key); found != m_dealerMemo.end()) {
+        return found->second;
+    }
+    Distribution odds{};
+    for (int index = 0; index < VALUE_COUNT; ++index) {
+        int& count = shoe[static_cast<std::size_t>(index)];
+        if (count == 0) {
+            continue;
+        }
+        const double chance = static_cast<double>(count) / shoeSize;
+        --count;
+        const Distribution& next = DealerFrom(shoe, shoeSize - 1, AddCardValue(dealer, index + 1));
+        ++count;
+        for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
+            odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
+        }
+    }
+    return m_dealerMemo.emplace(key, odds).first->second;
+}
+
+double StrategyEngine::HoleAllowedChance(const ShoeCounts& shoe, int shoeSize) const {
+    if (!m_naturalsRuledOut) {
+        return 1.0;
+    }
+    if (m_upValue == 1) {
+        return 1.0 - static_cast<double>(shoe[VALUE_COUNT - 1]) / shoeSize;
+    }
+    if (m_upValue == 10) {
+        return 1.0 - static_cast<double>(shoe[0]) / shoeSize;
+    }
+    return 1.0;
+}
+
+const StrategyEngine::Distribution& StrategyEngine::DealerAfterPeek(ShoeCounts& shoe, int shoeSize) {
+    const Key key{PackShoe(shoe), AFTER_PEEK_STATE};
+    if (const auto found = m_dealerMemo.find(key); found != m_dealerMemo.end()) {
+        return found->second;
+    }
+    const HandValue up = FromValue(m_upValue);
+    Distribution odds{};
+    for (int index = 0; index < VALUE_COUNT; ++index) {
+        int& count = shoe[static_cast<std::size_t>(index)];
+        const HandValue withHole = AddCardValue(up, index + 1);
+        if (count == 0 || (m_naturalsRuledOut && withHole.total == BLACKJACK)) {
+            continue;
+        }
+        const double chance = static_cast<double>(count) / shoeSize;
+        --count;
+        const Distribution& next = DealerFrom(shoe, shoeSize - 1, withHole);
+        ++count;
+        for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
+            odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
+        }
+    }
+    return m_dealerMemo.emplace(key, odds).first->second;
+}
+
+DealerOdds StrategyEngine::DealerFinalOdds(int upValue, const ShoeCounts& shoe, Naturals naturals) {
+    ClearMemo();
+    m_upValue = upValue;
+    m_naturalsRuledOut = true;
+    ShoeCounts working = shoe;
+    const int size = Size(working);
+    const double allowed = HoleAllowedChance(working, size);
+    const Distribution& after = DealerAfterPeek(working, size);
+    DealerOdds odds;
+    for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
+        const double chance = after[static_cast<std::size_t>(outcome)];
+        odds.final[static_cast<std::size_t>(outcome)] = naturals == Naturals::RuledOut ? chance / allowed : chance;
+    }
+    if (naturals == Naturals::Possible) {
+        odds.natural = 1.0 - allowed;
+    }
+    ClearMemo();
+    return odds;
+}
+
+// --- The player ---------------------------------------------------------------------------
+//
+// Every value below is the expected result times the chance that the hole card holds no
+// natural, given the cards drawn so far. The player decides knowing those cards, and the
+// chance is the same for each move at a node, so comparing these weighted values picks
+// the same move as comparing the true ones; Evaluate divides by the root's chance.
+
+double StrategyEngine::StandValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
+    if (IsBust(hand)) {
+        return -HoleAllowedChance(shoe, shoeSize);
+    }
+    const Distribution& dealer = DealerAfterPeek(shoe, shoeSize);
+    double value = 0.0;
+    for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
+        value += dealer[static_cast<std::size_t>(outcome)] * ResultAgainst(hand.total, outcome);
+    }
+    return value;
+}
+
+double StrategyEngine::HitValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
+    double value = 0.0;
+    for (int index = 0; index < VALUE_COUNT; ++index) {
+        int& count = shoe[static_cast<std::size_t>(index)];
+        if (count == 0) {
+            continue;
+        }
+        const double chance = static_cast<double>(count) / shoeSize;
+        --count;
+        value += chance * BestValue(shoe, shoeSize - 1, AddCardValue(hand, index + 1));
+        ++count;
+    }
+    return value;
+}
+
+double StrategyEngine::BestValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
+    if (hand.total >= BLACKJACK) {
+        return StandValue(shoe, shoeSize, hand);
+    }
+    const Key key{PackShoe(shoe), PLAYER_TAG | HandState(hand)};
+    if (const auto found = m_playerMemo.find(key); found != m_playerMemo.end()) {
+        return found->second;
+    }
+    const double value = std::max(StandValue(shoe, shoeSize, hand), HitValue(shoe, shoeSize, hand));
+    m_playerMemo.emplace(key, value);
+    return value;
+}
+
+double StrategyEngine::DoubleValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
+    double value = 0.0;
+    for (int index = 0; index < VALUE_COUNT; ++index) {
+        int& count = shoe[static_cast<std::size_t>(index)];
+        if (count == 0) {
+            continue;
+        }
+        const double chance = static_cast<double>(count) / shoeSize;
+        --count;
+        value += chance * StandValue(shoe, shoeSize - 1, AddCardValue(hand, index + 1));
+        ++count;
+    }
+    return 2.0 * value;
+}
+
+double StrategyEngine::BestTwoCardValue(ShoeCounts& shoe, int shoeSize, HandValue hand, bool canDouble,
+                                        bool natural) {
+    if (natural) {
+        // The dealer has been checked and holds no natural, so a natural wins 3:2.
+        return NATURAL_PAYS * HoleAllowedChance(shoe, shoeSize);
+    }
+    double best = BestValue(shoe, shoeSize, hand);
+    if (canDouble) {
+        best = std::max(best, DoubleValue(shoe, shoeSize, hand));
+    }
+    return best;
+}
+
+double StrategyEngine::SplitHandValue(ShoeCounts& shoe, int shoeSize, int pairValue) {
+    // Each split hand starts from one card of the pair and draws its second; a double is
+    // allowed after the split, and the table pays a split ace and ten as a natural. The
+    // two hands are valued alike, each from the shoe as it stands at the split.
+    const HandValue start = FromValue(pairValue);
+    double value = 0.0;
+    for (int index = 0; index < VALUE_COUNT; ++index) {
+        int& count = shoe[static_cast<std::size_t>(index)];
+        if (count == 0) {
+            continue;
+        }
+        const double chance = static_cast<double>(count) / shoeSize;
+        --count;
+        const HandValue hand = AddCardValue(start, index + 1);
+        const bool canDouble = hand.total >= DOUBLE_MIN_TOTAL && hand.total <= DOUBLE_MAX_TOTAL;
+        value += chance * BestTwoCardValue(shoe, shoeSize - 1, hand, canDouble, hand.total == BLACKJACK);
+        ++count;
+    }
+    return value;
+}
+
+Advice StrategyEngine::Evaluate(const Situation& situation) {
+    Prepare(situation.dealerUpValue);
+    m_naturalsRuledOut = true;
+    ShoeCounts shoe = situation.unseen;
+    const int size = Size(shoe);
+    const HandValue hand = blackjack::Evaluate(situation.hand);
+    const double allowed = HoleAllowedChance(shoe, size);
+
+    Advice advice;
+    const auto add = [&advice](Move move, double value) {
+        advice.moves[static_cast<std::size_t>(advice.count++)] = {move, value};
+    };
+
+    // The weighted values of the moves, before the dealer's natural is taken into account.
+    std::array<MoveValue, 4> play{};
+    int playCount = 0;
+    const auto addPlay = [&play, &playCount](Move move, double value) {
+        play[static_cast<std::size_t>(playCount++)] = {move, value};
+    };
+    const bool natural = situation.hand.size() == 2 && hand.total == BLACKJACK;
+    if (!natural) {
+        addPlay(Move::Stand, StandValue(shoe, size, hand));
+        if (hand.total < BLACKJACK) {
+            addPlay(Move::Hit, HitValue(shoe, size, hand));
+        }
+        if (situation.canDouble) {
+            addPlay(Move::Double, DoubleValue(shoe, size, hand));
+        }
+        if (situation.canSplit && situation.hand.size() == 2 && !situation.splitHand) {
+            addPlay(Move::Split, 2.0 * SplitHandValue(shoe, size, situation.hand[0].GetValue()));
+        }
+    }
+
+    if (situation.insuranceQuestion && situation.dealerUpValue == 1) {
+        // Before the check: the dealer has a natural with the chance of a ten in the hole.
+        const double ten = static_cast<double>(shoe[VALUE_COUNT - 1]) / size;
+        if (natural) {
+            add(Move::EvenMoney, 1.0);
+            add(Move::NoEvenMoney, NATURAL_PAYS * (1.0 - ten));
+        } else {
+            double best = play[0].value;
+            for (int index = 1; index < playCount; ++index) {
+                best = std::max(best, play[static_cast<std::size_t>(index)].value);
+            }
+            const double declined = -ten + best;
+            // Insurance stakes half the bet and wins twice that against a natural.
+            add(Move::Insurance, declined + 1.5 * ten - 0.5);
+            add(Move::NoInsurance, declined);
+        }
+    } else if (natural) {
+        add(Move::Stand, NATURAL_PAYS);
+    } else {
+        for (int index = 0; index < playCount; ++index) {
+            const MoveValue& move = play[static_cast<std::size_t>(index)];
+            add(move.move, move.value / allowed);
+        }
+    }
+    std::stable_sort(advice.moves.begin(), advice.moves.begin() + advice.count,
+                     [](const MoveValue& left, const MoveValue& right) { return left.value > right.value; });
+    return advice;
+}
+
+double StrategyEngine::RoundValue(CardData first, CardData second, int dealerUpValue, ShoeCounts shoe,
+                                  Move firstMove) {
+    Prepare(dealerUpValue);
+    m_naturalsRuledOut = true;
+    for (const int value : {first.GetValue(), second.GetValue(), dealerUpValue}) {
+        assert(shoe[static_cast<std::size_t>(ValueIndex(value))] > 0 && "RoundValue: the shoe lacks a dealt card");
+        --shoe[static_cast<std::size_t>(ValueIndex(value))];
+    }
+    const int size = Size(shoe);
+    const double dealerNatural = 1.0 - HoleAllowedChance(shoe, size);
+    const std::array<CardData, 2> cards{first, second};
+    const HandValue hand = blackjack::Evaluate(cards);
+    if (hand.total == BLACKJACK) {
+        return NATURAL_PAYS * (1.0 - dealerNatural);
+    }
+    double value = 0.0;
+    switch (firstMove) {
+    case Move::Hit:
+        value = HitValue(shoe, size, hand);
+        break;
+    case Move::Double:
+        value = DoubleValue(shoe, size, hand);
+        break;
+    case Move::Split:
+        value = 2.0 * SplitHandValue(shoe, size, first.GetValue());
+        break;
+    default:
+        value = StandValue(shoe, size, hand);
+        break;
+    }
+    return -dealerNatural + value;
+}
+
+} // namespace casino::blackjack
