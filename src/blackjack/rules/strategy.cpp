@@ -14,6 +14,7 @@ constexpr std::uint32_t AFTER_PEEK_STATE = 0xFFFF'FFFFU;
 constexpr std::uint32_t PLAYER_TAG = 1U << 16;
 
 constexpr double NATURAL_PAYS = 1.5;
+constexpr int DIRECT_FROM_HARD = 14;
 
 std::uint32_t HandState(HandValue hand) {
     return static_cast<std::uint32_t>(hand.total) << 1 | (hand.soft ? 1U : 0U);
@@ -25,6 +26,11 @@ int Size(const ShoeCounts& shoe) {
         size += count;
     }
     return size;
+}
+
+// What one card of a value index weighs in the packed shoe (see PackShoe).
+constexpr std::uint64_t PackUnit(int index) {
+    return index == VALUE_COUNT - 1 ? 1ULL : 1ULL << (7 + 6 * (VALUE_COUNT - 2 - index));
 }
 
 HandValue FromValue(int value) { return AddCardValue({}, value); }
@@ -86,18 +92,7 @@ double Advice::Cost(Move move) const {
     return 0.0;
 }
 
-std::size_t StrategyEngine::KeyHash::operator()(const Key& key) const noexcept {
-    std::uint64_t mixed = key.shoe ^ (static_cast<std::uint64_t>(key.state) * 0x9E3779B97F4A7C15ULL);
-    mixed ^= mixed >> 31;
-    mixed *= 0xBF58476D1CE4E5B9ULL;
-    mixed ^= mixed >> 29;
-    return static_cast<std::size_t>(mixed);
-}
-
-StrategyEngine::StrategyEngine() {
-    m_dealerMemo.reserve(1 << 16);
-    m_playerMemo.reserve(1 << 12);
-}
+StrategyEngine::StrategyEngine() = default;
 
 std::uint64_t StrategyEngine::PackShoe(const ShoeCounts& shoe) {
     // Six bits for each count and seven for the tens hold up to seven decks.
@@ -111,22 +106,22 @@ std::uint64_t StrategyEngine::PackShoe(const ShoeCounts& shoe) {
 }
 
 void StrategyEngine::Prepare(int upValue) {
-    if (upValue != m_upValue || m_dealerMemo.size() + m_playerMemo.size() > MEMO_LIMIT) {
-        m_dealerMemo.clear();
-        m_playerMemo.clear();
+    if (upValue != m_upValue || m_dealerMemo.Size() + m_playerMemo.Size() > MEMO_LIMIT) {
+        m_dealerMemo.Clear();
+        m_playerMemo.Clear();
         m_upValue = upValue;
     }
 }
 
 void StrategyEngine::ClearMemo() {
-    m_dealerMemo.clear();
-    m_playerMemo.clear();
+    m_dealerMemo.Clear();
+    m_playerMemo.Clear();
     m_upValue = 0;
 }
 
 // --- The dealer ---------------------------------------------------------------------------
 
-const StrategyEngine::Distribution& StrategyEngine::DealerFrom(ShoeCounts& shoe, int shoeSize, HandValue dealer) {
+StrategyEngine::Distribution StrategyEngine::DealerFrom(ShoeCounts& shoe, int shoeSize, HandValue dealer) {
     static const std::array<Distribution, DEALER_OUTCOMES> ENDED = [] {
         std::array<Distribution, DEALER_OUTCOMES> ended{};
         for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
@@ -140,9 +135,12 @@ const StrategyEngine::Distribution& StrategyEngine::DealerFrom(ShoeCounts& shoe,
     if (DealerIsEnded(dealer)) {
         return ENDED[static_cast<std::size_t>(dealer.total - 17)];
     }
-    const Key key{PackShoe(shoe), HandState(dealer)};
-    if (const auto found = m_dealerMemo.find(key); found != m_dealerMemo.end()) {
-        return found->second;
+    if (!dealer.soft && dealer.total >= DIRECT_FROM_HARD) {
+        return DealerDirect(shoe, shoeSize, dealer.total);
+    }
+    const std::uint32_t state = HandState(dealer);
+    if (const Distribution* found = m_dealerMemo.Find(m_packed, state)) {
+        return *found;
     }
     Distribution odds{};
     for (int index = 0; index < VALUE_COUNT; ++index) {
@@ -152,13 +150,43 @@ const StrategyEngine::Distribution& StrategyEngine::DealerFrom(ShoeCounts& shoe,
         }
         const double chance = static_cast<double>(count) / shoeSize;
         --count;
-        const Distribution& next = DealerFrom(shoe, shoeSize - 1, AddCardValue(dealer, index + 1));
+        m_packed -= PackUnit(index);
+        const Distribution next = DealerFrom(shoe, shoeSize - 1, AddCardValue(dealer, index + 1));
         ++count;
+        m_packed += PackUnit(index);
         for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
             odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
         }
     }
-    return m_dealerMemo.emplace(key, odds).first->second;
+    m_dealerMemo.Insert(m_packed, state, odds);
+    return odds;
+}
+
+// A hard total this high ends within a few cards, and walking those few is quicker than
+// looking the state up in the memo.
+StrategyEngine::Distribution StrategyEngine::DealerDirect(ShoeCounts& shoe, int shoeSize, int hardTotal) {
+    Distribution odds{};
+    for (int index = 0; index < VALUE_COUNT; ++index) {
+        int& count = shoe[static_cast<std::size_t>(index)];
+        if (count == 0) {
+            continue;
+        }
+        const double chance = static_cast<double>(count) / shoeSize;
+        const int total = hardTotal + index + 1;
+        if (total > BLACKJACK) {
+            odds[DEALER_BUST] += chance;
+        } else if (total > DEALER_DRAWS_TO) {
+            odds[static_cast<std::size_t>(total - 17)] += chance;
+        } else {
+            --count;
+            const Distribution next = DealerDirect(shoe, shoeSize - 1, total);
+            ++count;
+            for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
+                odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
+            }
+        }
+    }
+    return odds;
 }
 
 double StrategyEngine::HoleAllowedChance(const ShoeCounts& shoe, int shoeSize) const {
@@ -174,10 +202,10 @@ double StrategyEngine::HoleAllowedChance(const ShoeCounts& shoe, int shoeSize) c
     return 1.0;
 }
 
-const StrategyEngine::Distribution& StrategyEngine::DealerAfterPeek(ShoeCounts& shoe, int shoeSize) {
-    const Key key{PackShoe(shoe), AFTER_PEEK_STATE};
-    if (const auto found = m_dealerMemo.find(key); found != m_dealerMemo.end()) {
-        return found->second;
+StrategyEngine::Distribution StrategyEngine::DealerAfterPeek(ShoeCounts& shoe, int shoeSize) {
+    const std::uint32_t state = AFTER_PEEK_STATE;
+    if (const Distribution* found = m_dealerMemo.Find(m_packed, state)) {
+        return *found;
     }
     const HandValue up = FromValue(m_upValue);
     Distribution odds{};
@@ -189,13 +217,16 @@ const StrategyEngine::Distribution& StrategyEngine::DealerAfterPeek(ShoeCounts& 
         }
         const double chance = static_cast<double>(count) / shoeSize;
         --count;
-        const Distribution& next = DealerFrom(shoe, shoeSize - 1, withHole);
+        m_packed -= PackUnit(index);
+        const Distribution next = DealerFrom(shoe, shoeSize - 1, withHole);
         ++count;
+        m_packed += PackUnit(index);
         for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
             odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
         }
     }
-    return m_dealerMemo.emplace(key, odds).first->second;
+    m_dealerMemo.Insert(m_packed, state, odds);
+    return odds;
 }
 
 DealerOdds StrategyEngine::DealerFinalOdds(int upValue, const ShoeCounts& shoe, Naturals naturals) {
@@ -204,8 +235,9 @@ DealerOdds StrategyEngine::DealerFinalOdds(int upValue, const ShoeCounts& shoe, 
     m_naturalsRuledOut = true;
     ShoeCounts working = shoe;
     const int size = Size(working);
+    m_packed = PackShoe(working);
     const double allowed = HoleAllowedChance(working, size);
-    const Distribution& after = DealerAfterPeek(working, size);
+    const Distribution after = DealerAfterPeek(working, size);
     DealerOdds odds;
     for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
         const double chance = after[static_cast<std::size_t>(outcome)];
@@ -229,7 +261,7 @@ double StrategyEngine::StandValue(ShoeCounts& shoe, int shoeSize, HandValue hand
     if (IsBust(hand)) {
         return -HoleAllowedChance(shoe, shoeSize);
     }
-    const Distribution& dealer = DealerAfterPeek(shoe, shoeSize);
+    const Distribution dealer = DealerAfterPeek(shoe, shoeSize);
     double value = 0.0;
     for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
         value += dealer[static_cast<std::size_t>(outcome)] * ResultAgainst(hand.total, outcome);
@@ -246,8 +278,10 @@ double StrategyEngine::HitValue(ShoeCounts& shoe, int shoeSize, HandValue hand) 
         }
         const double chance = static_cast<double>(count) / shoeSize;
         --count;
+        m_packed -= PackUnit(index);
         value += chance * BestValue(shoe, shoeSize - 1, AddCardValue(hand, index + 1));
         ++count;
+        m_packed += PackUnit(index);
     }
     return value;
 }
@@ -256,12 +290,12 @@ double StrategyEngine::BestValue(ShoeCounts& shoe, int shoeSize, HandValue hand)
     if (hand.total >= BLACKJACK) {
         return StandValue(shoe, shoeSize, hand);
     }
-    const Key key{PackShoe(shoe), PLAYER_TAG | HandState(hand)};
-    if (const auto found = m_playerMemo.find(key); found != m_playerMemo.end()) {
-        return found->second;
+    const std::uint32_t state = PLAYER_TAG | HandState(hand);
+    if (const double* found = m_playerMemo.Find(m_packed, state)) {
+        return *found;
     }
     const double value = std::max(StandValue(shoe, shoeSize, hand), HitValue(shoe, shoeSize, hand));
-    m_playerMemo.emplace(key, value);
+    m_playerMemo.Insert(m_packed, state, value);
     return value;
 }
 
@@ -274,8 +308,10 @@ double StrategyEngine::DoubleValue(ShoeCounts& shoe, int shoeSize, HandValue han
         }
         const double chance = static_cast<double>(count) / shoeSize;
         --count;
+        m_packed -= PackUnit(index);
         value += chance * StandValue(shoe, shoeSize - 1, AddCardValue(hand, index + 1));
         ++count;
+        m_packed += PackUnit(index);
     }
     return 2.0 * value;
 }
@@ -306,10 +342,12 @@ double StrategyEngine::SplitHandValue(ShoeCounts& shoe, int shoeSize, int pairVa
         }
         const double chance = static_cast<double>(count) / shoeSize;
         --count;
+        m_packed -= PackUnit(index);
         const HandValue hand = AddCardValue(start, index + 1);
         const bool canDouble = hand.total >= DOUBLE_MIN_TOTAL && hand.total <= DOUBLE_MAX_TOTAL;
         value += chance * BestTwoCardValue(shoe, shoeSize - 1, hand, canDouble, hand.total == BLACKJACK);
         ++count;
+        m_packed += PackUnit(index);
     }
     return value;
 }
@@ -319,6 +357,7 @@ Advice StrategyEngine::Evaluate(const Situation& situation) {
     m_naturalsRuledOut = true;
     ShoeCounts shoe = situation.unseen;
     const int size = Size(shoe);
+    m_packed = PackShoe(shoe);
     const HandValue hand = blackjack::Evaluate(situation.hand);
     const double allowed = HoleAllowedChance(shoe, size);
 
@@ -385,6 +424,7 @@ double StrategyEngine::RoundValue(CardData first, CardData second, int dealerUpV
         --shoe[static_cast<std::size_t>(ValueIndex(value))];
     }
     const int size = Size(shoe);
+    m_packed = PackShoe(shoe);
     const double dealerNatural = 1.0 - HoleAllowedChance(shoe, size);
     const std::array<CardData, 2> cards{first, second};
     const HandValue hand = blackjack::Evaluate(cards);

@@ -13,9 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 
 #include "blackjack/rules/card_data.h"
+#include "blackjack/rules/flat_memo.h"
 #include "blackjack/rules/hand_value.h"
 
 namespace casino::blackjack {
@@ -93,22 +93,15 @@ public:
     double RoundValue(CardData first, CardData second, int dealerUpValue, ShoeCounts shoe, Move firstMove);
 
 private:
-    struct Key {
-        std::uint64_t shoe;
-        std::uint32_t state;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept;
-    };
     using Distribution = std::array<double, DEALER_OUTCOMES>;
 
     void Prepare(int upValue);
     // Odds of the dealer's final totals from a hand that already holds its hole card.
-    const Distribution& DealerFrom(ShoeCounts& shoe, int shoeSize, HandValue dealer);
+    Distribution DealerFrom(ShoeCounts& shoe, int shoeSize, HandValue dealer);
     // The dealer's odds after the hole card, weighted by the chance that the hole card
     // is allowed (no natural): these sum to that chance, not to 1.
-    const Distribution& DealerAfterPeek(ShoeCounts& shoe, int shoeSize);
+    Distribution DealerDirect(ShoeCounts& shoe, int shoeSize, int hardTotal);
+    Distribution DealerAfterPeek(ShoeCounts& shoe, int shoeSize);
     double HoleAllowedChance(const ShoeCounts& shoe, int shoeSize) const;
 
     double StandValue(ShoeCounts& shoe, int shoeSize, HandValue hand);
@@ -124,8 +117,11 @@ private:
 
     int m_upValue = 0;
     bool m_naturalsRuledOut = true;
-    std::unordered_map<Key, Distribution, KeyHash> m_dealerMemo;
-    std::unordered_map<Key, double, KeyHash> m_playerMemo;
+    // The packed form of the shoe being walked, kept in step with every card taken out
+    // and put back, so that no memo lookup packs the shoe anew.
+    std::uint64_t m_packed = 0;
+    FlatMemo<Distribution> m_dealerMemo{1 << 17};
+    FlatMemo<double> m_playerMemo{1 << 12};
 };
 
 } // namespace casino::blackjack
