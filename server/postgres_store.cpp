@@ -72,7 +72,9 @@ constexpr StatementText kStatements[] = {
     {"ranking", "SELECT user_name, balance, updated FROM players ORDER BY balance DESC, updated ASC LIMIT $1"},
     {"purchases",
      "SELECT user_name, balance, buy_name, buy_price, created FROM purchases WHERE device_uid = $1 ORDER BY id"},
-    {"register", CASINO_INSERT_PLAYER "ON CONFLICT (device_uid) DO UPDATE SET user_name = excluded.user_name"},
+    // A known device keeps its record, name included; only save_name_only renames.
+    {"register", CASINO_INSERT_PLAYER "ON CONFLICT (device_uid) DO NOTHING"},
+    {"save_name", CASINO_INSERT_PLAYER "ON CONFLICT (device_uid) DO UPDATE SET user_name = excluded.user_name"},
     {"save_balance",
      "INSERT INTO players (device_uid, user_name, balance, bonus_day, created, updated, max_win_cash, "
      "max_win_hit) VALUES ($1, $2, $3, $4, $5, $5, $6, $7) "
@@ -305,7 +307,7 @@ public:
     }
 
     void Register(const std::string& device, const NewPlayer& player) override { Upsert("register", device, player); }
-    void SaveName(const std::string& device, const NewPlayer& player) override { Upsert("register", device, player); }
+    void SaveName(const std::string& device, const NewPlayer& player) override { Upsert("save_name", device, player); }
 
     void SaveBalance(const BalanceSave& save, const NewPlayer& player) override {
         Run([&](pqxx::nontransaction& work) {

@@ -94,8 +94,8 @@ constexpr const char* kStatementText[kStatementCount] = {
     "SELECT user_name, balance, updated FROM players ORDER BY balance DESC, updated ASC LIMIT ?1",
     // kPurchases
     "SELECT user_name, balance, buy_name, buy_price, created FROM purchases WHERE device_uid = ?1 ORDER BY id",
-    // kRegister
-    CASINO_INSERT_PLAYER "ON CONFLICT (device_uid) DO UPDATE SET user_name = excluded.user_name",
+    // kRegister: a known device keeps its record, name included; only save_name_only renames.
+    CASINO_INSERT_PLAYER "ON CONFLICT (device_uid) DO NOTHING",
     // kSaveName
     CASINO_INSERT_PLAYER "ON CONFLICT (device_uid) DO UPDATE SET user_name = excluded.user_name",
     // kSaveBalance: ?6 max win cash, ?7 max win hit, ?8 share percent, ?9 pot limit.

@@ -114,7 +114,7 @@ public:
     virtual std::vector<RankRow> Ranking(std::size_t limit) = 0;
     virtual std::vector<PurchaseRow> Purchases(const std::string& device) = 0;
 
-    // Creates the record, or renames a known one.
+    // Creates the record of a new device; a known one is left as it is, name included.
     virtual void Register(const std::string& device, const NewPlayer& player) = 0;
     virtual void SaveName(const std::string& device, const NewPlayer& player) = 0;
     virtual void SaveBalance(const BalanceSave& save, const NewPlayer& player) = 0;

@@ -55,6 +55,32 @@ TEST_F(MoneyEndToEndTest, RoundsPlayedWhileTheServerIsDownReachItWhenItIsBack) {
     EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(offline, MoneyStyle::DollarsWithSign));
 }
 
+TEST_F(MoneyEndToEndTest, AStakeOpenInTheDoubleUpWhenLeavingReachesTheServer) {
+    WaitForTheLobbySync();
+    EnterTable();
+    PlayRound();
+    const std::int64_t before = SettledBalance();
+    // A win of $5.00 taken into the double-up, as its button does after a paying hand.
+    Table()->m_CurrentWinCash = 500;
+    Table()->DoubleUpButtonClicked();
+    ASSERT_TRUE(Shown("m_DoubleUpPanel"));
+    ASSERT_EQ(SettledBalance(), before - 500);
+    ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
+    EXPECT_EQ(CommonMgr::Instance().Cash(), before);
+    EXPECT_TRUE(WaitFor([&] { return ServerBalance() == before; })) << "the server holds " << ServerBalance();
+}
+
+TEST_F(MoneyEndToEndTest, ANewDataFolderTakesTheNameTheServerKeeps) {
+    const std::string device = Platform::Instance().Device().DeviceIdentifier();
+    ASSERT_EQ(m_server->Post("/Zel/save_name_only.php", test::FormOf({{"device_uid", device}, {"user_name", "Ann"}})).status,
+              200U);
+    WaitForTheLobbySync();
+    EXPECT_EQ(CommonMgr::Instance().USER_NAME, "Ann");
+    EXPECT_EQ(TextOf("m_TextName"), "Ann");
+    const test::HttpResult record = m_server->Post("/Zel/get_point.php", test::FormOf({{"Device_uid", device}}));
+    EXPECT_NE(record.body.find("\"name\":\"Ann\""), std::string::npos) << record.body;
+}
+
 class RateLimitedEndToEndTest : public MoneyEndToEndTest {
 protected:
     std::string ServerConfig() const override { return "[rate_limit]\nrequests_per_second = 2\nburst = 12\n"; }

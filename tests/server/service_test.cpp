@@ -131,12 +131,13 @@ STORE_TEST(NewDeviceGetsTheWelcomeRecordWithEveryPlayerMember) {
     EXPECT_GE(player["time_slide"].get<std::int64_t>(), 18000);
 }
 
-STORE_TEST(KnownDeviceKeepsItsRecordAndTakesTheNewName) {
+STORE_TEST(KnownDeviceKeepsItsRecordAndItsName) {
+    // A new data folder on the same machine registers again with the default name.
     Register("device-1", "Ann");
     SaveBalance("device-1", 55555, "Ann");
-    Register("device-1", "Annie");
+    Register("device-1", "PLAYER");
     const Json player = Player("device-1");
-    EXPECT_EQ(player["name"], "Annie");
+    EXPECT_EQ(player["name"], "Ann");
     EXPECT_EQ(player["point"], 55555);
 }
 

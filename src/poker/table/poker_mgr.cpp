@@ -380,11 +380,7 @@ void PokerMgr::RefuseForFunds() {
 
 void PokerMgr::PlayByOnInternet() {
     CommonMgr& store = CommonMgr::Instance();
-    if (m_currentCash != m_lastCash) {
-        m_currentCash = m_lastCash;
-        CancelInvoke(kCountingOperation);
-        UpdateCash();
-    }
+    StopCashCount();
     SetShown(m_winMarkOnHandCategoriesImage, false);
     SetShown(m_winCategoryNameText, false);
     HideNotice();
@@ -596,6 +592,14 @@ void PokerMgr::JudgeGame() {
 
 // ---- counting display --------------------------------------------------------------
 
+void PokerMgr::StopCashCount() {
+    if (m_currentCash != m_lastCash) {
+        m_currentCash = m_lastCash;
+        CancelInvoke(kCountingOperation);
+        UpdateCash();
+    }
+}
+
 void PokerMgr::UpdateCashByAnimation(std::int64_t plus) {
     CommonMgr& store = CommonMgr::Instance();
     m_currentCash = store.Cash();
@@ -677,6 +681,11 @@ void PokerMgr::Update(float deltaSeconds) {
     if (store.reflash_cash) {
         store.reflash_cash = false;
         UpdateCash();
+        // The balance moved outside a round (a bank break, a bonus): the bet follows it,
+        // or a balance that was 0 when the table opened would leave every round free.
+        if (!m_isPlayingGame && !IsDoubleUpOpen()) {
+            UpdateChipsButtonLabel(store.ChipUnit());
+        }
     }
 }
 

@@ -343,6 +343,12 @@ private:
     // Books the stake of a double-up still open when the table goes away (the player quit
     // from the back key's popup), as if the player had collected it.
     void SettleOpenDoubleUp();
+    // Whether either double-up panel is open (a stake may be in play).
+    bool IsDoubleUpOpen() const;
+    // BET, COLOUR PAYS and SUIT PAYS of the stake in play.
+    void WriteDoubleUpStakeTexts();
+    // Ends a win's count-up on the balance at once, showing the whole balance.
+    void StopCashCount();
     void EnableDoubleUpPicks(ButtonState state);
     void PickColour(ColourGuess guess);
     void PickSuit(int suit);

@@ -113,6 +113,14 @@ Task PokerMgr::checkInternetConnection(int Type) {
     Invoke("HideRoadingByOverTime", kProbeTimeoutSeconds);
     const bool online = co_await ConnectivityProbe();
     CancelInvoke("HideRoadingByOverTime");
+    // The check belongs to the bank's overlay. Once that has closed the player is back at
+    // the table and may be in a round (its bet taken, its hand not yet judged): neither
+    // a late failure nor a late success may take the table away from it.
+    const bool stillAsked = m_LoadingPanel != nullptr && m_LoadingPanel->IsShown();
+    if (!stillAsked || m_isPlayingGame || IsDoubleUpOpen()) {
+        log::Info("the connectivity check ended after its overlay closed; nothing follows from it");
+        co_return;
+    }
     if (!online) {
         CloseLoadingPanel();
         CommonMgr::Instance().internet_connect = false;

@@ -72,6 +72,9 @@ void PokerMgr::DoubleUpButtonClicked() {
     if (CommonMgr::Instance().Cash() < stake) {
         return;
     }
+    // A win still counting up on the balance ends here, as at DEAL, so that the top bar
+    // and the panel show the same balance.
+    StopCashCount();
     if (m_bHandMulti) {
         m_bDoubleHighGame = true;
         ShowDoubleUpHighPanel(stake);
@@ -112,9 +115,7 @@ void PokerMgr::ShowDoubleUpPanel(std::int64_t BetDoubleUp) {
         m_textGameResultDU->Object().SetActive(true);
         m_textGameResultDU->SetText("");
     }
-    Write(m_textBetDU, Money(m_BetDU));
-    Write(m_text2WinDU, Money(m_BetDU * COLOUR_WIN_FACTOR));
-    Write(m_text4WinDU, Money(m_BetDU * SUIT_WIN_FACTOR));
+    WriteDoubleUpStakeTexts();
     DUCardUpdate();
     if (m_CardBigDU != nullptr) {
         m_CardBigDU->ShowBack();
@@ -127,6 +128,12 @@ void PokerMgr::ShowDoubleUpPanel(std::int64_t BetDoubleUp) {
     Show(m_CardsPanel, false);
     Show(m_DoubleUpPanel, true);
     HoldTableControls();
+}
+
+void PokerMgr::WriteDoubleUpStakeTexts() {
+    Write(m_textBetDU, Money(m_BetDU));
+    Write(m_text2WinDU, Money(m_BetDU * COLOUR_WIN_FACTOR));
+    Write(m_text4WinDU, Money(m_BetDU * SUIT_WIN_FACTOR));
 }
 
 void PokerMgr::ClickedDUBlack() { PickColour(ColourGuess::Black); }
@@ -196,6 +203,8 @@ void PokerMgr::RevealDoubleUpResult(bool won) {
     if (won) {
         const std::int64_t credits = m_realBetCash > 0 ? m_BetDU / m_realBetCash : 0;
         UpdateTotalWinAmountLabel(std::to_string(credits));
+        // The doubled stake is what the next guess plays for.
+        WriteDoubleUpStakeTexts();
         Write(m_textGameResultDU, "YOU WIN");
     } else {
         m_BetDU = 0;
@@ -220,15 +229,22 @@ void PokerMgr::ClickedCloseDoubleUpPanel() {
     ReturnToIdle();
 }
 
+bool PokerMgr::IsDoubleUpOpen() const {
+    return (m_DoubleUpPanel != nullptr && m_DoubleUpPanel->IsActiveSelf()) ||
+           (m_DoubleUpHighPanel != nullptr && m_DoubleUpHighPanel->IsActiveSelf());
+}
+
 void PokerMgr::SettleOpenDoubleUp() {
-    const bool open = (m_DoubleUpPanel != nullptr && m_DoubleUpPanel->IsActiveSelf()) ||
-                      (m_DoubleUpHighPanel != nullptr && m_DoubleUpHighPanel->IsActiveSelf());
-    if (!open || m_BetDU <= 0) {
+    if (!IsDoubleUpOpen() || m_BetDU <= 0) {
         return;
     }
     CommonMgr& store = CommonMgr::Instance();
     store.SetCash(store.Cash() + m_BetDU);
     m_BetDU = 0;
+    // Booked like every other change: on the device at once and on its way to the server
+    // from the link's own object, which outlives the table. When the whole game is
+    // quitting the save may not finish, and the next start sends the unsent balance.
+    SaveBalanceOnServer();
     store.SaveAllDatas();
 }
 

@@ -114,6 +114,18 @@ TEST_F(DenominationPanelTest, NoDenominationIsTakenDuringARound) {
     EXPECT_EQ(Mgr().m_realBetCash, 100);
 }
 
+TEST_F(DenominationPanelTest, ABalanceArrivingAtAnEmptyTableSetsTheBet) {
+    OpenTable({.m_cash = 0, .m_chipUnit = 4});
+    ASSERT_EQ(Mgr().m_realBetCash, 0);
+    // A bank break books the pot and asks the table to redraw.
+    CommonMgr::Instance().SetCash(5'000);
+    CommonMgr::Instance().reflash_cash = true;
+    Drive().Frames(1);
+    EXPECT_EQ(Mgr().m_realBetCash, 100);
+    Deal();
+    EXPECT_EQ(Cash(), 5'000 - 100 * Mgr().m_currentBetCount) << "the round costs its bet";
+}
+
 // ---- bank button -------------------------------------------------------------------
 
 // Holds every request until the test answers it.
@@ -245,6 +257,27 @@ TEST_F(BankButtonTest, TheBankIsOfferedOnlyBetweenRoundsAndALateTimeOutLeavesThe
     EXPECT_TRUE(Enabled("m_drawButton"));
     Draw();
     EXPECT_TRUE(Enabled("m_BankButton"));
+}
+
+TEST_F(BankButtonTest, ACheckEndingAfterTheBankOverlayClosedLeavesTheRoundInPlay) {
+    for (const bool reachable : {false, true}) {
+        SCOPED_TRACE(reachable ? "a late success" : "a late failure");
+        OpenTable({.m_cash = 10'000});
+        m_http->m_pending.clear();
+        ASSERT_TRUE(Drive().Click("m_BankButton"));
+        Drive().Wait(2.1);
+        ASSERT_FALSE(Shown("m_LoadingPanel"));
+        Deal();
+        ASSERT_LT(Cash(), 10'000);
+        m_http->Answer(0, reachable ? HttpResult{"pong", 200, ""} : HttpResult{"", 0, "Couldn't connect to server"});
+        Drive().Frames(3);
+        EXPECT_TRUE(m_engine->Scenes().IsLoaded(POKER_SINGLE_HAND_SCENE));
+        EXPECT_FALSE(m_engine->Scenes().IsLoaded("LobbyScene"));
+        EXPECT_EQ(m_http->m_pending.size(), 1U) << "no bank request follows";
+        Draw();
+        EXPECT_FALSE(Mgr().m_isPlayingGame) << "the hand is judged";
+        CloseTable();
+    }
 }
 
 class TabletTableTest : public BankButtonTest {

@@ -7,6 +7,9 @@
 
 #include "platform/engine/image.h"
 #include "poker/table/card_object.h"
+#include "state/balance_codec.h"
+#include "state/memory_key_value_store.h"
+#include "state/money.h"
 #include "table_fixture.h"
 
 namespace casino::test {
@@ -49,6 +52,7 @@ TEST_F(DoubleUpTest, TheColourLadderDoublesOnEveryWinAndALossLeavesNothing) {
     OpenTable({.m_cash = 100'000, .m_seed = 3});
     OpenPanel(200);
     std::int64_t stake = 200;
+    std::int64_t shownStake = stake;
     DoubleUpHistory expected = History();
     int wins = 0;
     for (int guess = 0; guess < 12 && stake > 0; ++guess) {
@@ -81,7 +85,13 @@ TEST_F(DoubleUpTest, TheColourLadderDoublesOnEveryWinAndALossLeavesNothing) {
             EXPECT_EQ(m_sound.Count("p1_DoubleUpFail"), 1);
         }
         EXPECT_EQ(Mgr().m_BetDU, stake);
-        EXPECT_EQ(Text("m_textBetDU"), "2.00") << "the stake texts are those of the opening";
+        if (won) {
+            shownStake = stake;
+        }
+        // The stake texts follow every win, and keep the last stake after a loss.
+        EXPECT_EQ(Text("m_textBetDU"), FormatMoney(shownStake, MoneyStyle::DollarsWithoutSign));
+        EXPECT_EQ(Text("m_text2WinDU"), FormatMoney(2 * shownStake, MoneyStyle::DollarsWithoutSign));
+        EXPECT_EQ(Text("m_text4WinDU"), FormatMoney(4 * shownStake, MoneyStyle::DollarsWithoutSign));
     }
     const std::int64_t before = Cash();
     ASSERT_TRUE(Drive().Click("m_btnTakeDU"));
@@ -149,6 +159,36 @@ TEST_F(DoubleUpTest, AHistoryRecordOutsideTheSuitsLeavesItsPicture) {
     EXPECT_EQ(Mgr().m_Card2DU->GetSprite(), Mgr().AceSprite(2));
 }
 
+TEST_F(DoubleUpTest, AColourWinWritesTheDoubledStakeAndWhatItPays) {
+    OpenTable({.m_cash = 100'000});
+    bool won = false;
+    for (int attempt = 0; attempt < 20 && !won; ++attempt) {
+        OpenPanel(200);
+        ASSERT_TRUE(Drive().Click("m_btnRedDU"));
+        Drive().Wait(kRevealWait);
+        won = Text("m_textGameResultDU") == "YOU WIN";
+        if (!won) {
+            ASSERT_TRUE(Drive().Click("m_btnExitDU"));
+        }
+    }
+    ASSERT_TRUE(won) << "twenty colour guesses all lost";
+    EXPECT_EQ(Text("m_textBetDU"), "4.00");
+    EXPECT_EQ(Text("m_text2WinDU"), "8.00");
+    EXPECT_EQ(Text("m_text4WinDU"), "16.00");
+}
+
+TEST_F(DoubleUpTest, OpeningWhileAWinCountsUpShowsOneBalanceEverywhere) {
+    OpenTable({.m_cash = 10'000});
+    Mgr().UpdateCashByAnimation(2'000);
+    Drive().Frames(2);
+    ASSERT_TRUE(Mgr().IsInvoking("AddCashByAnimation")) << "the win is still counting";
+    OpenPanel(2'000);
+    Drive().Wait(2.0);
+    EXPECT_EQ(Cash(), 10'000);
+    EXPECT_EQ(Text("m_CreditsText"), "$100.00");
+    EXPECT_EQ(Text("m_textCashDU"), "100.00");
+}
+
 TEST_F(DoubleUpTest, AStakeStillOpenWhenTheTableCloseIsBookedBack) {
     OpenTable({.m_cash = 10'000, .m_seed = 2});
     OpenPanel(400);
@@ -156,6 +196,29 @@ TEST_F(DoubleUpTest, AStakeStillOpenWhenTheTableCloseIsBookedBack) {
     m_driver.reset();
     m_engine.reset();
     EXPECT_EQ(CommonMgr::Instance().Cash(), 10'000);
+}
+
+TEST_F(DoubleUpTest, AStakeStillOpenOnEveryWayOutIsKeptOnTheDeviceForTheServer) {
+    struct WayOut {
+        const char* name;
+        void (*leave)(Engine& engine, Driver& driver);
+    };
+    const WayOut ways[] = {
+        {"quitting or closing the window", [](Engine& engine, Driver&) { engine.Quit(); }},
+        {"another scene", [](Engine&, Driver& driver) { ASSERT_TRUE(driver.LoadScene(POKER_SINGLE_HAND_SCENE)); }},
+    };
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        MemoryKeyValueStore device;
+        OpenTable({.m_cash = 10'000, .m_seed = 2, .m_keyValueStore = &device});
+        OpenPanel(400);
+        ASSERT_EQ(Cash(), 9'600);
+        way.leave(*m_engine, *m_driver);
+        EXPECT_EQ(CommonMgr::Instance().Cash(), 10'000);
+        EXPECT_TRUE(CommonMgr::Instance().CashUnsent()) << "the next sync would bring the lower balance back";
+        EXPECT_EQ(DecodeBalance(device.GetString(CommonMgr::CREDITS_KEY)), 10'000);
+        CloseTable();
+    }
 }
 
 // ---- high card ------------------------------------------------------------------------
