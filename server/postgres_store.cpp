@@ -203,6 +203,20 @@ class PostgresStore final : public Store {
         m_released.notify_one();
     }
 
+    // One broken connection most often means that the database went away or failed over,
+    // and the idle connections point at the same lost host. Dropping them all at once
+    // means that only the requests already in flight fail; the next ones connect afresh,
+    // and libpq's multi-host form finds whichever host is now the primary.
+    void DropIdle() {
+        std::vector<std::unique_ptr<pqxx::connection>> dropped;
+        {
+            const std::lock_guard lock(m_mutex);
+            dropped.swap(m_idle);
+            m_open -= static_cast<unsigned>(dropped.size());
+        }
+        m_released.notify_all();
+    }
+
     // Runs one statement on a pooled connection. A broken connection is dropped and the
     // next request opens a new one; every database failure becomes StoreUnavailable.
     template <typename Work>
@@ -218,6 +232,7 @@ class PostgresStore final : public Store {
             return result;
         } catch (const pqxx::broken_connection& error) {
             Release(nullptr);
+            DropIdle();
             throw StoreUnavailable(fmt::format("postgresql: connection lost: {}", error.what()));
         } catch (const StoreUnavailable&) {
             Release(std::move(connection));

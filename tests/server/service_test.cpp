@@ -14,6 +14,8 @@
 #include "tests/server/support/server_process.h"
 
 #ifdef CASINO_TEST_POSTGRES
+#include <pqxx/pqxx>
+
 #include "tests/server/support/pg_cluster.h"
 #endif
 
@@ -53,7 +55,11 @@ protected:
         for (const char c : std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) {
             schema.push_back(std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_');
         }
-        m_store = OpenStore(test::SharedPgCluster().FreshSchemaUri(schema), StoreOptions{4});
+        // The application name lets a test find this store's own connections among those
+        // of the tests that share the cluster; PostgreSQL keeps 63 bytes of it.
+        m_schema = schema.substr(0, 63);
+        m_store = OpenStore(test::SharedPgCluster().FreshSchemaUri(schema) + "&application_name=" + m_schema,
+                            StoreOptions{4});
 #else
         m_store = OpenStore("sqlite:" + (m_folder.Path() / "store.sqlite3").string(), StoreOptions{});
 #endif
@@ -96,7 +102,9 @@ protected:
         EXPECT_EQ(reply.status, 200U) << reply.body;
     }
 
-#ifndef CASINO_TEST_POSTGRES
+#ifdef CASINO_TEST_POSTGRES
+    std::string m_schema;
+#else
     test::TemporaryFolder m_folder;
 #endif
     FakeClock m_clock;
@@ -457,6 +465,46 @@ STORE_TEST(ConcurrentSavesOfManyDevicesAllLand) {
         EXPECT_EQ(Player("d" + std::to_string(thread))["point"], kSaves * 10);
     }
 }
+
+#ifdef CASINO_TEST_POSTGRES
+// A failover breaks every pooled connection at once. Only a request that was using one
+// may fail, and with 503, never a wrong answer; the next requests reconnect.
+TEST_F(PostgresServiceTest, AfterEveryConnectionBreaksOnlyOneRequestFailsAndTheRestReconnect) {
+    SaveBalance("survivor", 4200);
+    // Many requests at once open several pooled connections.
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 8; ++thread) {
+        threads.emplace_back([this] {
+            for (int read = 0; read < 20; ++read) {
+                Call("/Zel/get_point.php", {{"Device_uid", "survivor"}});
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+
+    {
+        pqxx::connection admin(test::SharedPgCluster().Uri());
+        pqxx::nontransaction work(admin);
+        const pqxx::result killed = work.exec_params(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = $1", m_schema);
+        ASSERT_GE(killed.size(), 1U);
+    }
+
+    int failures = 0;
+    for (int request = 0; request < 6; ++request) {
+        const Reply reply = Call("/Zel/get_point.php", {{"Device_uid", "survivor"}});
+        if (reply.status == 503U) {
+            ++failures;
+            continue;
+        }
+        ASSERT_EQ(reply.status, 200U) << reply.body;
+        EXPECT_EQ(Json::parse(reply.body)[0]["point"], 4200);
+    }
+    EXPECT_LE(failures, 1);
+}
+#endif
 
 } // namespace
 } // namespace casino::server
