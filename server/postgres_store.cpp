@@ -1,5 +1,7 @@
 #include "server/postgres_store.h"
 
+#include <poll.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -169,15 +171,27 @@ class PostgresStore final : public Store {
         }
     }
 
+    // An idle connection has nothing to read unless the database went away (end of file)
+    // or sent a notice in between; either way a fresh connection is the safe choice, and
+    // telling so costs no round trip.
+    static bool HasHungUp(const pqxx::connection& connection) {
+        pollfd descriptor{connection.sock(), POLLIN, 0};
+        return descriptor.fd < 0 || ::poll(&descriptor, 1, 0) != 0;
+    }
+
     std::unique_ptr<pqxx::connection> Acquire() {
         std::unique_lock lock(m_mutex);
         if (!m_released.wait_for(lock, kAcquireTimeout, [this] { return !m_idle.empty() || m_open < m_capacity; })) {
             throw StoreUnavailable("postgresql: no connection became free in time");
         }
-        if (!m_idle.empty()) {
+        while (!m_idle.empty()) {
             auto connection = std::move(m_idle.back());
             m_idle.pop_back();
-            return connection;
+            if (!HasHungUp(*connection)) {
+                return connection;
+            }
+            // A closed peer would fail the request that used it; open a new one instead.
+            --m_open;
         }
         ++m_open;
         lock.unlock();
