@@ -112,21 +112,6 @@ for thread in $(seq 0 $(( threads - 1 ))); do
     "http://127.0.0.1:$server_port/Zel/make_device_id2.php"
 done
 
-# Each wrk thread posts as its own device.
-cat > "$work/post.lua" <<'LUA'
-local counter = 0
-function setup(thread)
-  thread:set("id", counter)
-  counter = counter + 1
-end
-function init(args)
-  local body = string.gsub(args[2], "DEVICE", "bench-device-" .. id)
-  request_bytes = wrk.format("POST", args[1], {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
-end
-function request()
-  return request_bytes
-end
-LUA
 
 declare -A rps p99 errors
 run() {
@@ -148,9 +133,9 @@ run() {
 }
 
 run nginx "$nginx_port" /static.txt "http://127.0.0.1:$nginx_port/static.txt"
-run get_point "$server_port" /ping -s "$work/post.lua" "http://127.0.0.1:$server_port" -- \
+run get_point "$server_port" /ping -s bench/server/post.lua "http://127.0.0.1:$server_port" -- \
   /Zel/get_point.php "Device_uid=DEVICE"
-run save_point "$server_port" /ping -s "$work/post.lua" "http://127.0.0.1:$server_port" -- \
+run save_point "$server_port" /ping -s bench/server/post.lua "http://127.0.0.1:$server_port" -- \
   /Zel/save_long_point_bank2.php "device_uid=DEVICE&user_name=Bench&game_point=123456&max_win_cash=5000&max_win_hit=3"
 
 to_ms() { # wrk prints 850.00us, 1.20ms or 1.01s
