@@ -16,6 +16,7 @@
 #include "platform/services/platform.h"
 #include "services/bank_art.h"
 #include "services/bank_tiers.h"
+#include "services/scene_catalogue.h"
 #include "state/common_mgr.h"
 #include "state/js_audio_manager.h"
 #include "state/money.h"
@@ -77,54 +78,16 @@ void KenoBankMgr::ShowPopup(std::int64_t bankCash, int bankStep) {
     m_BagCashText->SetText(PotText(CommonMgr::Instance().BankCash));
 }
 
-namespace {
-
-// The bank behind a handle, or nullptr once its object is gone.
-KenoBankMgr* LiveBank(const ObjectHandle& handle) {
-    GameObject* live = handle.Get();
-    return live != nullptr ? live->GetComponent<KenoBankMgr>() : nullptr;
-}
-
-} // namespace
-
 void KenoBankMgr::InitializePurchasing() {
     m_PriceText->SetText(WAIT_TEXT);
-    if (!Platform::HasInstance()) {
-        OnInitializeFailed("no purchase service on this device");
-        return;
-    }
     std::vector<ProductDefinition> products;
     products.reserve(BANK_TIERS.size());
     for (const BankTier& tier : BANK_TIERS) {
         products.push_back({std::string(tier.productId), "Bank", std::string(tier.priceText)});
     }
-    // The answers are dropped once this scene is gone; a purchase completed after that is
-    // kept open by the service and delivered to the next opening.
-    const ObjectHandle self = Object().Handle();
-    PurchaseService& service = Platform::Instance().Purchases();
-    PurchaseCallbacks callbacks;
-    callbacks.m_onInitialized = [self, &service] {
-        if (KenoBankMgr* bank = LiveBank(self)) {
-            bank->OnInitialized(service);
-        }
-    };
-    callbacks.m_onInitializeFailed = [self](const std::string& reason) {
-        if (KenoBankMgr* bank = LiveBank(self)) {
-            bank->OnInitializeFailed(reason);
-        }
-    };
-    callbacks.m_onPurchaseComplete = [self](const PurchaseReceipt& receipt) {
-        if (KenoBankMgr* bank = LiveBank(self)) {
-            return bank->ProcessPurchase(receipt);
-        }
-        return PurchaseProcessing::Pending;
-    };
-    callbacks.m_onPurchaseFailed = [self](const std::string& product, PurchaseFailureReason reason) {
-        if (KenoBankMgr* bank = LiveBank(self)) {
-            bank->OnPurchaseFailed(product, reason);
-        }
-    };
-    service.Initialize(std::move(products), std::move(callbacks), OwnerOf(self));
+    // A purchase completed after the bank has closed is kept open by the service and
+    // delivered to the next opening.
+    InitializeCatalogue(*this, std::move(products));
 }
 
 void KenoBankMgr::OnInitialized(PurchaseService& controller) {

@@ -429,6 +429,39 @@ TEST_F(BankTest, APurchaseFinishedAfterLeavingIsDeliveredAtTheNextOpening) {
     EXPECT_TRUE(Shown("m_ButtonOpen"));
 }
 
+TEST_F(BankTest, AnotherScenesPurchaseDeliveredToTheBankIsLeftOpenForItsOwnScene) {
+    Begin(PurchaseTestMode::Approve);
+    PurchaseService& purchases = Platform::Instance().Purchases();
+    // A store scene sells its own item; the buyer confirms, then opens the bank before
+    // the store has answered.
+    std::vector<PurchaseReceipt> storeReceipts;
+    const auto storeCatalogue = [&storeReceipts](PurchaseService& service) {
+        PurchaseCallbacks callbacks;
+        callbacks.m_onPurchaseComplete = [&storeReceipts](const PurchaseReceipt& receipt) {
+            storeReceipts.push_back(receipt);
+            return PurchaseProcessing::Complete;
+        };
+        service.Initialize({{"com.casino.store_item1", "Chips", "$0.99"}}, std::move(callbacks));
+    };
+    storeCatalogue(purchases);
+    Drive().Wait(kStoreDelay + 0.05);
+    purchases.Purchase("com.casino.store_item1");
+    Open(100, 5000, 0);
+    WaitForStore();
+    Drive().Wait(0.5);
+    EXPECT_TRUE(storeReceipts.empty());
+    EXPECT_EQ(Store().Cash(), 100) << "the bank pays nothing for a product it does not sell";
+    EXPECT_TRUE(Shown("m_ButtonOpen")) << "nor does it break";
+    EXPECT_TRUE(SentTo(kAddBankPath).empty());
+
+    // The store opens again and gets the purchase it sold.
+    ASSERT_TRUE(Drive().Click("m_ButtonExit"));
+    storeCatalogue(purchases);
+    Drive().Wait(kStoreDelay + 0.05);
+    ASSERT_EQ(storeReceipts.size(), 1U);
+    EXPECT_EQ(storeReceipts[0].m_productId, "com.casino.store_item1");
+}
+
 TEST_F(BankTest, ASecondOpeningReplacesTheFirstBank) {
     Begin(PurchaseTestMode::Approve);
     Open(0, 100, 0);

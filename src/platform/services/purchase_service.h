@@ -56,7 +56,10 @@ public:
 
     // Configures the products and answers with m_onInitialized or m_onInitializeFailed.
     // A new Initialize replaces the products and callbacks of the previous one; the
-    // callbacks are dropped once the owner is gone.
+    // callbacks are dropped once the owner is gone. A purchase already under way still
+    // finishes, as at a real store, and is delivered to the callbacks of that moment:
+    // a scene answers Pending for a product that is not its own, so that it is
+    // delivered again when the scene that sells it initialises.
     virtual void Initialize(std::vector<ProductDefinition> products, PurchaseCallbacks callbacks,
                             RequestOwner owner = {}) = 0;
     virtual bool IsInitialized() const = 0;

@@ -32,9 +32,14 @@ constexpr std::string_view kLedgerSchema =
 } // namespace
 
 struct SandboxPurchaseService::State {
+    // A timer belongs to one initialisation and is void after the next, except the
+    // steps of a purchase the buyer has started: a real store finishes those whoever
+    // listens by then.
+    enum class Lifetime { ThisInitialisation, UntilDone };
     struct Timer {
         double m_remaining = 0.0;
         std::uint64_t m_generation = 0;
+        Lifetime m_lifetime = Lifetime::ThisInitialisation;
         std::function<void()> m_action;
     };
 
@@ -56,8 +61,11 @@ struct SandboxPurchaseService::State {
     // answer checks this first.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 
-    void After(double seconds, std::function<void()> action) {
-        m_timers.push_back(Timer{seconds, m_generation, std::move(action)});
+    void After(double seconds, std::function<void()> action, Lifetime lifetime = Lifetime::ThisInitialisation) {
+        m_timers.push_back(Timer{seconds, m_generation, lifetime, std::move(action)});
+    }
+    bool IsVoid(const Timer& timer) const {
+        return timer.m_generation != m_generation && timer.m_lifetime == Lifetime::ThisInitialisation;
     }
 
     bool CallbacksLive() const { return m_owner.IsAlive(); }
@@ -206,9 +214,8 @@ void SandboxPurchaseService::Initialize(std::vector<ProductDefinition> products,
                                         RequestOwner owner) {
     State& state = *m_state;
     ++state.m_generation;
-    state.m_timers.clear();
+    std::erase_if(state.m_timers, [&state](const State::Timer& timer) { return state.IsVoid(timer); });
     state.m_initialized = false;
-    state.m_purchaseInFlight = false;
     state.m_products = std::move(products);
     for (auto& product : state.m_products) {
         if (product.m_title.empty()) {
@@ -274,37 +281,43 @@ void SandboxPurchaseService::Purchase(std::string_view productId) {
             state.CompleteNew(id);
         }
     };
+    constexpr State::Lifetime kUntilDone = State::Lifetime::UntilDone;
     switch (state.m_mode) {
     case PurchaseTestMode::Approve:
-        state.After(state.m_delay, [finish] { finish(std::nullopt); });
+        state.After(state.m_delay, [finish] { finish(std::nullopt); }, kUntilDone);
         return;
     case PurchaseTestMode::Cancel:
-        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::UserCancelled); });
+        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::UserCancelled); }, kUntilDone);
         return;
     case PurchaseTestMode::Fail:
-        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::PaymentDeclined); });
+        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::PaymentDeclined); }, kUntilDone);
         return;
     case PurchaseTestMode::Unavailable:
-        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::ProductUnavailable); });
+        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::ProductUnavailable); }, kUntilDone);
         return;
     case PurchaseTestMode::Ask:
         break;
     }
     if (!state.m_sheet) {
         log::Error("purchases: no confirm sheet to ask the buyer about {}", id);
-        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::Unknown); });
+        state.After(state.m_delay, [finish] { finish(PurchaseFailureReason::Unknown); }, kUntilDone);
         return;
     }
-    const std::uint64_t generation = state.m_generation;
+    // The buyer's answer counts even when another scene has initialised the store in the
+    // meantime: what was bought is delivered to whoever listens then, which keeps it
+    // open when it is not theirs.
     const std::weak_ptr<int> lifetime = state.m_lifetime;
-    state.m_sheet->Ask(ConfirmQuestion(*product), [&state, finish, generation, lifetime](ConfirmAnswer answer) {
-        if (lifetime.expired() || generation != state.m_generation) {
-            return; // The store was initialised again while the sheet was up.
+    state.m_sheet->Ask(ConfirmQuestion(*product), [&state, finish, lifetime](ConfirmAnswer answer) {
+        if (lifetime.expired()) {
+            return;
         }
-        state.After(state.m_delay, [finish, answer] {
-            finish(answer == ConfirmAnswer::Buy ? std::nullopt
-                                                : std::optional(PurchaseFailureReason::UserCancelled));
-        });
+        state.After(
+            state.m_delay,
+            [finish, answer] {
+                finish(answer == ConfirmAnswer::Buy ? std::nullopt
+                                                    : std::optional(PurchaseFailureReason::UserCancelled));
+            },
+            kUntilDone);
     });
 }
 
@@ -319,7 +332,7 @@ void SandboxPurchaseService::Update(double seconds) {
     std::vector<std::function<void()>> due;
     for (auto timer = state.m_timers.begin(); timer != state.m_timers.end();) {
         timer->m_remaining -= seconds;
-        if (timer->m_generation != state.m_generation) {
+        if (state.IsVoid(*timer)) {
             timer = state.m_timers.erase(timer);
         } else if (timer->m_remaining <= 0.0) {
             due.push_back(std::move(timer->m_action));

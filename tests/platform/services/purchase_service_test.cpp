@@ -177,6 +177,28 @@ TEST_F(PurchaseServiceTest, APurchaseCompletedWithNobodyListeningWaitsForTheNext
     EXPECT_EQ(second.m_completed[0].m_productId, "com.casino.bank_item1");
 }
 
+TEST_F(PurchaseServiceTest, APurchaseUnderWayFinishesForWhoeverListensAfterANewInitialisation) {
+    auto store = MakeStore(PurchaseTestMode::Approve);
+    Outcome seller;
+    store->Initialize(Products(), Callbacks(seller));
+    Run(*store, kDelay + 0.1);
+    store->Purchase("com.casino.bank_item1");
+    Outcome other;
+    store->Initialize({{"com.casino.store_item1", "", ""}}, Callbacks(other, PurchaseProcessing::Pending));
+    Run(*store, kDelay + 0.1);
+    EXPECT_TRUE(seller.m_completed.empty());
+    ASSERT_EQ(other.m_completed.size(), 1U) << "the buyer paid: the purchase is not dropped";
+    EXPECT_EQ(other.m_completed[0].m_productId, "com.casino.bank_item1");
+
+    store->Initialize(Products(), Callbacks(seller));
+    Run(*store, kDelay + 0.1);
+    ASSERT_EQ(seller.m_completed.size(), 1U) << "left open, it reaches the scene that sells it";
+    EXPECT_EQ(seller.m_completed[0].m_transactionId, other.m_completed[0].m_transactionId);
+    store->Purchase("com.casino.bank_item1");
+    Run(*store, kDelay + 0.1);
+    EXPECT_EQ(seller.m_completed.size(), 2U) << "the finished purchase no longer blocks the next";
+}
+
 TEST_F(PurchaseServiceTest, RedeliveryIsOnlyForTheProductsOfThisInitialisation) {
     {
         auto store = MakeStore(PurchaseTestMode::Approve);
