@@ -150,7 +150,7 @@ public:
         card.SetLocalPosition(kDeckPosition);
         card.SetLocalRotation({});
         SetStatus("Dealing...");
-        GetTweens().MoveTo(card, kDealtPosition, 0.45F, {.ease = Ease::OutCubic, .onComplete = [this] { TurnOver(); }});
+        StartTask(DealSequence());
     }
 
     void ClickedChip() {
@@ -159,9 +159,8 @@ public:
         chip.SetLocalRotation({});
         chip.SetLocalScale({1.0F, 1.0F, 1.0F});
         GetTweens().RotateTo(chip, {0.0F, 0.0F, -360.0F}, 0.8F, {.ease = Ease::InOutCubic});
-        GetTweens().ScaleTo(chip, {1.25F, 1.25F, 1.0F}, 0.25F, {.ease = Ease::OutBack, .onComplete = [this] {
-            GetTweens().ScaleTo(*m_Chip, {1.0F, 1.0F, 1.0F}, 0.35F, {.ease = Ease::InOutQuad});
-        }});
+        StopTask(m_chipTask);
+        m_chipTask = StartTask(ChipPulse());
         SetStatus("The chip spins.");
     }
 
@@ -173,8 +172,8 @@ public:
     }
 
     void ClickedSequence() {
-        StopAllTasks();
-        StartTask(LightSequence());
+        StopTask(m_lightTask);
+        m_lightTask = StartTask(LightSequence());
     }
 
     void ClickedLock() {
@@ -198,15 +197,20 @@ public:
 private:
     void SetStatus(std::string_view text) { m_StatusText->SetText(text); }
 
-    void TurnOver() {
+    // The card slides out and turns over: each tween awaited in turn.
+    Task DealSequence() {
         GameObject& card = m_Card->Object();
-        GetTweens().RotateTo(card, {0.0F, 90.0F, 0.0F}, 0.15F, {.onComplete = [this] {
-            m_Card->SetSprite(m_faces[static_cast<std::size_t>(m_dealt)]);
-            GetTweens().RotateTo(m_Card->Object(), {0.0F, 0.0F, 0.0F}, 0.15F, {.onComplete = [this] {
-                m_dealing = false;
-                SetStatus(fmt::format("Dealt {}.", kFaces[static_cast<std::size_t>(m_dealt)].name));
-            }});
-        }});
+        co_await GetTweens().MoveTo(card, kDealtPosition, 0.45F, {.ease = Ease::OutCubic});
+        co_await GetTweens().RotateTo(card, {0.0F, 90.0F, 0.0F}, 0.15F);
+        m_Card->SetSprite(m_faces[static_cast<std::size_t>(m_dealt)]);
+        co_await GetTweens().RotateTo(card, {0.0F, 0.0F, 0.0F}, 0.15F);
+        m_dealing = false;
+        SetStatus(fmt::format("Dealt {}.", kFaces[static_cast<std::size_t>(m_dealt)].name));
+    }
+
+    Task ChipPulse() {
+        co_await GetTweens().ScaleTo(*m_Chip, {1.25F, 1.25F, 1.0F}, 0.25F, {.ease = Ease::OutBack});
+        co_await GetTweens().ScaleTo(*m_Chip, {1.0F, 1.0F, 1.0F}, 0.35F, {.ease = Ease::InOutQuad});
     }
 
     void Tick() {
@@ -241,6 +245,8 @@ private:
     int m_count = 0;
     int m_dealt = 0;
     bool m_dealing = false;
+    TaskId m_chipTask;
+    TaskId m_lightTask;
 };
 
 // ---- layout ----------------------------------------------------------------------
