@@ -4,6 +4,8 @@
 #include "lobby/lobby_scene.h"
 #include "poker/table/poker_table_scene.h"
 #include "services/keno_bank_mgr.h"
+#include "services/keno_rank_mgr.h"
+#include "tiles/game_manager_br.h"
 
 namespace casino::app {
 
@@ -12,6 +14,8 @@ void RegisterScenes() {
     RegisterLobbyScene();
     RegisterPokerTableScenes();
     RegisterKenoBankScene();
+    RegisterKenoRankScene();
+    RegisterBrainMainScene();
 }
 
 } // namespace casino::app

@@ -122,5 +122,15 @@ std::string LevelText(int level);
 inline constexpr const char* COMPLETED_TEXT = "CONGRATULATIONS";
 inline constexpr const char* FREE_TURN_READY_TEXT = "PLAY";
 
+// The free-turn clock's own state: its accumulator of frame time (1 at the start, so the
+// first frame takes a second off) and whether a free run is ready.
+struct FreeTurnTimer {
+    float m_elapsed = 1.0F;
+    bool m_available = false;
+};
+// One frame of the shared free-play clock: takes at most one second off `secondsLeft`
+// per frame and returns the text to show, "PLAY" at zero and "hh:mm:ss" before.
+std::string StepFreeTurnTimer(FreeTurnTimer& timer, std::int64_t& secondsLeft, float frameSeconds);
+
 } // namespace memory_tiles
 } // namespace casino

@@ -1,0 +1,146 @@
+// The memory-tiles scene's layout: the board in the middle, the score on the left, the
+// free run's start and the exit on the right, the settings in the corner and the
+// congratulation panel over everything.
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/engine/animation.h"
+#include "platform/engine/ui.h"
+#include "tiles/game_manager_br.h"
+#include "tiles/tiles_art.h"
+
+namespace casino {
+
+namespace {
+
+using namespace tiles_art;
+
+// Binds a click to an operation of the controller, reached through its handle so a press
+// that lands while the scene goes away does nothing.
+template <typename Operation>
+void OnClick(Button& button, ObjectHandle manager, Operation operation) {
+    button.AddClickHandler([manager, operation](GameObject&) {
+        if (GameObject* live = manager.Get()) {
+            operation(*live->GetComponent<GameManagerBR>());
+        }
+    });
+}
+
+TextStyle Heading(int size) {
+    return {.fontSize = size,
+            .weight = FontWeight::Bold,
+            .shadow = Color::Rgb255(0, 0, 0, 180),
+            .outline = Color::Rgb255(90, 50, 0, 220),
+            .outlineWidth = 3};
+}
+
+Button& AddFaceButton(GameObject& parent, std::string name, Vec2 position, std::string caption, Sprite face) {
+    return AddButton(parent, std::move(name), {.position = position, .size = {360.0F, 120.0F}},
+                     {.caption = std::move(caption),
+                      .captionStyle = {.fontSize = 50, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 140)},
+                      .sprite = std::move(face)});
+}
+
+} // namespace
+
+void BuildBrainMainScene(Scene& scene) {
+    GameObject& root = scene.Root();
+    AddImage(root, "Background", {.size = {1920.0F, 1080.0F}, .depth = 20.0F}, Background());
+    AddText(root, "Title", {.position = {0.0F, 468.0F}, .size = {1000.0F, 100.0F}}, "MEMORY TILES", Heading(74), kGold);
+    AddText(root, "Subtitle", {.position = {0.0F, 400.0F}, .size = {1100.0F, 50.0F}},
+            "Watch the tiles that light up, then tap them all", {.fontSize = 32}, kCream.WithAlpha(0.8F));
+
+    GameObject& managerObject = Spawn(root, std::string(GameManagerBR::OBJECT_NAME), {});
+    GameManagerBR& manager = managerObject.AddComponent<GameManagerBR>();
+    const ObjectHandle handle = managerObject.Handle();
+
+    // The board, laid out in its own 420 units and drawn larger.
+    constexpr Vec2 kBoardHome{0.0F, -50.0F};
+    GameObject& board = Spawn(root, "m_board",
+                              {.position = kBoardHome,
+                               .size = {memory_tiles::GRID_EDGE_SIZE, memory_tiles::GRID_EDGE_SIZE},
+                               .scale = {kBoardScale, kBoardScale}});
+    AddImage(board, "Board Panel", {.size = {480.0F, 480.0F}, .depth = 5.0F}, BoardPanel());
+    for (int tile = 0; tile < memory_tiles::MAX_TILES; ++tile) {
+        Button& button = AddButton(board, fmt::format("m_tiles[{}]", tile), {.size = {100.0F, 100.0F}},
+                                   {.sprite = CoveredTile()});
+        manager.m_tiles[static_cast<std::size_t>(tile)] = &button;
+        OnClick(button, handle, [tile](GameManagerBR& mgr) { mgr.ClickedTile(tile); });
+    }
+    manager.m_checkParticle =
+        &AddImage(board, "m_checkParticle", {.size = {56.0F, 56.0F}, .depth = -2.0F, .active = Activity::Inactive},
+                  CheckMark());
+    manager.m_checkParticle->Object().SetInputBlocking(InputBlocking::Pass);
+    Animation& animation = board.AddComponent<Animation>();
+    animation.AddClip(Shaking({kBoardHome.x, kBoardHome.y, 0.0F}));
+    manager.m_board = &board;
+    manager.m_boardAnimation = &animation;
+
+    // The score side.
+    GameObject& scorePanel =
+        AddImage(root, "Score Panel", {.position = {-700.0F, -50.0F}, .size = {440.0F, 560.0F}, .depth = 6.0F},
+                 SidePanel())
+            .Object();
+    const TextStyle label{.fontSize = 34, .weight = FontWeight::Bold};
+    AddText(scorePanel, "Score Label", {.position = {0.0F, 215.0F}, .size = {380.0F, 50.0F}}, "SCORE", label,
+            kCream.WithAlpha(0.75F));
+    manager.m_scoreText = &AddText(scorePanel, "m_scoreText", {.position = {0.0F, 140.0F}, .size = {380.0F, 100.0F}},
+                                   "0", Heading(92), kGold);
+    AddText(scorePanel, "Best Label", {.position = {0.0F, 50.0F}, .size = {380.0F, 50.0F}}, "BEST", label,
+            kCream.WithAlpha(0.75F));
+    manager.m_bestScoreText = &AddText(scorePanel, "m_bestScoreText", {.position = {0.0F, -10.0F}, .size = {380.0F, 70.0F}},
+                                       "0", {.fontSize = 60, .weight = FontWeight::Bold}, kCream);
+    manager.m_levelText = &AddText(scorePanel, "m_levelText", {.position = {0.0F, -130.0F}, .size = {400.0F, 70.0F}},
+                                   "LEVEL 1", {.fontSize = 52, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCyan);
+    manager.m_remainedText = &AddText(scorePanel, "m_remainedText", {.position = {0.0F, -210.0F}, .size = {380.0F, 50.0F}},
+                                      "", {.fontSize = 36, .weight = FontWeight::Bold}, kCream);
+
+    // The play side.
+    GameObject& playPanel =
+        AddImage(root, "Play Panel", {.position = {700.0F, -50.0F}, .size = {440.0F, 560.0F}, .depth = 6.0F},
+                 SidePanel())
+            .Object();
+    AddText(playPanel, "Free Run Label", {.position = {0.0F, 215.0F}, .size = {380.0F, 50.0F}}, "FREE RUN", label,
+            kCream.WithAlpha(0.75F));
+    manager.m_freeTurnTimerText = &AddText(playPanel, "m_freeTurnTimerText",
+                                           {.position = {0.0F, 150.0F}, .size = {380.0F, 70.0F}}, "PLAY",
+                                           {.fontSize = 56, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kGold);
+    manager.m_startButton = &AddFaceButton(playPanel, "m_startButton", {0.0F, 40.0F}, "START", GreenButton());
+    manager.m_endGameButton = &AddFaceButton(playPanel, "m_endGameButton", {0.0F, 40.0F}, "END GAME", RedButton());
+    manager.m_exitButton = &AddFaceButton(playPanel, "m_exitButton", {0.0F, -110.0F}, "EXIT", RedButton());
+    AddText(playPanel, "Pay Note", {.position = {0.0F, -220.0F}, .size = {400.0F, 44.0F}}, "EVERY TILE PAYS 1 COIN",
+            {.fontSize = 28, .weight = FontWeight::Bold}, kCream.WithAlpha(0.7F));
+    OnClick(*manager.m_startButton, handle, [](GameManagerBR& mgr) { mgr.StartGame(); });
+    OnClick(*manager.m_endGameButton, handle, [](GameManagerBR& mgr) { mgr.EndGame(); });
+    OnClick(*manager.m_exitButton, handle, [](GameManagerBR& mgr) { mgr.ClickedExit(); });
+
+    manager.m_settingsButton =
+        &AddButton(root, "m_settingsButton", {.position = {870.0F, 460.0F}, .size = {110.0F, 110.0F}},
+                   {.sprite = GearButton()});
+    OnClick(*manager.m_settingsButton, handle, [](GameManagerBR& mgr) { mgr.ClickedSettings(); });
+
+    // The congratulation panel dims everything and takes every press.
+    Panel& dim = AddPanel(root, "m_congratulationPanel",
+                          {.size = {1920.0F, 1080.0F}, .depth = -10.0F, .active = Activity::Inactive},
+                          {.fill = Color::Rgb255(0, 0, 0, 150)});
+    GameObject& result = AddImage(dim.Object(), "Result Panel", {.size = {900.0F, 560.0F}}, ResultPanel()).Object();
+    manager.m_congratulationPanel = &dim.Object();
+    manager.m_congratulationTitle = &AddText(result, "m_congratulationTitle",
+                                             {.position = {0.0F, 170.0F}, .size = {800.0F, 90.0F}}, "GAME OVER",
+                                             Heading(64), kCream);
+    manager.m_creditText = &AddText(result, "m_creditText", {.position = {0.0F, 30.0F}, .size = {800.0F, 120.0F}},
+                                    "GET 0 COINS", {.fontSize = 84, .weight = FontWeight::Bold, .fit = TextFit::Shrink,
+                                                    .shadow = Color::Rgb255(0, 0, 0, 180)},
+                                    kGold);
+    manager.m_congratulationOkButton =
+        &AddFaceButton(result, "m_congratulationOkButton", {0.0F, -160.0F}, "OK", GreenButton());
+    OnClick(*manager.m_congratulationOkButton, handle, [](GameManagerBR& mgr) { mgr.ClickedCongratulationOk(); });
+}
+
+void RegisterBrainMainScene() {
+    SceneRegistry::Register(std::string(GameManagerBR::SCENE_NAME), BuildBrainMainScene);
+}
+
+} // namespace casino

@@ -1,0 +1,369 @@
+#include "tiles/game_manager_br.h"
+
+#include <string>
+
+#include "net/data_mgr.h"
+#include "platform/engine/animation.h"
+#include "platform/engine/ui.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "services/keno_popup_mgr.h"
+#include "services/scene_loading.h"
+#include "state/common_mgr.h"
+#include "state/js_audio_manager.h"
+#include "tiles/tiles_art.h"
+
+namespace casino {
+
+using namespace memory_tiles;
+
+namespace {
+
+constexpr std::string_view kLobbyScene = "LobbyScene";
+constexpr std::string_view kMusic = "tiles_music";
+
+void Play(std::string_view clip) { JSAudioManager::PlaySoundEffect(clip); }
+
+template <typename Widget>
+void Show(Widget* widget, bool shown) {
+    widget->Object().SetActive(shown);
+}
+
+void Show(GameObject* object, bool shown) { object->SetActive(shown); }
+
+} // namespace
+
+int GameManagerBR::s_bestScore = 0;
+int GameManagerBR::s_finishedGames = 0;
+
+// ---- frame ------------------------------------------------------------------------------
+
+void GameManagerBR::Start() {
+    Engine::Current()->SetTargetFrameRate(targetFrameRate);
+    m_run = {};
+    SetState(GameState::Prepare);
+    ShowIdleButtons(true);
+    Show(m_congratulationPanel, false);
+    Show(m_endGameButton, false);
+    Show(m_levelText, false);
+    Show(m_remainedText, false);
+    Show(m_checkParticle, false);
+    m_bJokerGamePlaying = false;
+    LayoutTiles(FIRST_GRID_WIDTH);
+    ResetTiles();
+    UpdateDisplays();
+}
+
+void GameManagerBR::Update(float deltaSeconds) {
+    CommonMgr& store = CommonMgr::Instance();
+    m_freeTurnTimerText->SetText(StepFreeTurnTimer(m_timer, store.JUMP_TIME_LEFT_SEC, deltaSeconds));
+    m_isFreeTurnAvailable = m_timer.m_available;
+    UpdateDisplays();
+}
+
+void GameManagerBR::UpdateDisplays() {
+    if (m_run.Score() != m_shownScore) {
+        m_shownScore = m_run.Score();
+        m_scoreText->SetText(std::to_string(m_shownScore));
+        m_bestScoreText->SetText(std::to_string(std::max(s_bestScore, m_shownScore)));
+    }
+    if (m_run.Remaining() != m_shownRemaining) {
+        m_shownRemaining = m_run.Remaining();
+        m_remainedText->SetText("TILES LEFT " + std::to_string(m_shownRemaining));
+    }
+}
+
+// ---- run --------------------------------------------------------------------------------
+
+void GameManagerBR::StartGame() {
+    Play("ButtonClick");
+    if (!m_isFreeTurnAvailable || m_bJokerGamePlaying) {
+        Play("Notice_Show");
+        CommonMgr::Instance().ShowKenoPopupCoroutine(NOT_READY_TEXT, NOTICE_TITLE);
+        return;
+    }
+    // The restart of the clock runs on the link's own object: it must reach the server
+    // even if the player leaves before it is answered.
+    if (DataMgr* link = DataMgr::instance()) {
+        link->StartTask(link->Set_QV_JumpGameTime());
+    } else {
+        log::Error("memory tiles: there is no server link, so the free turn is not recorded on the server");
+    }
+    CommonMgr::Instance().JUMP_TIME_LEFT_SEC = FREE_TURN_SECONDS;
+    m_isFreeTurnAvailable = false;
+    m_timer = {};
+
+    SetState(GameState::Playing);
+    m_bJokerGamePlaying = true;
+    JSAudioManager::PlayBGM(kMusic);
+    m_run.Start();
+    m_levelText->SetText(LevelText(0));
+    Show(m_levelText, true);
+    ShowIdleButtons(false);
+    Show(m_endGameButton, true);
+    LayoutTiles(m_run.GridWidth());
+    ResetTiles();
+    StartTask(ShowPattern(appearAfter));
+}
+
+Task GameManagerBR::ShowPattern(float delay) {
+    co_await Wait(delay);
+    if (!m_run.IsPlaying()) {
+        co_return;
+    }
+    const int width = m_run.GridWidth();
+    m_run.SetPattern(PickPattern(Random::Instance(), TilesToFind(m_run.Level()), width * width));
+    const TilePattern& pattern = m_run.Pattern();
+    for (int i = 0; i < pattern.m_count; ++i) {
+        const int tile = pattern.m_tiles[static_cast<std::size_t>(i)];
+        ShowTile(tile, true);
+        StartTask(PulseTile(tile));
+    }
+    co_await Wait(changePicAfter);
+    if (!m_run.IsPlaying()) {
+        co_return;
+    }
+    for (int i = 0; i < pattern.m_count; ++i) {
+        const int tile = pattern.m_tiles[static_cast<std::size_t>(i)];
+        ShowTile(tile, false);
+        StartTask(PulseTile(tile));
+    }
+    co_await Wait(pulseSeconds);
+    if (m_run.IsPlaying()) {
+        m_canClick = true;
+        Show(m_remainedText, true);
+    }
+}
+
+void GameManagerBR::ClickedTile(int tile) {
+    if (!m_canClick || !m_bJokerGamePlaying) {
+        return;
+    }
+    const TapResult result = m_run.Tap(tile);
+    switch (result) {
+    case TapResult::Ignored:
+    case TapResult::AlreadyFound:
+        return;
+    case TapResult::Wrong:
+        m_canClick = false;
+        StartTask(Fail(tile));
+        return;
+    case TapResult::Found:
+    case TapResult::LevelCompleted:
+    case TapResult::RunCompleted:
+        break;
+    }
+    ShowTile(tile, true);
+    const TilePosition at = TileCentre(tile, m_shownGridWidth);
+    m_checkParticle->Object().SetLocalPosition({at.x, at.y, -2.0F});
+    m_checkParticle->SetAlpha(1.0F);
+    Show(m_checkParticle, true);
+    GetTweens().FadeTo(*m_checkParticle, 0.0F, 0.5F, {.ease = Ease::InQuad});
+    StartTask(PulseTile(tile));
+    Play("correct");
+    if (result != TapResult::Found) {
+        m_canClick = false;
+        Show(m_remainedText, false);
+        StartTask(LevelDone(result));
+    }
+}
+
+Task GameManagerBR::PulseTile(int tile) {
+    GameObject& object = m_tiles[static_cast<std::size_t>(tile)]->Object();
+    co_await GetTweens().ScaleTo(object, {0.5F, 0.5F, 1.0F}, pulseSeconds);
+    co_await GetTweens().ScaleTo(object, {1.0F, 1.0F, 1.0F}, pulseSeconds);
+}
+
+Task GameManagerBR::LevelDone(TapResult result) {
+    co_await Wait(resetLevel);
+    Play("levelComplete");
+    m_levelText->SetText(LevelText(m_run.Level()));
+    if (result == TapResult::RunCompleted) {
+        Play("rewarded");
+        m_levelText->SetText(COMPLETED_TEXT);
+        PayOut(PayoutView::Panel);
+        co_return;
+    }
+    ResetTiles();
+    const Vec3 home = m_board->LocalPosition();
+    co_await GetTweens().MoveTo(*m_board, {boardOutX, home.y, home.z}, disappearTime / 2, {.ease = Ease::InQuad});
+    // The grid grows while the board is out of sight.
+    LayoutTiles(m_run.GridWidth());
+    ResetTiles();
+    m_board->SetLocalPosition({boardInX, home.y, home.z});
+    co_await GetTweens().MoveTo(*m_board, {0.0F, home.y, home.z}, disappearTime / 2, {.ease = Ease::OutQuad});
+    co_await ShowPattern(appearAfter - disappearTime);
+}
+
+Task GameManagerBR::Fail(int tile) {
+    m_boardAnimation->Play(tiles_art::SHAKING_CLIP);
+    StartTask(PulseTile(tile));
+    Play("wrong");
+    m_tiles[static_cast<std::size_t>(tile)]->Object().GetComponent<Image>()->SetColor(tiles_art::kWrongSelectionColor);
+    co_await Wait(pulseSeconds);
+    // The tiles the player missed are shown.
+    const TilePattern& pattern = m_run.Pattern();
+    for (int i = 0; i < pattern.m_count; ++i) {
+        const int target = pattern.m_tiles[static_cast<std::size_t>(i)];
+        if (!m_run.IsFound(target)) {
+            ShowTile(target, true);
+            StartTask(PulseTile(target));
+        }
+    }
+    co_await Wait(dieAfter - pulseSeconds);
+    // Die.
+    PayOut(PayoutView::Panel);
+}
+
+// ---- payout -----------------------------------------------------------------------------
+
+void GameManagerBR::PayOut(PayoutView view) {
+    if (m_run.IsPaid()) {
+        return;
+    }
+    m_run.Abandon();
+    const int score = m_run.Score();
+    const std::int64_t cents = m_run.TakePayout();
+    m_bJokerGamePlaying = false;
+    m_canClick = false;
+    s_bestScore = std::max(s_bestScore, score);
+    m_shownScore = -1;
+
+    CommonMgr& store = CommonMgr::Instance();
+    store.SetCash(store.Cash() + cents);
+    // The save runs on the link's persistent object, so leaving the scene at once does
+    // not cancel it.
+    if (DataMgr* link = DataMgr::instance()) {
+        link->StartTask(link->Save_QV_Point(store.Cash()));
+    } else {
+        log::Error("memory tiles: there is no server link, so the payout of {} cents is not saved on the server",
+                   cents);
+    }
+    store.reflash_cash = true;
+
+    if (view == PayoutView::Panel) {
+        JSAudioManager::StopBGM();
+        Show(m_endGameButton, false);
+        Show(m_remainedText, false);
+        m_congratulationTitle->SetText(m_run.State() == RunState::Completed ? COMPLETED_TEXT : GAME_OVER_TITLE);
+        m_creditText->SetText(CreditText(score));
+        Show(m_congratulationPanel, true);
+        SetState(GameState::PreGameOver);
+    }
+}
+
+// ---- leaving ----------------------------------------------------------------------------
+
+void GameManagerBR::LeaveToLobby() {
+    PayOut(PayoutView::None);
+    JSAudioManager::StopBGM();
+    LoadGameScene(kLobbyScene);
+}
+
+void GameManagerBR::ClickedExit() {
+    Play("ButtonClick");
+    LeaveToLobby();
+}
+
+void GameManagerBR::ClickedSettings() {
+    Play("ButtonClick");
+    LeaveToLobby();
+}
+
+void GameManagerBR::EndGame() {
+    Play("ButtonClick");
+    JSAudioManager::StopBGM();
+    PayOut(PayoutView::Panel);
+    SetState(GameState::GameOver);
+    ++s_finishedGames;
+    StartTask(ShowGameOverView());
+}
+
+Task GameManagerBR::ShowGameOverView() {
+    co_await Wait(gameOverViewAfter);
+    if (m_state == GameState::GameOver) {
+        Show(m_board, false);
+        Show(m_remainedText, false);
+    }
+}
+
+void GameManagerBR::ClickedCongratulationOk() {
+    Play("ButtonClick");
+    Show(m_congratulationPanel, false);
+    Show(m_board, true);
+    Show(m_levelText, false);
+    SetState(GameState::Prepare);
+    ShowIdleButtons(true);
+    LayoutTiles(FIRST_GRID_WIDTH);
+    ResetTiles();
+}
+
+void GameManagerBR::OnBackKey() {
+    // A notice on top answers the key itself.
+    if (Scenes().IsLoaded(KenoPopupMgr::SCENE_NAME)) {
+        return;
+    }
+    if (m_congratulationPanel->IsActiveSelf()) {
+        ClickedCongratulationOk();
+        return;
+    }
+    ClickedExit();
+}
+
+void GameManagerBR::OnApplicationQuit() {
+    if (m_run.IsPaid()) {
+        return;
+    }
+    PayOut(PayoutView::None);
+    // The store may have saved before this handler ran; the payout must reach the device.
+    CommonMgr::Instance().SaveAllDatas();
+}
+
+void GameManagerBR::OnDestroy() {
+    // The scene can go without any button (another scene replaced it): the score of an
+    // unfinished run is still paid.
+    if (!m_run.IsPaid() && CommonMgr::Exists()) {
+        PayOut(PayoutView::None);
+    }
+}
+
+// ---- views ------------------------------------------------------------------------------
+
+void GameManagerBR::SetState(GameState state) { m_state = state; }
+
+void GameManagerBR::ShowIdleButtons(bool shown) {
+    Show(m_startButton, shown);
+    Show(m_exitButton, shown);
+}
+
+void GameManagerBR::LayoutTiles(int gridWidth) {
+    m_shownGridWidth = gridWidth;
+    const float cell = CellSize(gridWidth);
+    for (int tile = 0; tile < MAX_TILES; ++tile) {
+        GameObject& object = m_tiles[static_cast<std::size_t>(tile)]->Object();
+        const bool used = tile < gridWidth * gridWidth;
+        object.SetActive(used);
+        if (used) {
+            const TilePosition at = TileCentre(tile, gridWidth);
+            object.SetLocalPosition({at.x, at.y, 0.0F});
+            object.SetSize({cell, cell});
+        }
+    }
+}
+
+void GameManagerBR::ResetTiles() {
+    for (int tile = 0; tile < MAX_TILES; ++tile) {
+        ShowTile(tile, false);
+        GameObject& object = m_tiles[static_cast<std::size_t>(tile)]->Object();
+        GetTweens().CancelAll(object);
+        object.SetLocalScale({1.0F, 1.0F, 1.0F});
+    }
+}
+
+void GameManagerBR::ShowTile(int tile, bool opened) {
+    Image* image = m_tiles[static_cast<std::size_t>(tile)]->Object().GetComponent<Image>();
+    image->SetSprite(opened ? tiles_art::OpenedTile() : tiles_art::CoveredTile());
+    image->SetColor(Color::White());
+}
+
+} // namespace casino
