@@ -141,7 +141,7 @@ std::string StepFreeTurnTimer(FreeTurnTimer& timer, std::int64_t& secondsLeft, f
     }
     if (secondsLeft <= 0) {
         secondsLeft = 0;
-        timer.m_elapsed = 1.0F;
+        timer.m_elapsed = 0.0F;
         timer.m_available = true;
         return FREE_TURN_READY_TEXT;
     }

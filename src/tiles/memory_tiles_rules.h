@@ -122,10 +122,11 @@ std::string LevelText(int level);
 inline constexpr const char* COMPLETED_TEXT = "CONGRATULATIONS";
 inline constexpr const char* FREE_TURN_READY_TEXT = "PLAY";
 
-// The free-turn clock's own state: its accumulator of frame time (1 at the start, so the
-// first frame takes a second off) and whether a free run is ready.
+// The free-turn clock's own state: its accumulator of frame time and whether a free run
+// is ready. The accumulator starts empty, so a clock set to 3725 s reads 01:02:05 until a
+// whole second has passed instead of losing a second on its first frame.
 struct FreeTurnTimer {
-    float m_elapsed = 1.0F;
+    float m_elapsed = 0.0F;
     bool m_available = false;
 };
 // One frame of the shared free-play clock: takes at most one second off `secondsLeft`

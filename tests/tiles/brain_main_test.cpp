@@ -1,0 +1,230 @@
+// The memory-tiles scene played headless against a real casino-server: the free-turn
+// clock, the first pattern, a wrong tap, a perfect run, and every way of leaving a run,
+// each paying into the balance the server keeps.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "net/data_mgr.h"
+#include "platform/engine/image.h"
+#include "platform/engine/paged_list.h"
+#include "services/keno_popup_mgr.h"
+#include "state/money.h"
+#include "tests/support/live_game_fixture.h"
+#include "tiles/game_manager_br.h"
+#include "tiles/memory_tiles_rules.h"
+#include "tiles/tiles_art.h"
+
+namespace casino::test {
+namespace {
+
+using namespace memory_tiles;
+
+constexpr std::int64_t kBalance = 250'000;
+// What the jump-time script answers for a clock that was never set.
+constexpr std::int64_t kNeverPlayed = 315'360'000;
+
+class BrainMainTest : public LiveGameFixture {
+protected:
+    // The game opened straight, for a player the server knows with kBalance.
+    void OpenGame() {
+        AddPlayer(DeviceId(), "PLAYER", kBalance);
+        Store().SetCash(kBalance);
+        ASSERT_TRUE(m_driver->LoadScene(std::string(GameManagerBR::SCENE_NAME)));
+        m_driver->Frames(2);
+    }
+
+    GameManagerBR& Game() {
+        return *m_engine->FindObject(GameManagerBR::OBJECT_NAME)->GetComponent<GameManagerBR>();
+    }
+    std::string TileName(int tile) const { return "m_tiles[" + std::to_string(tile) + "]"; }
+
+    // Starts a run and waits until its first pattern has been shown and taps count.
+    void StartRun() {
+        ASSERT_TRUE(m_driver->Click("m_startButton"));
+        ASSERT_TRUE(WaitFor([this] { return Game().CanClick(); }));
+    }
+    void WaitForTaps() { ASSERT_TRUE(WaitFor([this] { return Game().CanClick() || !Game().Run().IsPlaying(); })); }
+
+    std::vector<int> Targets() {
+        const TilePattern& pattern = Game().Run().Pattern();
+        return {pattern.m_tiles.begin(), pattern.m_tiles.begin() + pattern.m_count};
+    }
+    int WrongTile() {
+        int tile = 0;
+        while (Game().Run().IsTarget(tile)) {
+            ++tile;
+        }
+        return tile;
+    }
+    int LitTiles() {
+        int lit = 0;
+        for (int tile = 0; tile < MAX_TILES; ++tile) {
+            GameObject* object = m_engine->FindObject(TileName(tile));
+            lit += object != nullptr && object->IsActive() &&
+                           object->GetComponent<Image>()->GetSprite() == tiles_art::OpenedTile()
+                       ? 1
+                       : 0;
+        }
+        return lit;
+    }
+    int ShownTiles() {
+        int shown = 0;
+        for (int tile = 0; tile < MAX_TILES; ++tile) {
+            shown += Shown(TileName(tile)) ? 1 : 0;
+        }
+        return shown;
+    }
+
+    bool ServerHolds(std::int64_t balance) {
+        return WaitFor([&] { return DataMgr::InFlightCount() == 0 && ServerBalance() == balance; });
+    }
+};
+
+TEST_F(BrainMainTest, ACountdownOfAnHourAndMoreRefusesTheStart) {
+    OpenGame();
+    // Set once the clock's first second has been taken, as a reply would set it.
+    m_driver->Wait(0.1);
+    Store().JUMP_TIME_LEFT_SEC = 3725;
+    m_driver->Frames(1);
+    EXPECT_EQ(TextOf("m_freeTurnTimerText"), "01:02:05");
+
+    ASSERT_TRUE(m_driver->Click("m_startButton"));
+    ASSERT_TRUE(WaitFor([this] { return SceneLoaded(KenoPopupMgr::SCENE_NAME); }));
+    m_driver->Frames(2);
+    EXPECT_EQ(TextOf("m_ContentsText"), GameManagerBR::NOT_READY_TEXT);
+    EXPECT_EQ(Game().State(), GameState::Prepare);
+    EXPECT_FALSE(Game().Run().IsPlaying());
+    EXPECT_TRUE(Shown("m_startButton"));
+    m_driver->Wait(2.0);
+    EXPECT_EQ(LitTiles(), 0) << "nothing lights before a run";
+    EXPECT_EQ(ServerValue("get_jump_time.php", "time_jump"), kNeverPlayed) << "the free turn is not taken";
+}
+
+TEST_F(BrainMainTest, TheFirstLevelLightsThreeOfNineTilesAndTakesTheFreeTurn) {
+    OpenGame();
+    m_driver->Wait(2.0);
+    EXPECT_EQ(LitTiles(), 0) << "the first pattern waits for the run";
+    EXPECT_EQ(TextOf("m_freeTurnTimerText"), FREE_TURN_READY_TEXT);
+
+    ASSERT_TRUE(m_driver->Click("m_startButton"));
+    EXPECT_FALSE(Shown("m_startButton"));
+    EXPECT_FALSE(Shown("m_exitButton"));
+    EXPECT_EQ(TextOf("m_levelText"), "LEVEL 1");
+    EXPECT_GE(Store().JUMP_TIME_LEFT_SEC, FREE_TURN_SECONDS - 1) << "the clock restarts at four hours";
+    m_driver->Wait(GameManagerBR::appearAfter + 0.2F);
+    EXPECT_EQ(ShownTiles(), 9);
+    EXPECT_EQ(LitTiles(), 3);
+    EXPECT_FALSE(Game().CanClick()) << "taps wait until the tiles are covered again";
+    WaitForTaps();
+    EXPECT_EQ(LitTiles(), 0);
+    EXPECT_EQ(TextOf("m_remainedText"), "TILES LEFT 3");
+    EXPECT_TRUE(WaitFor([this] {
+        const auto since = ServerValue("get_jump_time.php", "time_jump");
+        return since && *since < 60;
+    })) << "the server's clock restarts";
+}
+
+TEST_F(BrainMainTest, AWrongTapAfterOneCorrectTapPaysOneCoin) {
+    OpenGame();
+    StartRun();
+    const std::vector<int> targets = Targets();
+    ASSERT_TRUE(m_driver->Click(TileName(targets[0])));
+    EXPECT_EQ(TextOf("m_scoreText"), "1");
+    ASSERT_TRUE(m_driver->Click(TileName(targets[0])));
+    EXPECT_EQ(Game().Run().Score(), 1) << "a found tile again changes nothing";
+
+    ASSERT_TRUE(m_driver->Click(TileName(WrongTile())));
+    EXPECT_FALSE(Shown("m_congratulationPanel")) << "the board shakes and shows the missed tiles first";
+    m_driver->Wait(0.3);
+    EXPECT_EQ(LitTiles(), static_cast<int>(targets.size()));
+    m_driver->Wait(static_cast<double>(GameManagerBR::dieAfter));
+    EXPECT_TRUE(Shown("m_congratulationPanel"));
+    EXPECT_EQ(TextOf("m_creditText"), "GET 1 COINS");
+    EXPECT_EQ(Store().Cash(), kBalance + 100);
+    EXPECT_TRUE(Store().reflash_cash);
+    EXPECT_TRUE(ServerHolds(kBalance + 100));
+
+    // OK returns to the start, where the used free turn refuses another run.
+    ASSERT_TRUE(m_driver->Click("m_congratulationOkButton"));
+    EXPECT_TRUE(Shown("m_startButton"));
+    ASSERT_TRUE(m_driver->Click("m_startButton"));
+    ASSERT_TRUE(WaitFor([this] { return SceneLoaded(KenoPopupMgr::SCENE_NAME); }));
+    EXPECT_EQ(Store().Cash(), kBalance + 100);
+}
+
+TEST_F(BrainMainTest, ThePerfectRunGrowsTheGridAndPaysAtTheEnd) {
+    OpenGame();
+    StartRun();
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        WaitForTaps();
+        ASSERT_EQ(Game().Run().Level(), level);
+        EXPECT_EQ(ShownTiles(), GridWidthOfLevel(level) * GridWidthOfLevel(level)) << "level " << level;
+        for (const int tile : Targets()) {
+            ASSERT_TRUE(m_driver->Click(TileName(tile))) << "level " << level << " tile " << tile;
+        }
+        m_driver->Frames(1);
+    }
+    ASSERT_TRUE(WaitFor([this] { return Shown("m_congratulationPanel"); }));
+    EXPECT_EQ(TextOf("m_levelText"), COMPLETED_TEXT);
+    EXPECT_EQ(TextOf("m_creditText"), "GET 54 COINS");
+    EXPECT_EQ(Store().Cash(), kBalance + 5400);
+    EXPECT_TRUE(ServerHolds(kBalance + 5400));
+}
+
+TEST_F(BrainMainTest, LeavingMidRunPaysWhatWasEarned) {
+    struct Way {
+        const char* button;
+        const char* leadsTo;
+    };
+    // The settings button leaves for the lobby; the end of the game stays on the scene.
+    for (const Way way : {Way{"m_settingsButton", "LobbyScene"}, Way{"m_endGameButton", "BrainMain"}}) {
+        SCOPED_TRACE(way.button);
+        Store().JUMP_TIME_LEFT_SEC = 0;
+        OpenGame();
+        StartRun();
+        const std::vector<int> targets = Targets();
+        ASSERT_TRUE(m_driver->Click(TileName(targets[0])));
+        ASSERT_TRUE(m_driver->Click(TileName(targets[1])));
+
+        ASSERT_TRUE(m_driver->Click(way.button));
+        EXPECT_EQ(Store().Cash(), kBalance + 200);
+        EXPECT_TRUE(ServerHolds(kBalance + 200));
+        EXPECT_TRUE(SceneLoaded(way.leadsTo));
+        if (SceneLoaded("BrainMain")) {
+            EXPECT_TRUE(Shown("m_congratulationPanel"));
+            EXPECT_EQ(TextOf("m_creditText"), "GET 2 COINS");
+            ASSERT_TRUE(m_driver->Click("m_settingsButton"));
+            m_driver->Frames(2);
+            EXPECT_EQ(Store().Cash(), kBalance + 200) << "a paid run is not paid again";
+        }
+    }
+}
+
+TEST_F(BrainMainTest, TheLobbyOpensTheGameAndTheGameReturnsToIt) {
+    OpenLobby();
+    const std::int64_t starting = Store().Cash();
+    m_engine->FindObject("m_GamePages")->GetComponent<PagedList>()->SetPage(0);
+    m_driver->Frames(30);
+    ASSERT_TRUE(m_driver->Click("JokerGameButton"));
+    ASSERT_TRUE(WaitFor([this] { return SceneLoaded("BrainMain") && Shown("m_startButton"); }))
+        << "the lobby did not open the game";
+    EXPECT_EQ(TextOf("m_freeTurnTimerText"), FREE_TURN_READY_TEXT) << "a player who never played has a free turn";
+
+    StartRun();
+    ASSERT_TRUE(m_driver->Click(TileName(Targets()[0])));
+    ASSERT_TRUE(m_driver->Click(TileName(WrongTile())));
+    ASSERT_TRUE(WaitFor([this] { return Shown("m_congratulationPanel"); }));
+    ASSERT_TRUE(m_driver->Click("m_congratulationOkButton"));
+    ASSERT_TRUE(m_driver->Click("m_exitButton"));
+    ASSERT_TRUE(WaitFor([this] { return SceneLoaded("LobbyScene") && Shown("m_LobbyCash"); }));
+    m_driver->Frames(2);
+    EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(starting + 100, MoneyStyle::DollarsWithSign));
+    EXPECT_TRUE(ServerHolds(starting + 100));
+}
+
+} // namespace
+} // namespace casino::test
