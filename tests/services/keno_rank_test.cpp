@@ -1,0 +1,164 @@
+// The ranking over the lobby, headless, against a real casino-server with players of its
+// own: opened from the lobby's button, its rows, colours and the player's own row, the
+// rows of a later and shorter reply, names from outside, and the exit.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "net/server_replies.h"
+#include "platform/engine/image.h"
+#include "platform/engine/text.h"
+#include "services/keno_rank_mgr.h"
+#include "services/rank_rows.h"
+#include "tests/support/live_game_fixture.h"
+
+namespace casino::test {
+namespace {
+
+class KenoRankTest : public LiveGameFixture {
+protected:
+    // Presses the lobby's ranking button and waits for the filled ranking.
+    void OpenFromTheLobby() {
+        ASSERT_TRUE(m_driver->Click("m_RankButton"));
+        WaitForRanking();
+    }
+    void WaitForRanking() {
+        ASSERT_TRUE(WaitFor([this] {
+            return SceneLoaded(KenoRankMgr::SCENE_NAME) && !KenoRankMgr::LBgameObjList.empty() &&
+                   !m_driver->IsActive("m_LoadingPanel");
+        })) << "the ranking did not open";
+    }
+    // The ranking as a reply from the server would fill it, then opened by the lobby.
+    void OpenWithReply(const std::string& body) {
+        ASSERT_EQ(server_replies::DispGetQVRankNoWeb(Store(), body), ReplyOutcome::Applied);
+        WaitForRanking();
+    }
+    void Exit() {
+        ASSERT_TRUE(m_driver->Click("m_ExitButton"));
+        m_driver->Frames(2);
+    }
+
+    LeaderBoardElement& Row(std::size_t index) {
+        GameObject* row = KenoRankMgr::LBgameObjList.at(index).Get();
+        EXPECT_NE(row, nullptr) << "row " << index;
+        return *row->GetComponent<LeaderBoardElement>();
+    }
+    std::string NameOf(std::size_t index) { return Row(index).m_Name->String(); }
+    Color BandOf(std::size_t index) { return Row(index).m_NameBack->GetColor(); }
+    bool Highlighted(std::size_t index) { return Row(index).m_Highlight->Object().IsActiveSelf(); }
+};
+
+std::string Reply(const std::vector<std::string>& names) {
+    std::string body = "[";
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        body += fmt::format(R"({}{{"name":{},"score":{},"date":"2026-12-{:02}"}})", index == 0 ? "" : ",",
+                            nlohmann::json(names[index]).dump(), 900000 - index * 1000, index + 1);
+    }
+    return body + "]";
+}
+
+TEST_F(KenoRankTest, TheLobbysButtonShowsTheServersPlayersWithThePlayersOwnRow) {
+    AddPlayer("rich-device", "Alpha", 500000);
+    AddPlayer("poor-device", "Beta", 5000);
+    OpenLobby();
+    ASSERT_EQ(Store().Cash(), 100000) << "a new player's balance";
+
+    OpenFromTheLobby();
+    ASSERT_EQ(KenoRankMgr::LBgameObjList.size(), 3U) << "three players, and the player is among them";
+    EXPECT_EQ(Row(0).m_Rank->String(), "1.");
+    EXPECT_EQ(NameOf(0), "Alpha");
+    EXPECT_EQ(Row(0).m_Score->String(), "$5,000.00");
+    EXPECT_EQ(Row(1).m_Rank->String(), "2.");
+    EXPECT_EQ(NameOf(1), "PLAYER");
+    EXPECT_EQ(NameOf(2), "Beta");
+    EXPECT_EQ(Row(2).m_Score->String(), "$50.00");
+    EXPECT_FALSE(Row(2).m_Date->String().empty());
+    EXPECT_FALSE(Highlighted(0));
+    EXPECT_TRUE(Highlighted(1));
+    EXPECT_FALSE(Highlighted(2));
+    EXPECT_TRUE(Shown("FB_FriendsPanel"));
+
+    std::vector<ObjectHandle> rows = KenoRankMgr::LBgameObjList;
+    Exit();
+    EXPECT_FALSE(SceneLoaded(KenoRankMgr::SCENE_NAME));
+    EXPECT_TRUE(KenoRankMgr::LBgameObjList.empty());
+    for (const ObjectHandle& row : rows) {
+        EXPECT_EQ(row.Get(), nullptr) << "the exit removes every row";
+    }
+
+    // Opened again, it builds its rows afresh.
+    OpenFromTheLobby();
+    EXPECT_EQ(KenoRankMgr::LBgameObjList.size(), 3U);
+    Exit();
+}
+
+TEST_F(KenoRankTest, TheBandColoursChangeAfterRanksTenAndTwoHundred) {
+    for (int player = 0; player < 205; ++player) {
+        AddPlayer(fmt::format("device-{}", player), fmt::format("Player {}", player), 10'000'000 - player * 100);
+    }
+    OpenLobby();
+    OpenFromTheLobby();
+    ASSERT_EQ(KenoRankMgr::LBgameObjList.size(), 206U) << "the 205 and the player";
+    const auto band = [](int rank) {
+        const RankColour colour = RankRowColour(rank);
+        return Color::Rgb255(colour.m_red, colour.m_green, colour.m_blue);
+    };
+    EXPECT_EQ(BandOf(9), band(10));
+    EXPECT_EQ(BandOf(10), band(11));
+    EXPECT_NE(BandOf(9), BandOf(10));
+    EXPECT_EQ(BandOf(199), band(200));
+    EXPECT_EQ(BandOf(200), band(201));
+    EXPECT_NE(BandOf(199), BandOf(200));
+    for (const char* back : {"Image NameBack", "Image ScoreBack", "Image DateBack"}) {
+        EXPECT_EQ(KenoRankMgr::LBgameObjList[200].Get()->FindChild(back)->GetComponent<Image>()->GetColor(), band(201))
+            << back;
+    }
+    EXPECT_TRUE(Highlighted(205)) << "the player, last and poorest";
+    Exit();
+}
+
+TEST_F(KenoRankTest, AShorterLaterReplyShowsOnlyItsRowsAndTheStrangerAYouRow) {
+    OpenLobby();
+    std::vector<std::string> older;
+    for (int index = 0; index < 10; ++index) {
+        older.push_back(fmt::format("Older {}", index));
+    }
+    OpenWithReply(Reply(older));
+    EXPECT_EQ(KenoRankMgr::LBgameObjList.size(), 11U) << "ten rows and the player's";
+    Exit();
+
+    OpenWithReply(Reply({"Newer 0", "Newer 1", "Newer 2"}));
+    ASSERT_EQ(KenoRankMgr::LBgameObjList.size(), 4U) << "three rows of the latest reply and the player's";
+    for (std::size_t index = 0; index < 3; ++index) {
+        EXPECT_EQ(NameOf(index), fmt::format("Newer {}", index));
+    }
+    LeaderBoardElement& you = Row(3);
+    EXPECT_EQ(you.m_Rank->String(), "");
+    EXPECT_EQ(you.m_Name->String(), "You");
+    EXPECT_EQ(you.m_Score->String(), "$1,000.00");
+    EXPECT_TRUE(Highlighted(3));
+    EXPECT_FALSE(m_driver->TextOf("LBgameObjList[4]/Name").has_value()) << "no older row is left behind";
+    Exit();
+}
+
+TEST_F(KenoRankTest, NamesFromOutsideShowWithoutControlsAndKeepInsideTheirBox) {
+    OpenLobby();
+    const std::string longName(60, 'M');
+    OpenWithReply(Reply({"Bell\a\nand\ttab", longName, "\x1b[2J"}));
+    EXPECT_EQ(NameOf(0), "Bellandtab");
+    EXPECT_EQ(NameOf(1), std::string(RANK_NAME_MAX_CHARACTERS, 'M'));
+    EXPECT_EQ(NameOf(2), "[2J");
+    for (std::size_t index = 0; index < 3; ++index) {
+        const Text& name = *Row(index).m_Name;
+        EXPECT_EQ(name.Style().fit, TextFit::Shrink) << "a wide name is drawn smaller, never past its box";
+        EXPECT_EQ(name.Style().wrap, TextWrap::NoWrap);
+    }
+    Exit();
+}
+
+} // namespace
+} // namespace casino::test
