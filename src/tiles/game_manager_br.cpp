@@ -56,8 +56,9 @@ void GameManagerBR::Start() {
 
 void GameManagerBR::Update(float deltaSeconds) {
     CommonMgr& store = CommonMgr::Instance();
-    m_freeTurnTimerText->SetText(StepFreeTurnTimer(m_timer, store.JUMP_TIME_LEFT_SEC, deltaSeconds));
+    const std::string countdown = StepFreePlayCountdown(m_timer, store.JUMP_TIME_LEFT_SEC, deltaSeconds);
     m_isFreeTurnAvailable = m_timer.m_available;
+    m_freeTurnTimerText->SetText(m_isFreeTurnAvailable ? std::string_view(FREE_TURN_READY_TEXT) : countdown);
     UpdateDisplays();
 }
 
@@ -91,7 +92,7 @@ void GameManagerBR::StartGame() {
     }
     CommonMgr::Instance().JUMP_TIME_LEFT_SEC = FREE_TURN_SECONDS;
     m_isFreeTurnAvailable = false;
-    m_timer = {};
+    m_timer = FreePlayCountdown{};
 
     SetState(GameState::Playing);
     m_bJokerGamePlaying = true;
@@ -231,14 +232,9 @@ void GameManagerBR::PayOut(PayoutView view) {
 
     CommonMgr& store = CommonMgr::Instance();
     store.SetCash(store.Cash() + cents);
-    // The save runs on the link's persistent object, so leaving the scene at once does
-    // not cancel it.
-    if (DataMgr* link = DataMgr::instance()) {
-        link->StartTask(link->Save_QV_Point(store.Cash()));
-    } else {
-        log::Error("memory tiles: there is no server link, so the payout of {} cents is not saved on the server",
-                   cents);
-    }
+    // Kept on the device at once and sent from the link's persistent object, so leaving
+    // the scene, quitting or a dead server loses nothing.
+    BookCashChange();
     store.reflash_cash = true;
 
     if (view == PayoutView::Panel) {
@@ -311,12 +307,8 @@ void GameManagerBR::OnBackKey() {
 }
 
 void GameManagerBR::OnApplicationQuit() {
-    if (m_run.IsPaid()) {
-        return;
-    }
+    // The payout is kept on the device at once, whatever the store saved before.
     PayOut(PayoutView::None);
-    // The store may have saved before this handler ran; the payout must reach the device.
-    CommonMgr::Instance().SaveAllDatas();
 }
 
 void GameManagerBR::OnDestroy() {

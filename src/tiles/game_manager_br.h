@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/engine/component.h"
+#include "minigame/free_play_countdown.h"
 #include "platform/engine/task.h"
 #include "tiles/memory_tiles_rules.h"
 
@@ -111,7 +112,9 @@ private:
     void ShowIdleButtons(bool shown);
 
     memory_tiles::MemoryTilesRun m_run;
-    memory_tiles::FreeTurnTimer m_timer;
+    // Starts with an empty second, so a clock of 3725 s reads 01:02:05 until a whole
+    // second has passed rather than losing a second on the scene's first frame.
+    FreePlayCountdown m_timer{.m_elapsed = 0.0F};
     GameState m_state = GameState::Prepare;
     bool m_canClick = false;
     int m_shownGridWidth = 0;

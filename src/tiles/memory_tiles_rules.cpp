@@ -1,12 +1,10 @@
 #include "tiles/memory_tiles_rules.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 
 #include "platform/random.h"
-#include "state/countdown_text.h"
 
 namespace casino::memory_tiles {
 
@@ -132,21 +130,5 @@ std::int64_t MemoryTilesRun::TakePayout() {
 std::string CreditText(int score) { return fmt::format("GET {} COINS", score); }
 
 std::string LevelText(int level) { return fmt::format("LEVEL {}", level + 1); }
-
-std::string StepFreeTurnTimer(FreeTurnTimer& timer, std::int64_t& secondsLeft, float frameSeconds) {
-    timer.m_elapsed += frameSeconds;
-    if (timer.m_elapsed >= 1.0F) {
-        timer.m_elapsed = std::fmod(timer.m_elapsed, 1.0F);
-        --secondsLeft;
-    }
-    if (secondsLeft <= 0) {
-        secondsLeft = 0;
-        timer.m_elapsed = 0.0F;
-        timer.m_available = true;
-        return FREE_TURN_READY_TEXT;
-    }
-    timer.m_available = false;
-    return FormatCountdown(secondsLeft);
-}
 
 } // namespace casino::memory_tiles

@@ -122,16 +122,5 @@ std::string LevelText(int level);
 inline constexpr const char* COMPLETED_TEXT = "CONGRATULATIONS";
 inline constexpr const char* FREE_TURN_READY_TEXT = "PLAY";
 
-// The free-turn clock's own state: its accumulator of frame time and whether a free run
-// is ready. The accumulator starts empty, so a clock set to 3725 s reads 01:02:05 until a
-// whole second has passed instead of losing a second on its first frame.
-struct FreeTurnTimer {
-    float m_elapsed = 0.0F;
-    bool m_available = false;
-};
-// One frame of the shared free-play clock: takes at most one second off `secondsLeft`
-// per frame and returns the text to show, "PLAY" at zero and "hh:mm:ss" before.
-std::string StepFreeTurnTimer(FreeTurnTimer& timer, std::int64_t& secondsLeft, float frameSeconds);
-
 } // namespace memory_tiles
 } // namespace casino

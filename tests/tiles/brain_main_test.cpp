@@ -30,9 +30,11 @@ constexpr std::int64_t kNeverPlayed = 315'360'000;
 class BrainMainTest : public LiveGameFixture {
 protected:
     // The game opened straight, for a player the server knows with kBalance.
-    void OpenGame() {
+    void OpenGame(std::int64_t secondsToFreeTurn = 0) {
         AddPlayer(DeviceId(), "PLAYER", kBalance);
         Store().SetCash(kBalance);
+        // As the lobby's jump-time reply leaves it before the game opens.
+        Store().JUMP_TIME_LEFT_SEC = secondsToFreeTurn;
         ASSERT_TRUE(m_driver->LoadScene(std::string(GameManagerBR::SCENE_NAME)));
         m_driver->Frames(2);
     }
@@ -85,11 +87,7 @@ protected:
 };
 
 TEST_F(BrainMainTest, ACountdownOfAnHourAndMoreRefusesTheStart) {
-    OpenGame();
-    // Set once the clock's first second has been taken, as a reply would set it.
-    m_driver->Wait(0.1);
-    Store().JUMP_TIME_LEFT_SEC = 3725;
-    m_driver->Frames(1);
+    OpenGame(3725);
     EXPECT_EQ(TextOf("m_freeTurnTimerText"), "01:02:05");
 
     ASSERT_TRUE(m_driver->Click("m_startButton"));
@@ -183,7 +181,6 @@ TEST_F(BrainMainTest, LeavingMidRunPaysWhatWasEarned) {
     // The settings button leaves for the lobby; the end of the game stays on the scene.
     for (const Way way : {Way{"m_settingsButton", "LobbyScene"}, Way{"m_endGameButton", "BrainMain"}}) {
         SCOPED_TRACE(way.button);
-        Store().JUMP_TIME_LEFT_SEC = 0;
         OpenGame();
         StartRun();
         const std::vector<int> targets = Targets();

@@ -66,33 +66,6 @@ TEST(MemoryTilesPattern, PatternsAreDistinctTilesOfTheGridAndReplayFromTheSeed) 
     EXPECT_EQ(PickPattern(random, 12, 9).m_count, MAX_TILES_TO_FIND) << "never more than a pattern holds";
 }
 
-TEST(MemoryTilesClock, TheFreeTurnClockCountsWholeSecondsAndReadsPlayAtZero) {
-    FreeTurnTimer timer;
-    std::int64_t left = 3725;
-    EXPECT_EQ(StepFreeTurnTimer(timer, left, 1.0F / 30.0F), "01:02:05");
-    EXPECT_FALSE(timer.m_available);
-    for (int frame = 0; frame < 30; ++frame) {
-        StepFreeTurnTimer(timer, left, 1.0F / 30.0F);
-    }
-    EXPECT_EQ(left, 3724);
-    EXPECT_EQ(StepFreeTurnTimer(timer, left, 5.0F), "01:02:03") << "a long frame takes one second only";
-
-    struct Case {
-        std::int64_t left;
-        const char* text;
-        bool available;
-    };
-    for (const Case c : {Case{1, "PLAY", true}, Case{0, "PLAY", true}, Case{-40, "PLAY", true},
-                         Case{14401, "04:00:00", false}}) {
-        FreeTurnTimer fresh;
-        std::int64_t seconds = c.left;
-        // A whole second passes in this frame.
-        EXPECT_EQ(StepFreeTurnTimer(fresh, seconds, 1.0F), c.text) << c.left;
-        EXPECT_EQ(fresh.m_available, c.available) << c.left;
-        EXPECT_GE(seconds, 0);
-    }
-}
-
 // A run with a known pattern for each level.
 class MemoryTilesRunTest : public ::testing::Test {
 protected:
