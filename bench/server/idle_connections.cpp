@@ -1,6 +1,9 @@
 // Opens COUNT keep-alive connections to HOST:PORT, makes one request on each so that the
-// server has really served them, then holds them idle until SIGTERM or SIGINT.
-// Usage: casino_bench_idle_connections HOST PORT COUNT PATH
+// server has really served them, then holds them idle until SIGTERM or SIGINT. With
+// FIRST_SOURCE and PER_SOURCE the connections come from FIRST_SOURCE, the next address
+// after it, and so on, PER_SOURCE connections from each (the server caps connections
+// per address).
+// Usage: casino_bench_idle_connections HOST PORT COUNT PATH [FIRST_SOURCE PER_SOURCE]
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -44,8 +47,8 @@ bool ReadResponse(int socket) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s HOST PORT COUNT PATH\n", argv[0]);
+    if (argc != 5 && argc != 7) {
+        std::fprintf(stderr, "usage: %s HOST PORT COUNT PATH [FIRST_SOURCE PER_SOURCE]\n", argv[0]);
         return 2;
     }
     const char* host = argv[1];
@@ -68,6 +71,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "not an IPv4 address: %s\n", host);
         return 2;
     }
+    in_addr firstSource{};
+    const int perSource = argc == 7 ? std::atoi(argv[6]) : 0;
+    if (argc == 7 && (inet_pton(AF_INET, argv[5], &firstSource) != 1 || perSource <= 0)) {
+        std::fprintf(stderr, "FIRST_SOURCE must be an IPv4 address and PER_SOURCE above 0\n");
+        return 2;
+    }
     std::vector<int> sockets;
     sockets.reserve(static_cast<std::size_t>(count));
     int failed = 0;
@@ -76,6 +85,15 @@ int main(int argc, char** argv) {
         if (socket < 0) {
             std::fprintf(stderr, "socket: %s after %d connections\n", std::strerror(errno), index);
             return 1;
+        }
+        if (perSource > 0) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            source.sin_addr.s_addr = htonl(ntohl(firstSource.s_addr) + static_cast<std::uint32_t>(index / perSource));
+            if (bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
+                std::fprintf(stderr, "bind: %s\n", std::strerror(errno));
+                return 1;
+            }
         }
         if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
             write(socket, request.data(), request.size()) != static_cast<ssize_t>(request.size()) ||
