@@ -3,7 +3,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -433,6 +435,19 @@ HTTP_TEST(TheLogNamesDevicesByAKeyedTag) {
     for (const char* device : {"abc12", "abc12", "abcdefgh12345678secret", "abcdefgh99999999other"}) {
         ASSERT_EQ(Post("/Zel/make_device_id2.php", {{"device_uid", device}, {"user_name", "Ann"}}).status, 200U);
     }
+    // A request is logged once its reply is written, which may come a moment after the
+    // client has read it, and the log reaches its file within a second.
+    const auto logged = [this] {
+        std::ifstream log(m_server->LogFile());
+        int lines = 0;
+        for (std::string line; std::getline(log, line);) {
+            lines += line.find("POST /Zel/make_device_id2.php 200") != std::string::npos ? 1 : 0;
+        }
+        return lines;
+    };
+    for (int wait = 0; wait < 50 && logged() < 4; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     m_server->Stop();
     std::ifstream input(m_server->LogFile());
     std::vector<std::string> tags;
@@ -445,9 +460,17 @@ HTTP_TEST(TheLogNamesDevicesByAKeyedTag) {
         }
     }
     ASSERT_EQ(tags.size(), 4U) << everything;
-    EXPECT_EQ(tags[0], tags[1]) << "the same device shows the same tag within a run";
-    EXPECT_NE(tags[0], tags[2]);
-    EXPECT_NE(tags[2], tags[3]) << "the tag does not come from the identifier's first characters";
+    // The I/O threads may log in another order than the requests came, so the tags are
+    // counted rather than matched line by line: the repeated device shows one tag twice,
+    // and the two long identifiers that share their start show two tags of their own.
+    std::map<std::string, int> counts;
+    for (const std::string& tag : tags) {
+        ++counts[tag];
+    }
+    EXPECT_EQ(counts.size(), 3U) << everything;
+    EXPECT_TRUE(std::any_of(counts.begin(), counts.end(), [](const auto& entry) { return entry.second == 2; }))
+        << "the same device shows the same tag within a run\n"
+        << everything;
     for (const char* secret : {"abc12", "abcdefgh"}) {
         EXPECT_EQ(everything.find(secret), std::string::npos) << secret << " must not be logged";
     }
