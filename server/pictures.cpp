@@ -3,6 +3,8 @@
 #include <array>
 #include <fstream>
 
+#include "net/protocol.h"
+
 namespace casino::server {
 
 namespace {
@@ -41,7 +43,7 @@ Pictures Pictures::Load(const std::filesystem::path& folder, std::vector<std::st
             continue;
         }
         const std::string_view type = name.ends_with(".png") ? "image/png" : "image/jpeg";
-        pictures.m_pictures.push_back(Picture{"/Zel/" + std::string(name), type, std::move(bytes)});
+        pictures.m_pictures.push_back(Picture{std::string(protocol::FOLDER) + std::string(name), type, std::move(bytes)});
     }
     return pictures;
 }

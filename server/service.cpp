@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "net/protocol.h"
 #include "server/device_tag.h"
 #include "server/form.h"
 
@@ -64,27 +65,27 @@ constexpr std::int64_t kInt32Min = -kInt32Max - 1;
 } // namespace
 
 const Script Service::kScripts[] = {
-    {"/Zel/make_device_id2.php", HttpMethod::Post, Access::Write, &Service::MakeDeviceId},
-    {"/Zel/get_point.php", HttpMethod::Post, Access::Read, &Service::GetPoint},
-    {"/Zel/save_name_only.php", HttpMethod::Post, Access::Write, &Service::SaveName},
-    {"/Zel/save_long_point_bank2.php", HttpMethod::Post, Access::Write, &Service::SavePoint},
-    {"/Zel/get_system_info_and.php", HttpMethod::Get, Access::Read, &Service::GetSystemInfo},
-    {"/Zel/get_bonus_time.php", HttpMethod::Post, Access::Read, &Service::GetBonusTime},
-    {"/Zel/save_bonus_time.php", HttpMethod::Post, Access::Write, &Service::SaveBonusTime},
-    {"/Zel/get_bonus_point2.php", HttpMethod::Post, Access::Write, &Service::GetBonusPoint},
-    {"/Zel/save_moregame_type.php", HttpMethod::Post, Access::Write, &Service::SaveMoreGame},
-    {"/Zel/save_review_type2.php", HttpMethod::Post, Access::Write, &Service::SaveReview},
-    {"/Zel/save_slide_time.php", HttpMethod::Post, Access::Write, &Service::SaveSlideTime},
-    {"/Zel/get_slide_count.php", HttpMethod::Post, Access::Read, &Service::GetSlideCount},
-    {"/Zel/save_slide_count.php", HttpMethod::Post, Access::Write, &Service::SaveSlideCount},
-    {"/Zel/get_jump_time.php", HttpMethod::Post, Access::Read, &Service::GetJumpTime},
-    {"/Zel/save_jump_time.php", HttpMethod::Post, Access::Write, &Service::SaveJumpTime},
-    {"/Zel/get_duckgame_time.php", HttpMethod::Post, Access::Read, &Service::GetDuckTime},
-    {"/Zel/save_duckgame_time.php", HttpMethod::Post, Access::Write, &Service::SaveDuckTime},
-    {"/Zel/get_bank_cash.php", HttpMethod::Post, Access::Read, &Service::GetBankCash},
-    {"/Zel/add_bankcredits2.php", HttpMethod::Post, Access::Write, &Service::AddBankCredits},
-    {"/Zel/save_buy.php", HttpMethod::Post, Access::Write, &Service::SaveBuy},
-    {"/Zel/rank_db.php", HttpMethod::Get, Access::Read, &Service::GetRanking},
+    {protocol::MAKE_DEVICE_ID, HttpMethod::Post, Access::Write, &Service::MakeDeviceId},
+    {protocol::GET_POINT, HttpMethod::Post, Access::Read, &Service::GetPoint},
+    {protocol::SAVE_NAME, HttpMethod::Post, Access::Write, &Service::SaveName},
+    {protocol::SAVE_POINT, HttpMethod::Post, Access::Write, &Service::SavePoint},
+    {protocol::GET_SYSTEM_INFO, HttpMethod::Get, Access::Read, &Service::GetSystemInfo},
+    {protocol::GET_BONUS_TIME, HttpMethod::Post, Access::Read, &Service::GetBonusTime},
+    {protocol::SAVE_BONUS_TIME, HttpMethod::Post, Access::Write, &Service::SaveBonusTime},
+    {protocol::GET_BONUS_POINT, HttpMethod::Post, Access::Write, &Service::GetBonusPoint},
+    {protocol::SAVE_MORE_GAME, HttpMethod::Post, Access::Write, &Service::SaveMoreGame},
+    {protocol::SAVE_REVIEW, HttpMethod::Post, Access::Write, &Service::SaveReview},
+    {protocol::SAVE_SLIDE_TIME, HttpMethod::Post, Access::Write, &Service::SaveSlideTime},
+    {protocol::GET_SLIDE_COUNT, HttpMethod::Post, Access::Read, &Service::GetSlideCount},
+    {protocol::SAVE_SLIDE_COUNT, HttpMethod::Post, Access::Write, &Service::SaveSlideCount},
+    {protocol::GET_JUMP_TIME, HttpMethod::Post, Access::Read, &Service::GetJumpTime},
+    {protocol::SAVE_JUMP_TIME, HttpMethod::Post, Access::Write, &Service::SaveJumpTime},
+    {protocol::GET_DUCK_TIME, HttpMethod::Post, Access::Read, &Service::GetDuckTime},
+    {protocol::SAVE_DUCK_TIME, HttpMethod::Post, Access::Write, &Service::SaveDuckTime},
+    {protocol::GET_BANK_CASH, HttpMethod::Post, Access::Read, &Service::GetBankCash},
+    {protocol::ADD_BANK_CREDITS, HttpMethod::Post, Access::Write, &Service::AddBankCredits},
+    {protocol::SAVE_BUY, HttpMethod::Post, Access::Write, &Service::SaveBuy},
+    {protocol::RANKING, HttpMethod::Get, Access::Read, &Service::GetRanking},
 };
 
 Service::Service(Store& store, const Clock& clock, const SettingsHolder& settings)
@@ -146,8 +147,8 @@ NewPlayer Newcomer(const LiveSettings& settings, const Moment& now, std::string 
 
 Reply Service::MakeDeviceId(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
-        std::string name = fields.Name("user_name");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
+        std::string name = fields.Name(protocol::USER_NAME_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -161,8 +162,8 @@ Reply Service::GetPoint(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
         // The player request names its field with a capital D; the lower-case spelling of
         // every other script is accepted too.
-        const bool lowerOnly = !fields.Has("Device_uid") && fields.Has("device_uid");
-        const std::string device = fields.Device(lowerOnly ? "device_uid" : "Device_uid");
+        const bool lowerOnly = !fields.Has(protocol::PLAYER_RECORD_DEVICE_FIELD) && fields.Has(protocol::DEVICE_FIELD);
+        const std::string device = fields.Device(lowerOnly ? protocol::DEVICE_FIELD : protocol::PLAYER_RECORD_DEVICE_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -200,8 +201,8 @@ Reply Service::GetPoint(std::string_view body) const {
 
 Reply Service::SaveName(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
-        std::string name = fields.Name("user_name");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
+        std::string name = fields.Name(protocol::USER_NAME_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -214,11 +215,11 @@ Reply Service::SaveName(std::string_view body) const {
 Reply Service::SavePoint(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
         BalanceSave save;
-        save.device = fields.Device("device_uid");
-        save.name = fields.Name("user_name");
-        save.balance = fields.Money("game_point");
-        save.maxWinCash = fields.Money("max_win_cash");
-        save.maxWinHit = fields.Integer("max_win_hit", kInt32Min, kInt32Max);
+        save.device = fields.Device(protocol::DEVICE_FIELD);
+        save.name = fields.Name(protocol::USER_NAME_FIELD);
+        save.balance = fields.Money(protocol::GAME_POINT_FIELD);
+        save.maxWinCash = fields.Money(protocol::MAX_WIN_CASH_FIELD);
+        save.maxWinHit = fields.Integer(protocol::MAX_WIN_HIT_FIELD, kInt32Min, kInt32Max);
         if (!fields.Ok()) {
             return;
         }
@@ -251,7 +252,7 @@ Reply Service::GetSystemInfo(std::string_view) const {
 
 Reply Service::GetClock(std::string_view body, FreePlayClock clock, const char* member) const {
     return WithForm(body, m_clock, [this, clock, member](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -265,7 +266,7 @@ Reply Service::GetClock(std::string_view body, FreePlayClock clock, const char* 
 
 Reply Service::SetClock(std::string_view body, FreePlayClock clock) const {
     return WithForm(body, m_clock, [this, clock](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -277,7 +278,7 @@ Reply Service::SetClock(std::string_view body, FreePlayClock clock) const {
 
 Reply Service::SetFlag(std::string_view body, PlayerFlag flag) const {
     return WithForm(body, m_clock, [this, flag](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -299,7 +300,7 @@ Reply Service::SaveReview(std::string_view body) const { return SetFlag(body, Pl
 
 Reply Service::GetBonusPoint(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -314,7 +315,7 @@ Reply Service::GetBonusPoint(std::string_view body) const {
 
 Reply Service::GetSlideCount(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -330,8 +331,8 @@ Reply Service::GetSlideCount(std::string_view body) const {
 
 Reply Service::SaveSlideCount(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
-        const std::int64_t count = fields.Integer("sp_count", 0, 1'000'000);
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
+        const std::int64_t count = fields.Integer(protocol::SLIDE_COUNT_FIELD, 0, 1'000'000);
         if (!fields.Ok()) {
             return;
         }
@@ -343,7 +344,7 @@ Reply Service::SaveSlideCount(std::string_view body) const {
 
 Reply Service::GetBankCash(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment&, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
         if (!fields.Ok()) {
             return;
         }
@@ -358,10 +359,10 @@ Reply Service::GetBankCash(std::string_view body) const {
 
 Reply Service::AddBankCredits(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
-        const std::string device = fields.Device("device_uid");
-        const std::int64_t balance = fields.Money("game_point");
+        const std::string device = fields.Device(protocol::DEVICE_FIELD);
+        const std::int64_t balance = fields.Money(protocol::GAME_POINT_FIELD);
         // The step the client saw is checked but not trusted: the server advances its own.
-        fields.Integer("bank_type", kInt32Min, kInt32Max);
+        fields.Integer(protocol::BANK_TYPE_FIELD, kInt32Min, kInt32Max);
         if (!fields.Ok()) {
             return;
         }
@@ -374,11 +375,11 @@ Reply Service::AddBankCredits(std::string_view body) const {
 Reply Service::SaveBuy(std::string_view body) const {
     return WithForm(body, m_clock, [this](FieldReader& fields, const Moment& now, Reply& reply) {
         Purchase purchase;
-        purchase.device = fields.Device("device_uid");
-        purchase.name = fields.Name("user_name");
-        purchase.balance = fields.Money("game_point");
-        purchase.item = fields.Text("buy_name");
-        purchase.price = fields.Text("buy_price");
+        purchase.device = fields.Device(protocol::DEVICE_FIELD);
+        purchase.name = fields.Name(protocol::USER_NAME_FIELD);
+        purchase.balance = fields.Money(protocol::GAME_POINT_FIELD);
+        purchase.item = fields.Text(protocol::BUY_NAME_FIELD);
+        purchase.price = fields.Text(protocol::BUY_PRICE_FIELD);
         purchase.nowMicros = now.micros;
         if (!fields.Ok()) {
             return;

@@ -9,7 +9,7 @@
 #include "net/server_replies.h"
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static casino::MemoryKeyValueStore keyValues;

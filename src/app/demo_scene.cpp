@@ -15,6 +15,7 @@
 #include "cards/card_art.h"
 #include "platform/engine/ui.h"
 #include "platform/random.h"
+#include "state/scene_names.h"
 
 namespace casino::app {
 
@@ -356,6 +357,6 @@ void BuildDemoScene(Scene& scene) {
 
 } // namespace
 
-void RegisterDemoScene() { SceneRegistry::Register("DemoScene", BuildDemoScene); }
+void RegisterDemoScene() { SceneRegistry::Register(std::string(scene_names::DEMO), BuildDemoScene); }
 
 } // namespace casino::app

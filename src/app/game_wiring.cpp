@@ -49,9 +49,7 @@ PlatformScope::~PlatformScope() {
 GameConnection::GameConnection(Engine& engine) : m_hosts(std::make_unique<Hosts>(engine)) {
     Platform& platform = Platform::Instance();
     engine.AddFramePoller([&engine] {
-        if (Platform::HasInstance()) {
-            Platform::Instance().Update(static_cast<double>(engine.DeltaTime()));
-        }
+        Platform::Instance().Update(static_cast<double>(engine.DeltaTime()));
     });
     // The hooks outlive no engine: they look the running one up when they fire.
     platform.SetWindowHooks(WindowHooks{[] {
@@ -84,26 +82,22 @@ GameConnection::GameConnection(Engine& engine) : m_hosts(std::make_unique<Hosts>
     link.m_serverBaseAddress = platform.Settings().m_serverBaseAddress;
     link.m_deviceIdentifier = [] { return Platform::Instance().Device().DeviceIdentifier(); };
     link.m_analytics = [](std::string_view eventName, const AnalyticsParameters& parameters) {
-        if (Platform::HasInstance()) {
-            Platform::Instance().Analytics().LogEvent(eventName, parameters);
-        }
+        Platform::Instance().Analytics().LogEvent(eventName, parameters);
     };
     PersistentObject(engine, std::string(DataMgr::OBJECT_NAME)).AddComponent<DataMgr>(std::move(link));
 }
 
 GameConnection::~GameConnection() {
     // The hosts go with this connection; the store keeps its other services.
-    if (Platform::HasInstance()) {
-        WireStateToPlatform(Platform::Instance());
-        // The sheet draws on this connection's engine.
-        Platform::Instance().SetConfirmSheet(nullptr);
-    }
+    WireStateToPlatform(Platform::Instance());
+    // The sheet draws on this connection's engine.
+    Platform::Instance().SetConfirmSheet(nullptr);
 }
 
 StartupSync& LoadSceneAfterSync(Engine& engine, std::string sceneName) {
     GameObject& object = PersistentObject(engine, "StartupSync");
     return object.AddComponent<StartupSync>(
-        [] { return !Platform::HasInstance() || Platform::Instance().Network().IsReachable(); },
+        [] { return Platform::Instance().Network().IsReachable(); },
         [sceneName = std::move(sceneName)](SyncResult) { LoadGameScene(sceneName); });
 }
 

@@ -2,10 +2,12 @@
 
 #include <string_view>
 
+#include "state/scene_names.h"
+
 namespace casino::app {
 
 // The scene the program starts in without --scene.
-inline constexpr std::string_view kDefaultScene = "LobbyScene";
+inline constexpr std::string_view kDefaultScene = scene_names::LOBBY;
 
 // Registers every scene of the program by name.
 void RegisterScenes();

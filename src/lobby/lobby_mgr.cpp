@@ -43,25 +43,14 @@ CommonMgr& Store() { return CommonMgr::Instance(); }
 
 void Popup(std::string_view text, std::string_view title) { Store().ShowKenoPopupCoroutine(text, title); }
 
-void SetShown(GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
 void OpenPage(std::string_view address, std::string_view what) {
-    if (!Platform::HasInstance()) {
-        return;
-    }
     if (!Platform::Instance().Links().OpenLink(address)) {
         log::Warn("lobby: the {} page could not be opened", what);
     }
 }
 
 void LogAnalytics(std::string_view eventName, std::string key, std::string value) {
-    if (Platform::HasInstance()) {
-        Platform::Instance().Analytics().LogEvent(eventName, {{std::move(key), std::move(value)}});
-    }
+    Platform::Instance().Analytics().LogEvent(eventName, {{std::move(key), std::move(value)}});
 }
 
 LobbyMgr* LobbyOf(ObjectHandle handle) {
@@ -85,7 +74,7 @@ void LobbyMgr::Awake() {
     BindOperation("FirstVisitOverTime", &LobbyMgr::FirstVisitOverTime);
 
     GetEngine().SetTargetFrameRate(60);
-    if (Platform::HasInstance() && !Platform::Instance().Social().IsInitialized()) {
+    if (!Platform::Instance().Social().IsInitialized()) {
         const ObjectHandle self = Object().Handle();
         Platform::Instance().Social().Initialize([self](const SocialResult&) {
             if (LobbyMgr* lobby = LobbyOf(self)) {
@@ -98,9 +87,7 @@ void LobbyMgr::Awake() {
 void LobbyMgr::Start() {
     CommonMgr& store = Store();
     GetEngine().SetScreenSleep(ScreenSleep::Never);
-    if (m_TextName != nullptr) {
-        m_TextName->SetText(store.USER_NAME);
-    }
+    m_TextName->SetText(store.USER_NAME);
     if (store.internet_connect) {
         // Back from a game: the next frame refreshes the balance, music and marks.
         store.reflash_cash = true;
@@ -117,7 +104,7 @@ void LobbyMgr::Start() {
         ShowLoading();
         if (IsNetworkReachable()) {
             m_firstVisitWaiting = true;
-            const double limit = Platform::HasInstance() ? Platform::Instance().Settings().m_lobbySyncTimeoutSeconds : 15.0;
+            const double limit = Platform::Instance().Settings().m_lobbySyncTimeoutSeconds;
             Invoke("FirstVisitOverTime", static_cast<float>(limit));
             InternetConnectSuccess();
         } else {
@@ -125,11 +112,9 @@ void LobbyMgr::Start() {
             InternetConnectFail();
         }
         store.m_bFlurryLogTest = true;
-        if (Platform::HasInstance()) {
-            const PlatformSettings& settings = Platform::Instance().Settings();
-            Platform::Instance().Analytics().Start(!settings.m_analyticsAndroidKey.empty() ? settings.m_analyticsAndroidKey
-                                                                                            : settings.m_analyticsIosKey);
-        }
+        const PlatformSettings& settings = Platform::Instance().Settings();
+        Platform::Instance().Analytics().Start(!settings.m_analyticsAndroidKey.empty() ? settings.m_analyticsAndroidKey
+                                                                                        : settings.m_analyticsIosKey);
     }
     RedrawUI();
     SetShown(m_Sale1_Tooltip, store.SALE1_TIME_LEFT_SEC > 0);
@@ -139,7 +124,7 @@ void LobbyMgr::Start() {
     DrawHandSwitch(store.VideoPokerMultiHand());
 
     Common2Mgr& pages = Common2Mgr::Instance();
-    if (m_GamePages != nullptr && m_GamePages->PageCount() > 0) {
+    if (m_GamePages->PageCount() > 0) {
         const int last = pages.g_ScrollLastPage();
         const int page = (last >= 1 && last <= m_GamePages->PageCount()) ? last : Common2Mgr::DEFAULT_SCROLL_LAST_PAGE;
         m_GamePages->SetPage(page - 1, PageChange::Instant);
@@ -158,18 +143,14 @@ void LobbyMgr::OnBackKey() { m_backKeyDown = true; }
 // controller, and a newer gate leaves an older guard pending, so the overlay is shown
 // here without a time-out of its own.
 void LobbyMgr::ShowLoading() {
-    if (m_LoadingPanel != nullptr) {
-        m_LoadingPanel->Show();
-    }
+    m_LoadingPanel->Show();
 }
 
 void LobbyMgr::HideLoading() {
-    if (m_LoadingPanel != nullptr) {
-        m_LoadingPanel->Hide();
-    }
+    m_LoadingPanel->Hide();
 }
 
-bool LobbyMgr::IsLoadingShown() const { return m_LoadingPanel != nullptr && m_LoadingPanel->IsShown(); }
+bool LobbyMgr::IsLoadingShown() const { return m_LoadingPanel->IsShown(); }
 
 void LobbyMgr::HideRoadingByOverTime() { HideLoading(); }
 void LobbyMgr::CloseLoadingPanel() { HideLoading(); }
@@ -238,11 +219,11 @@ void LobbyMgr::EnterGameRoomSuccess(int nGameIndex) {
         StartRequest(&DataMgr::Get_QV_DuckGameTime, "shooting gallery");
         break;
     case SERVICE_RATE:
-        OpenPage(Platform::HasInstance() ? Platform::Instance().Settings().m_reviewPage : std::string(), "rating");
+        OpenPage(Platform::Instance().Settings().m_reviewPage, "rating");
         Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
         break;
     case SERVICE_CHANGE_NAME:
-        if (m_InputFieldName != nullptr && m_InputFieldName->Object().IsActive()) {
+        if (m_InputFieldName->Object().IsActive()) {
             m_InputFieldName->Focus();
         }
         Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
@@ -253,7 +234,7 @@ void LobbyMgr::EnterGameRoomSuccess(int nGameIndex) {
         break;
     case SERVICE_MORE_GAMES:
     case SERVICE_MORE_GAMES_OTHER:
-        OpenPage(Platform::HasInstance() ? Platform::Instance().Settings().m_moreGamesPage : std::string(), "more games");
+        OpenPage(Platform::Instance().Settings().m_moreGamesPage, "more games");
         Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
         break;
     case SERVICE_FREE_BONUS:
@@ -290,18 +271,12 @@ void LobbyMgr::FirstVisitOverTime() {
 }
 
 void LobbyMgr::checkInternetConnection() {
-    if (!Platform::HasInstance()) {
-        return;
-    }
     StartTask(ProbeSequence(0, true));
 }
 
 void LobbyMgr::InternetPopup(int nGameIndex, float fLoadingTime) {
     ShowLoading();
     Invoke("HideRoadingByOverTime", fLoadingTime);
-    if (!Platform::HasInstance()) {
-        return;
-    }
     StartTask(ProbeSequence(nGameIndex, false));
 }
 
@@ -328,18 +303,14 @@ std::string LobbyMgr::ConvertCashToCent(std::int64_t cash) { return FormatMoney(
 std::int64_t LobbyMgr::GetCurrentCredits() const { return CreditCount(Store().Cash(), Store().ChipUnit()); }
 
 void LobbyMgr::UpdateCredit() {
-    if (m_LobbyCredit != nullptr) {
-        m_LobbyCredit->SetText(CreditsText(Store().Cash(), Store().ChipUnit()));
-    }
+    m_LobbyCredit->SetText(CreditsText(Store().Cash(), Store().ChipUnit()));
 }
 
 void LobbyMgr::UpdateCash() {
     CommonMgr& store = Store();
-    if (m_LobbyCash != nullptr) {
-        m_LobbyCash->SetText(ConvertCashToCent(store.Cash()));
-    }
-    const bool loggedIn = Platform::HasInstance() && Platform::Instance().Social().IsLoggedIn();
-    if (!loggedIn && m_TextName != nullptr) {
+    m_LobbyCash->SetText(ConvertCashToCent(store.Cash()));
+    const bool loggedIn = Platform::Instance().Social().IsLoggedIn();
+    if (!loggedIn) {
         m_TextName->SetText(store.USER_NAME);
     }
     UpdateCredit();
@@ -355,55 +326,42 @@ void LobbyMgr::RedrawUI() {
         return;
     }
     SetShown(LoadingText, false);
-    if (m_TextName != nullptr) {
-        m_TextName->SetText(m_socialName);
-        m_TextName->Object().SetActive(true);
-    }
+    m_TextName->SetText(m_socialName);
+    m_TextName->Object().SetActive(true);
     Store().USER_NAME = m_socialName;
-    if (fb_ProfilePic != nullptr) {
-        fb_ProfilePic->SetSprite(m_socialPicture);
-        fb_ProfilePic->Object().SetActive(true);
-    }
+    fb_ProfilePic->SetSprite(m_socialPicture);
+    fb_ProfilePic->Object().SetActive(true);
     SetShown(fb_ProfilePicBack, true);
     for (Button* button : {fb_LoginButton, m_ChangeNameButton}) {
-        if (button != nullptr) {
-            button->SetInteractable(false);
-            button->Object().SetActive(false);
-        }
+        button->SetInteractable(false);
+        button->Object().SetActive(false);
     }
-    if (m_InputFieldName != nullptr) {
-        m_InputFieldName->Object().SetActive(false);
-    }
+    m_InputFieldName->Object().SetActive(false);
     StartRequest(&DataMgr::Save_QV_Name, "name");
 }
 
 void LobbyMgr::RefreshLoginWidget() {
     const CommonMgr& store = Store();
     const auto showName = [this, &store] {
-        if (m_TextName != nullptr) {
-            m_TextName->SetText(store.USER_NAME);
-            m_TextName->Object().SetActive(true);
-        }
+        m_TextName->SetText(store.USER_NAME);
+        m_TextName->Object().SetActive(true);
     };
     if (store.FB_SERVER < store.FB_CLIENT) {
         SetShown(LoadingText, false);
-        SetShown(fb_LoginButton != nullptr ? &fb_LoginButton->Object() : nullptr, false);
+        SetShown(fb_LoginButton, false);
         showName();
         return;
     }
-    if (Platform::HasInstance() && Platform::Instance().Social().IsLoggedIn()) {
+    if (Platform::Instance().Social().IsLoggedIn()) {
         return;
     }
     SetShown(LoadingText, false);
-    SetShown(fb_LoginButton != nullptr ? &fb_LoginButton->Object() : nullptr, true);
-    SetShown(m_ChangeNameButton != nullptr ? &m_ChangeNameButton->Object() : nullptr, true);
+    SetShown(fb_LoginButton, true);
+    SetShown(m_ChangeNameButton, true);
     showName();
 }
 
 void LobbyMgr::InitCallback() {
-    if (!Platform::HasInstance()) {
-        return;
-    }
     SocialService& social = Platform::Instance().Social();
     social.LogAppEvent("app_launch", {});
     if (social.IsLoggedIn()) {
@@ -414,13 +372,13 @@ void LobbyMgr::InitCallback() {
 
 void LobbyMgr::OnLoginComplete() {
     log::Info("OnLoginComplete");
-    if (!Platform::HasInstance() || !Platform::Instance().Social().IsLoggedIn()) {
+    if (!Platform::Instance().Social().IsLoggedIn()) {
         return;
     }
     const ObjectHandle self = Object().Handle();
     Platform::Instance().Social().FetchProfile([self](const SocialResult& result, const SocialProfile& profile) {
         LobbyMgr* const lobby = LobbyOf(self);
-        if (lobby == nullptr || !result.IsSuccess() || !Platform::HasInstance()) {
+        if (lobby == nullptr || !result.IsSuccess()) {
             return;
         }
         const std::string name = profile.m_name;
@@ -452,16 +410,10 @@ void LobbyMgr::ClickedVideoPoker(GameObject& obj) {
 
 void LobbyMgr::DrawHandSwitch(int multiHand) {
     const bool multi = multiHand != 0;
-    if (m_btnHandSingle != nullptr) {
-        m_btnHandSingle->SetSprite(multi ? m_sprHandButtonBlueDarkLeft : m_sprHandButtonBlueLeft);
-    }
-    if (m_btnHandMulti != nullptr) {
-        m_btnHandMulti->SetSprite(multi ? m_sprHandButtonBlueRight : m_sprHandButtonBlueDarkRight);
-    }
+    m_btnHandSingle->SetSprite(multi ? m_sprHandButtonBlueDarkLeft : m_sprHandButtonBlueLeft);
+    m_btnHandMulti->SetSprite(multi ? m_sprHandButtonBlueRight : m_sprHandButtonBlueDarkRight);
     for (Image* face : m_imgPokerButton) {
-        if (face != nullptr) {
-            face->SetSprite(multi ? m_sprHandBlue : m_sprHandRed);
-        }
+        face->SetSprite(multi ? m_sprHandBlue : m_sprHandRed);
     }
 }
 
@@ -631,14 +583,11 @@ void LobbyMgr::MenuSpeedButton3() {
 }
 
 void LobbyMgr::MenuMoreGamesButton() {
-    OpenPage(Platform::HasInstance() ? Platform::Instance().Settings().m_moreGamesPage : std::string(), "more games");
+    OpenPage(Platform::Instance().Settings().m_moreGamesPage, "more games");
 }
 
 void LobbyMgr::MenuContactusButton() {
     Click();
-    if (!Platform::HasInstance()) {
-        return;
-    }
     const CommonMgr& store = Store();
     const std::string subject = MyEscapeURL("[Video_Poker]");
     const std::string body = MyEscapeURL("NAME : " + store.USER_NAME + "\nID : " + store.DEVICE_UUID + "\n");
@@ -647,11 +596,9 @@ void LobbyMgr::MenuContactusButton() {
 }
 
 void LobbyMgr::MenuPrivacyPolicyButton() {
-    if (Store().m_nSDKLevel > MyWebView::LAST_LEVEL_WITHOUT_WEB_VIEW && m_MyWebView != nullptr) {
+    if (Store().m_nSDKLevel > MyWebView::LAST_LEVEL_WITHOUT_WEB_VIEW) {
         SetShown(m_WebViewPanel, true);
-        if (Platform::HasInstance()) {
-            m_MyWebView->LoadUrl(Platform::Instance().Settings().m_privacyPage);
-        }
+        m_MyWebView->LoadUrl(Platform::Instance().Settings().m_privacyPage);
         m_MyWebView->ShowWebView(true);
     } else {
         Popup("Your device does not supprot Rank System.", kNoticeTitle);
@@ -662,9 +609,7 @@ void LobbyMgr::MenuPrivacyPolicyButton() {
 void LobbyMgr::WebViewExitButton() {
     Click();
     SetShown(m_WebViewPanel, false);
-    if (m_MyWebView != nullptr) {
-        m_MyWebView->ShowWebView(false);
-    }
+    m_MyWebView->ShowWebView(false);
 }
 
 void LobbyMgr::ReviewButtonGo() {
@@ -674,9 +619,7 @@ void LobbyMgr::ReviewButtonGo() {
     StartRequest(&DataMgr::Save_QV_ReviewType, "review");
     store.SetCash(store.Cash() + REVIEW_REWARD_CENTS);
     BookCashChange();
-    if (m_LobbyCash != nullptr) {
-        m_LobbyCash->SetText(ConvertCashToCent(store.Cash()));
-    }
+    m_LobbyCash->SetText(ConvertCashToCent(store.Cash()));
     CheckNetwork(SERVICE_RATE);
 }
 
@@ -688,20 +631,13 @@ void LobbyMgr::CommitNickname(const std::string& text) {
         Popup(NicknameRefusalText(verdict), kNoticeTitle);
         return;
     }
-    if (m_TextName != nullptr) {
-        m_TextName->SetText(text);
-    }
-    if (m_InputFieldName != nullptr) {
-        m_InputFieldName->SetValue("");
-    }
+    m_TextName->SetText(text);
+    m_InputFieldName->SetValue("");
     Store().USER_NAME = text;
     StartRequest(&DataMgr::Save_QV_Name, "name");
 }
 
 void LobbyMgr::OnLoginClick() {
-    if (!Platform::HasInstance()) {
-        return;
-    }
     const ObjectHandle self = Object().Handle();
     Platform::Instance().Social().Login([self](const SocialResult& result) {
         if (!result.IsSuccess()) {
@@ -714,9 +650,6 @@ void LobbyMgr::OnLoginClick() {
 }
 
 void LobbyMgr::ClickedFriends() {
-    if (!Platform::HasInstance()) {
-        return;
-    }
     const PlatformSettings& settings = Platform::Instance().Settings();
     Platform::Instance().Social().AppInvite(settings.m_socialAppLink, settings.m_socialPreviewPicture,
                                             [](const SocialResult& result) {
@@ -726,18 +659,12 @@ void LobbyMgr::ClickedFriends() {
 }
 
 void LobbyMgr::ClickedLeaderBoardInviteFriends() {
-    if (!Platform::HasInstance()) {
-        return;
-    }
     const PlatformSettings& settings = Platform::Instance().Settings();
     Platform::Instance().Social().AppInvite(settings.m_socialLeaderboardAppLink, settings.m_socialPreviewPicture,
                                             [](const SocialResult&) {});
 }
 
 void LobbyMgr::ClickedLeaderBoardAllSelect() {
-    if (!Platform::HasInstance()) {
-        return;
-    }
     Platform::Instance().Social().AppRequest("Here is a free gift!", "app_users", [](const SocialResult& result) {
         log::Info("lobby: app request: {}", result.IsSuccess() ? "sent" : result.m_error);
     });
@@ -745,7 +672,9 @@ void LobbyMgr::ClickedLeaderBoardAllSelect() {
 
 void LobbyMgr::ClickedLeaderBoardClose() {
     Click();
-    SetShown(FB_FriendsPanel, false);
+    if (m_friends) {
+        SetShown(m_friends->FB_FriendsPanel, false);
+    }
     SetShown(m_ObjParticleBottom, true);
     for (const ObjectHandle entry : LBgameObjList) {
         if (GameObject* object = entry.Get()) {
@@ -757,17 +686,19 @@ void LobbyMgr::ClickedLeaderBoardClose() {
 
 void LobbyMgr::ClickedSpinClose() {
     Click();
-    SetShown(m_SpinPanel, false);
+    if (m_wheelPanel) {
+        SetShown(m_wheelPanel->m_panel, false);
+    }
 }
 
 void LobbyMgr::ClickedPreviousPage() {
-    if (m_GamePages != nullptr && m_GamePages->CurrentPage() > 0) {
+    if (m_GamePages->CurrentPage() > 0) {
         m_GamePages->PreviousPage();
     }
 }
 
 void LobbyMgr::ClickedNextPage() {
-    if (m_GamePages != nullptr && m_GamePages->CurrentPage() + 1 < m_GamePages->PageCount()) {
+    if (m_GamePages->CurrentPage() + 1 < m_GamePages->PageCount()) {
         m_GamePages->NextPage();
     }
 }
@@ -810,9 +741,7 @@ void LobbyMgr::Update(float deltaSeconds) {
         if (store.m_bFlurryLogTest) {
             const std::string value = "(" + store.USER_NAME + ")" + ConvertCashToCent(store.Cash());
             LogAnalytics("Lobby Cash", store.DEVICE_UUID, value);
-            if (Platform::HasInstance()) {
-                Platform::Instance().Social().LogAppEvent("Lobby Cash", {{store.DEVICE_UUID, value}});
-            }
+            Platform::Instance().Social().LogAppEvent("Lobby Cash", {{store.DEVICE_UUID, value}});
         }
     }
     if (store.ReflashByBonusCash) {
@@ -879,52 +808,108 @@ void LobbyMgr::Update(float deltaSeconds) {
 }
 
 void LobbyMgr::OpenBonusPanel() {
-    GameObject* panel = nullptr;
-    switch (BonusPanelOfSkin(Store().SKIN_1)) {
-    case BonusPanel::ShootOut:
-        panel = m_ObjSocMiniGame;
-        break;
-    case BonusPanel::GiftBox:
-        panel = m_ObjXmasMiniGame;
-        break;
-    case BonusPanel::FortuneWheel:
-        panel = m_SpinPanel;
-        break;
-    }
-    if (panel == nullptr) {
+    const std::optional<BonusPanelViews>& panel = BonusPanelOf(BonusPanelOfSkin(Store().SKIN_1));
+    if (!panel) {
         // The season's bonus panel is not part of this build yet.
         HideLoading();
         Popup(COMING_SOON_TEXT, COMING_SOON_TITLE);
         return;
     }
-    panel->SetActive(true);
+    SetShown(panel->m_panel, true);
 }
 
 namespace {
 
-void ShowCountdown(Text* panelText, Text* lobbyText, const std::string& text) {
-    for (Text* shown : {panelText, lobbyText}) {
-        if (shown != nullptr && shown->String() != text) {
-            shown->SetText(text);
-        }
+void ShowCountdown(Text& shown, const std::string& text) {
+    if (shown.String() != text) {
+        shown.SetText(text);
     }
+}
+
+void ShowCountdown(const std::optional<LobbyMgr::BonusPanelViews>& panel, Text& lobbyText, const std::string& text) {
+    if (panel) {
+        ShowCountdown(*panel->m_countdown, text);
+    }
+    ShowCountdown(lobbyText, text);
 }
 
 } // namespace
 
 void LobbyMgr::XmasMiniGameUpdateTimer(float deltaSeconds) {
-    ShowCountdown(TextLeftTime, m_TextBonusTime,
+    ShowCountdown(m_xmasPanel, *m_TextBonusTime,
                   StepFreePlayCountdown(m_xmasCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
 }
 
 void LobbyMgr::SocMiniGameUpdateTimer(float deltaSeconds) {
-    ShowCountdown(Soc_TextLeftTime, m_TextBonusTime,
+    ShowCountdown(m_socPanel, *m_TextBonusTime,
                   StepFreePlayCountdown(m_socCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
 }
 
 void LobbyMgr::UpdateFreeTurnTimer(float deltaSeconds) {
-    ShowCountdown(NextFreeTurnTimerText, m_TextBonusTime,
+    ShowCountdown(m_wheelPanel, *m_TextBonusTime,
                   StepFreePlayCountdown(m_wheelCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+}
+
+const std::optional<LobbyMgr::BonusPanelViews>& LobbyMgr::BonusPanelOf(BonusPanel panel) const {
+    switch (panel) {
+    case BonusPanel::ShootOut:
+        return m_socPanel;
+    case BonusPanel::GiftBox:
+        return m_xmasPanel;
+    case BonusPanel::FortuneWheel:
+        break;
+    }
+    return m_wheelPanel;
+}
+
+const BoundFields<LobbyMgr>& LobbyMgr::Fields() {
+    using Views = BonusPanelViews;
+    static const BoundFields<LobbyMgr> fields{
+        {"m_LobbyCash", &LobbyMgr::m_LobbyCash},
+        {"m_LobbyCredit", &LobbyMgr::m_LobbyCredit},
+        {"m_TextName", &LobbyMgr::m_TextName},
+        {"m_InputFieldName", &LobbyMgr::m_InputFieldName},
+        {"m_ChangeNameButton", &LobbyMgr::m_ChangeNameButton},
+        {"m_LoadingPanel", &LobbyMgr::m_LoadingPanel},
+        {"m_SettingPanel", &LobbyMgr::m_SettingPanel},
+        {"m_ImageMusic", &LobbyMgr::m_ImageMusic},
+        {"m_ImageSound", &LobbyMgr::m_ImageSound},
+        {"m_ImageSpeed1", &LobbyMgr::m_ImageSpeed1},
+        {"m_ImageSpeed2", &LobbyMgr::m_ImageSpeed2},
+        {"m_ImageSpeed3", &LobbyMgr::m_ImageSpeed3},
+        {"m_WebViewPanel", &LobbyMgr::m_WebViewPanel},
+        {"MyWebView", &LobbyMgr::m_MyWebView},
+        {"m_ReviewPanel", &LobbyMgr::m_ReviewPanel},
+        {"m_btnHandSingle", &LobbyMgr::m_btnHandSingle},
+        {"m_btnHandMulti", &LobbyMgr::m_btnHandMulti},
+        // The sixteen variant buttons keep the names the game gives them.
+        {&LobbyMgr::m_imgPokerButton, [](std::size_t index) { return "Button (" + std::to_string(index + 1) + ")"; }},
+        {"m_RankButton", &LobbyMgr::m_RankButton},
+        {"m_ObjParticleBottom", &LobbyMgr::m_ObjParticleBottom},
+        {"m_ObjParticleBat", &LobbyMgr::m_ObjParticleBat},
+        {"m_ImgHalloween1", &LobbyMgr::m_ImgHalloween1},
+        {"m_ImgHalloween2", &LobbyMgr::m_ImgHalloween2},
+        {"m_ObjTopXmasTitle", &LobbyMgr::m_ObjTopXmasTitle},
+        {"m_ObjXmasBackground", &LobbyMgr::m_ObjXmasBackground},
+        {"m_TopSpinButton", &LobbyMgr::m_TopSpinButton},
+        {"m_SocMiniGameButton", &LobbyMgr::m_SocMiniGameButton},
+        {"fb_ProfilePic", &LobbyMgr::fb_ProfilePic},
+        {"fb_ProfilePicBack", &LobbyMgr::fb_ProfilePicBack},
+        {"fb_LoginButton", &LobbyMgr::fb_LoginButton},
+        {"LoadingText", &LobbyMgr::LoadingText},
+        {"m_Sale1_Tooltip", &LobbyMgr::m_Sale1_Tooltip},
+        {"m_WebNoticePanel", &LobbyMgr::m_WebNoticePanel},
+        {"m_ImageWebNotice", &LobbyMgr::m_ImageWebNotice},
+        {"m_TextWebNoticeGo", &LobbyMgr::m_TextWebNoticeGo},
+        {"m_GamePages", &LobbyMgr::m_GamePages},
+        {"m_TextBonusTime", &LobbyMgr::m_TextBonusTime},
+        // The bonus panels come with their own builders; each is bound when it is there.
+        {&LobbyMgr::m_wheelPanel, {{"m_SpinPanel", &Views::m_panel}, {"NextFreeTurnTimerText", &Views::m_countdown}}},
+        {&LobbyMgr::m_xmasPanel, {{"m_ObjXmasMiniGame", &Views::m_panel}, {"TextLeftTime", &Views::m_countdown}}},
+        {&LobbyMgr::m_socPanel, {{"m_ObjSocMiniGame", &Views::m_panel}, {"Soc_TextLeftTime", &Views::m_countdown}}},
+        {&LobbyMgr::m_friends, {{"FB_FriendsPanel", &FriendsViews::FB_FriendsPanel}}},
+    };
+    return fields;
 }
 
 // ---- server settings ---------------------------------------------------------------------
@@ -1017,11 +1002,11 @@ void LobbyMgr::ShowSale1ShopText() {
 // ---- web notices -------------------------------------------------------------------------
 
 void LobbyMgr::StartWebUpdateOrNotice(int nType) {
-    if (const auto caption = NoticeCaption(nType); caption && m_TextWebNoticeGo != nullptr) {
+    if (const auto caption = NoticeCaption(nType); caption) {
         m_TextWebNoticeGo->SetText(*caption);
     }
     DataMgr* const link = DataMgr::instance();
-    if (link == nullptr || !Platform::HasInstance()) {
+    if (link == nullptr) {
         HideLoading();
         return;
     }
@@ -1044,9 +1029,7 @@ Task LobbyMgr::WebNoticeSequence(int nType, std::string url) {
     if (picture == nullptr) {
         co_return;
     }
-    if (m_ImageWebNotice != nullptr) {
-        m_ImageWebNotice->SetSprite(std::move(picture));
-    }
+    m_ImageWebNotice->SetSprite(std::move(picture));
     SetShown(m_WebNoticePanel, true);
 }
 
@@ -1054,7 +1037,7 @@ void LobbyMgr::WebNoticeGOButton() {
     Click();
     CommonMgr& store = Store();
     if (CompareVersions(store.APP_VERSION_DB, store.APP_VERSION_CLIENT) == VersionOrder::ServerNewer) {
-        OpenPage(Platform::HasInstance() ? Platform::Instance().Settings().m_storePage : std::string(), "store");
+        OpenPage(Platform::Instance().Settings().m_storePage, "store");
         return;
     }
     if (store.APP_NOICE_DB != 0) {

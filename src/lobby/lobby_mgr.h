@@ -11,15 +11,18 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lobby/lobby_rules.h"
 #include "minigame/free_play_countdown.h"
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/task.h"
+#include "state/scene_names.h"
 
 namespace casino {
 
@@ -36,19 +39,19 @@ class Text;
 
 class LobbyMgr : public Component {
 public:
-    static constexpr std::string_view SCENE_NAME = "LobbyScene";
+    static constexpr std::string_view SCENE_NAME = scene_names::LOBBY;
     static constexpr std::string_view OBJECT_NAME = "LobbyMgr";
     static constexpr int POKER_BUTTON_COUNT = 16;
 
     // Scene names the gate loads.
-    static constexpr std::string_view POKER_SINGLE_SCENE = "PokerRoom1_Scene";
-    static constexpr std::string_view POKER_MULTI_SCENE = "PokerRoom3_Scene";
-    static constexpr std::string_view BLACKJACK_SCENE = "GameMobile_Blackjack";
-    static constexpr std::string_view ROULETTE_SCENE = "AmericanWheelScene";
-    static constexpr std::string_view SLIDE_PUZZLE_SCENE = "SlidePuzzleGame";
-    static constexpr std::string_view MEMORY_SCENE = "BrainMain";
-    static constexpr std::string_view GALLERY_SCENE = "SGTMenu";
-    static constexpr std::string_view STORE_SCENE = "KenoStore_Scene";
+    static constexpr std::string_view POKER_SINGLE_SCENE = scene_names::POKER_SINGLE_HAND;
+    static constexpr std::string_view POKER_MULTI_SCENE = scene_names::POKER_MULTI_HAND;
+    static constexpr std::string_view BLACKJACK_SCENE = scene_names::BLACKJACK;
+    static constexpr std::string_view ROULETTE_SCENE = scene_names::ROULETTE;
+    static constexpr std::string_view SLIDE_PUZZLE_SCENE = scene_names::SLIDE_PUZZLE;
+    static constexpr std::string_view MEMORY_SCENE = scene_names::MEMORY_TILES;
+    static constexpr std::string_view GALLERY_SCENE = scene_names::GALLERY_MENU;
+    static constexpr std::string_view STORE_SCENE = scene_names::STORE;
 
     // Delays of the lobby's named timers, in seconds.
     static constexpr float ENTRY_GUARD_SECONDS = 5.0F;
@@ -59,7 +62,7 @@ public:
     // Frames with no request in flight after which a first visit's sync counts as failed.
     static constexpr int SYNC_IDLE_FRAMES = 3;
 
-    // ---- fields: the scene's parts ---------------------------------------------------
+    // ---- fields: the scene's parts, bound from Fields() ----------------------------------
     Text* m_LobbyCash = nullptr;
     Text* m_LobbyCredit = nullptr;
     Text* m_TextName = nullptr;
@@ -105,17 +108,21 @@ public:
     PagedList* m_GamePages = nullptr;
     // The free-bonus countdown under the lobby's bonus button.
     Text* m_TextBonusTime = nullptr;
-    // The bonus panels and their countdown texts; the panels of a skin are added to the
-    // scene by their own builders, and until one exists its button tells the player it
-    // is coming.
-    GameObject* m_SpinPanel = nullptr;
-    GameObject* m_ObjXmasMiniGame = nullptr;
-    GameObject* m_ObjSocMiniGame = nullptr;
-    Text* NextFreeTurnTimerText = nullptr;
-    Text* TextLeftTime = nullptr;
-    Text* Soc_TextLeftTime = nullptr;
-    // The social friends leaderboard and its entry objects.
-    GameObject* FB_FriendsPanel = nullptr;
+    // A season's bonus panel ("m_SpinPanel", "m_ObjXmasMiniGame", "m_ObjSocMiniGame") and
+    // its countdown text. The panels are added to the scene by their own builders, before
+    // the binding; until one exists its button tells the player it is coming.
+    struct BonusPanelViews {
+        GameObject* m_panel = nullptr;
+        Text* m_countdown = nullptr;
+    };
+    std::optional<BonusPanelViews> m_wheelPanel;
+    std::optional<BonusPanelViews> m_xmasPanel;
+    std::optional<BonusPanelViews> m_socPanel;
+    // The social friends leaderboard, when the scene has one, and its entry objects.
+    struct FriendsViews {
+        GameObject* FB_FriendsPanel = nullptr;
+    };
+    std::optional<FriendsViews> m_friends;
     std::vector<ObjectHandle> LBgameObjList;
 
     int m_nCheckNetwork_Num = GAME_VIDEO_POKER;
@@ -123,6 +130,8 @@ public:
     FreePlayCountdown m_wheelCountdown;
     FreePlayCountdown m_xmasCountdown;
     FreePlayCountdown m_socCountdown;
+
+    static const BoundFields<LobbyMgr>& Fields();
 
     // ---- scene start -------------------------------------------------------------------
     void Awake() override;
@@ -223,6 +232,8 @@ public:
     void WebNoticeGOButton();
 
 private:
+    // The panel of a bonus kind, empty while the scene lacks it.
+    const std::optional<BonusPanelViews>& BonusPanelOf(BonusPanel panel) const;
     void BindOperation(std::string name, void (LobbyMgr::*operation)());
     void Click();
     void DrawHandSwitch(int multiHand);

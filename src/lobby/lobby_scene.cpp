@@ -91,17 +91,17 @@ Text& AddMarkedRow(GameObject& parent, std::string buttonName, std::string markN
 // ---- top bar -----------------------------------------------------------------------------
 
 void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
-    lobby.fb_ProfilePicBack = &AddImage(root, "fb_ProfilePicBack", {.position = {-870.0F, 468.0F}, .size = {120.0F, 120.0F},
+    AddImage(root, "fb_ProfilePicBack", {.position = {-870.0F, 468.0F}, .size = {120.0F, 120.0F},
                                                                       .depth = -1.0F},
                                         ProfileFrame())
                                    .Object();
     lobby.fb_ProfilePic =
         &AddImage(root, "fb_ProfilePic", {.position = {-870.0F, 468.0F}, .size = {100.0F, 100.0F}}, DefaultProfile());
-    lobby.m_TextName = &AddText(root, "m_TextName", {.position = {-620.0F, 500.0F}, .size = {360.0F, 54.0F}}, "PLAYER",
+    AddText(root, "m_TextName", {.position = {-620.0F, 500.0F}, .size = {360.0F, 54.0F}}, "PLAYER",
                                 TextStyle{.fontSize = 40, .weight = FontWeight::Bold, .align = TextAlign::Left,
                                           .fit = TextFit::Shrink, .shadow = Color::Rgb255(0, 0, 0, 180)},
                                 kCream);
-    lobby.LoadingText = &AddText(root, "LoadingText", {.position = {-620.0F, 500.0F}, .size = {360.0F, 54.0F},
+    AddText(root, "LoadingText", {.position = {-620.0F, 500.0F}, .size = {360.0F, 54.0F},
                                                        .active = Activity::Inactive},
                                  "Loading profile...", TextStyle{.fontSize = 30, .align = TextAlign::Left}, kCream)
                              .Object();
@@ -109,25 +109,25 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
     entry.placeholder = "New nickname";
     entry.textStyle = TextStyle{.fontSize = 28, .align = TextAlign::Left};
     entry.background = PanelStyle{.fill = kCream, .cornerRadius = 12.0F, .border = kDeepGold, .borderWidth = 3.0F};
-    lobby.m_InputFieldName = &AddInputField(root, "m_InputFieldName", {.position = {-650.0F, 436.0F}, .size = {300.0F, 56.0F}},
+    InputField& nameEntry = AddInputField(root, "m_InputFieldName", {.position = {-650.0F, 436.0F}, .size = {300.0F, 56.0F}},
                                             entry);
-    lobby.m_InputFieldName->SetCharacterLimit(NICKNAME_MAX_UTF16_UNITS);
-    lobby.m_InputFieldName->AddCommitHandler([&lobby](const std::string& text) {
+    nameEntry.SetCharacterLimit(NICKNAME_MAX_UTF16_UNITS);
+    nameEntry.AddCommitHandler([&lobby](const std::string& text) {
         // Losing the focus with nothing typed is not a commit of an empty name.
         if (!text.empty()) {
             lobby.CommitNickname(text);
         }
     });
     // Enter on an empty entry is a commit the player asked for, and gets its refusal.
-    lobby.m_InputFieldName->AddSubmitHandler([&lobby](const std::string& text) {
+    nameEntry.AddSubmitHandler([&lobby](const std::string& text) {
         if (text.empty()) {
             lobby.CommitNickname(text);
         }
     });
-    lobby.m_ChangeNameButton = &AddLobbyButton(root, "m_ChangeNameButton",
+    AddLobbyButton(root, "m_ChangeNameButton",
                                                {.position = {-420.0F, 436.0F}, .size = {140.0F, 60.0F}}, "NAME",
                                                BrassTile("lobby-small", 140, 60), [&lobby] { lobby.ClickedChangeName(); }, 26);
-    lobby.fb_LoginButton = &AddLobbyButton(root, "fb_LoginButton", {.position = {-420.0F, 500.0F}, .size = {140.0F, 54.0F},
+    AddLobbyButton(root, "fb_LoginButton", {.position = {-420.0F, 500.0F}, .size = {140.0F, 54.0F},
                                                                     .active = Activity::Inactive},
                                            "LOG IN",
                                            Tile("lobby-login", 140, 54, Color::Rgb255(70, 100, 200),
@@ -143,11 +143,11 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
 
     AddPanel(root, "CashPanel", {.position = {505.0F, 468.0F}, .size = {400.0F, 122.0F}},
              PanelStyle{.fill = Color::Rgb255(0, 0, 0, 150), .cornerRadius = 22.0F, .border = kGold, .borderWidth = 3.0F});
-    lobby.m_LobbyCash = &AddText(root, "m_LobbyCash", {.position = {505.0F, 490.0F}, .size = {380.0F, 64.0F}}, "$0.00",
+    AddText(root, "m_LobbyCash", {.position = {505.0F, 490.0F}, .size = {380.0F, 64.0F}}, "$0.00",
                                  TextStyle{.fontSize = 54, .weight = FontWeight::Bold, .fit = TextFit::Shrink,
                                            .shadow = Color::Rgb255(0, 0, 0, 200)},
                                  kGold);
-    lobby.m_LobbyCredit = &AddText(root, "m_LobbyCredit", {.position = {505.0F, 436.0F}, .size = {380.0F, 40.0F}},
+    AddText(root, "m_LobbyCredit", {.position = {505.0F, 436.0F}, .size = {380.0F, 40.0F}},
                                    "CREDIT 0", TextStyle{.fontSize = 30, .weight = FontWeight::Bold, .fit = TextFit::Shrink},
                                    kCream);
     AddOfflineMark(root, {.position = {505.0F, 388.0F}, .size = {240.0F, 34.0F}});
@@ -219,12 +219,10 @@ void BuildVideoPokerPage(GameObject& page, LobbyMgr& lobby) {
             kGold);
     AddText(page, "Hint", {.position = {590.0F, 262.0F}, .size = {440.0F, 50.0F}}, "16 VARIANTS • PICK ONE",
             TextStyle{.fontSize = 28, .weight = FontWeight::Bold, .align = TextAlign::Right}, kCream.WithAlpha(0.8F));
-    Button& single = AddLobbyButton(page, "m_btnHandSingle", {.position = {-160.0F, 262.0F}, .size = {300.0F, 76.0F}},
+    AddLobbyButton(page, "m_btnHandSingle", {.position = {-160.0F, 262.0F}, .size = {300.0F, 76.0F}},
                                     "SINGLE HAND", lobby.m_sprHandButtonBlueLeft, [&lobby] { lobby.ClickedHandSingle(); }, 30);
-    Button& multi = AddLobbyButton(page, "m_btnHandMulti", {.position = {160.0F, 262.0F}, .size = {300.0F, 76.0F}},
+    AddLobbyButton(page, "m_btnHandMulti", {.position = {160.0F, 262.0F}, .size = {300.0F, 76.0F}},
                                    "MULTI HAND", lobby.m_sprHandButtonBlueDarkRight, [&lobby] { lobby.ClickedHandMulti(); }, 30);
-    lobby.m_btnHandSingle = single.Object().GetComponent<Image>();
-    lobby.m_btnHandMulti = multi.Object().GetComponent<Image>();
 
     for (int number = 1; number <= LobbyMgr::POKER_BUTTON_COUNT; ++number) {
         const std::string name = "Button (" + std::to_string(number) + ")";
@@ -242,7 +240,6 @@ void BuildVideoPokerPage(GameObject& page, LobbyMgr& lobby) {
         style.wrap = TextWrap::Wrap;
         caption->SetStyle(style);
         caption->Object().SetSize({360.0F, 100.0F});
-        lobby.m_imgPokerButton.at(static_cast<std::size_t>(index)) = button.Object().GetComponent<Image>();
     }
 }
 
@@ -272,7 +269,6 @@ void BuildGamePages(GameObject& root, LobbyMgr& lobby) {
     BuildTableGamesPage(pages.AddPage(), lobby);
     BuildVideoPokerPage(pages.AddPage(), lobby);
     BuildMorePage(pages.AddPage(), lobby);
-    lobby.m_GamePages = &pages;
     // One dot per page under the list; the lit one is the page shown.
     std::vector<Image*> dots;
     for (int i = 0; i < pages.PageCount(); ++i) {
@@ -298,16 +294,14 @@ void BuildGamePages(GameObject& root, LobbyMgr& lobby) {
 void BuildBottomBar(GameObject& root, LobbyMgr& lobby) {
     Button& spin = AddLobbyButton(root, "m_TopSpinButton", {.position = {-600.0F, -470.0F}, .size = {400.0F, 120.0F}},
                                   "", GreenTile("lobby-bonus", 400, 120), [&lobby] { lobby.ClickedFreeSpin(); });
-    lobby.m_TopSpinButton = &spin.Object();
     AddText(spin.Object(), "Text", {.position = {0.0F, 20.0F}, .size = {380.0F, 50.0F}}, "FREE BONUS",
             TextStyle{.fontSize = 38, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 160)}, kCream);
-    lobby.m_TextBonusTime = &AddText(spin.Object(), "m_TextBonusTime", {.position = {0.0F, -26.0F}, .size = {380.0F, 40.0F}},
+    AddText(spin.Object(), "m_TextBonusTime", {.position = {0.0F, -26.0F}, .size = {380.0F, 40.0F}},
                                      std::string(COUNTDOWN_READY_TEXT), TextStyle{.fontSize = 30, .weight = FontWeight::Bold},
                                      kGold);
     Button& soc = AddLobbyButton(root, "m_SocMiniGameButton", {.position = {-600.0F, -470.0F}, .size = {400.0F, 120.0F},
                                                                .active = Activity::Inactive},
                                  "", GreenTile("lobby-shootout", 400, 120), [&lobby] { lobby.ClickedFreeSpin(); });
-    lobby.m_SocMiniGameButton = &soc.Object();
     AddImage(soc.Object(), "Ball", {.position = {-150.0F, 0.0F}, .size = {80.0F, 80.0F}}, SoccerBall());
     AddText(soc.Object(), "Text", {.position = {40.0F, 20.0F}, .size = {300.0F, 50.0F}}, "SHOOT-OUT",
             TextStyle{.fontSize = 38, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 160)}, kCream);
@@ -316,22 +310,21 @@ void BuildBottomBar(GameObject& root, LobbyMgr& lobby) {
 
     AddLobbyButton(root, "BankButton", {.position = {-180.0F, -470.0F}, .size = {340.0F, 110.0F}}, "BANK",
                    BrassTile("lobby-bar", 340, 110), [&lobby] { lobby.ClickedBank(); }, 40);
-    lobby.m_RankButton = &AddLobbyButton(root, "m_RankButton", {.position = {200.0F, -470.0F}, .size = {340.0F, 110.0F},
+    AddLobbyButton(root, "m_RankButton", {.position = {200.0F, -470.0F}, .size = {340.0F, 110.0F},
                                                                .active = Activity::Inactive},
                                          "RANKING", BrassTile("lobby-bar", 340, 110), [&lobby] { lobby.ClickedRank(); }, 40)
                               .Object();
     AddLobbyButton(root, "StoreButton", {.position = {600.0F, -470.0F}, .size = {340.0F, 110.0F}}, "STORE",
                    BrassTile("lobby-bar", 340, 110), [&lobby] { lobby.ClickedInsertCash(); }, 40);
-    lobby.m_Sale1_Tooltip = &AddImage(root, "m_Sale1_Tooltip", {.position = {720.0F, -392.0F}, .size = {150.0F, 70.0F},
-                                                                .depth = -2.0F, .active = Activity::Inactive},
-                                      SaleBadge())
-                                 .Object();
-    lobby.m_ObjParticleBottom = &AddImage(root, "m_ObjParticleBottom", {.position = {0.0F, -392.0F}, .size = {1900.0F, 60.0F},
-                                                                        .depth = kDecorationDepth - 1.0F,
-                                                                        .active = Activity::Inactive},
-                                          SparkleRow())
-                                     .Object();
-    lobby.m_ObjParticleBottom->SetInputBlocking(InputBlocking::Pass);
+    AddImage(root, "m_Sale1_Tooltip",
+             {.position = {720.0F, -392.0F}, .size = {150.0F, 70.0F}, .depth = -2.0F, .active = Activity::Inactive},
+             SaleBadge());
+    AddImage(root, "m_ObjParticleBottom",
+             {.position = {0.0F, -392.0F}, .size = {1900.0F, 60.0F}, .depth = kDecorationDepth - 1.0F,
+              .active = Activity::Inactive},
+             SparkleRow())
+        .Object()
+        .SetInputBlocking(InputBlocking::Pass);
 }
 
 // ---- overlays ----------------------------------------------------------------------------
@@ -349,7 +342,6 @@ PanelStyle Frame() {
 
 void BuildSettings(GameObject& root, LobbyMgr& lobby) {
     GameObject& dim = AddDimmer(root, "m_SettingPanel", kSettingsDepth, 170);
-    lobby.m_SettingPanel = &dim;
     GameObject& frame = AddPanel(dim, "Frame", {.size = {1000.0F, 760.0F}}, Frame()).Object();
     AddText(frame, "Title", {.position = {0.0F, 320.0F}, .size = {800.0F, 70.0F}}, "SETTINGS",
             TextStyle{.fontSize = 54, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 180)}, kGold);
@@ -389,7 +381,6 @@ void BuildSettings(GameObject& root, LobbyMgr& lobby) {
 
 void BuildWebView(GameObject& root, LobbyMgr& lobby) {
     GameObject& dim = AddDimmer(root, "m_WebViewPanel", kNoticeDepth + 2.0F, 190);
-    lobby.m_WebViewPanel = &dim;
     GameObject& frame = AddPanel(dim, "Frame", {.size = {1000.0F, 460.0F}}, Frame()).Object();
     AddText(frame, "Title", {.position = {0.0F, 150.0F}, .size = {800.0F, 60.0F}}, "PRIVACY POLICY",
             TextStyle{.fontSize = 46, .weight = FontWeight::Bold}, kGold);
@@ -398,14 +389,12 @@ void BuildWebView(GameObject& root, LobbyMgr& lobby) {
                            TextStyle{.fontSize = 34, .wrap = TextWrap::Wrap}, kCream);
     MyWebView& view = root.CreateChild("MyWebView").AddComponent<MyWebView>();
     view.status = &status;
-    lobby.m_MyWebView = &view;
     AddLobbyButton(frame, "WebViewExitButton", {.position = {0.0F, -140.0F}, .size = {300.0F, 96.0F}}, "CLOSE",
                    GreenTile("lobby-close", 320, 100), [&lobby] { lobby.WebViewExitButton(); }, 36);
 }
 
 void BuildReviewOffer(GameObject& root, LobbyMgr& lobby) {
     GameObject& dim = AddDimmer(root, "m_ReviewPanel", kNoticeDepth + 1.0F, 170);
-    lobby.m_ReviewPanel = &dim;
     GameObject& frame = AddPanel(dim, "Frame", {.size = {1000.0F, 520.0F}}, Frame()).Object();
     AddText(frame, "Title", {.position = {0.0F, 180.0F}, .size = {800.0F, 70.0F}}, "ENJOYING THE GAME?",
             TextStyle{.fontSize = 50, .weight = FontWeight::Bold}, kGold);
@@ -422,37 +411,35 @@ void BuildReviewOffer(GameObject& root, LobbyMgr& lobby) {
 
 void BuildWebNotice(GameObject& root, LobbyMgr& lobby) {
     GameObject& dim = AddDimmer(root, "m_WebNoticePanel", kNoticeDepth, 200);
-    lobby.m_WebNoticePanel = &dim;
     AddPanel(dim, "Frame", {.position = {0.0F, 40.0F}, .size = {1260.0F, 760.0F}}, Frame());
-    lobby.m_ImageWebNotice = &AddImage(dim, "m_ImageWebNotice", {.position = {0.0F, 60.0F}, .size = {1200.0F, 675.0F}});
+    AddImage(dim, "m_ImageWebNotice", {.position = {0.0F, 60.0F}, .size = {1200.0F, 675.0F}});
     Button& go = AddLobbyButton(dim, "WebNoticeGOButton", {.position = {0.0F, -400.0F}, .size = {360.0F, 110.0F}}, "Okay",
                                 GreenTile("lobby-notice-go", 360, 110), [&lobby] { lobby.WebNoticeGOButton(); }, 44);
-    lobby.m_TextWebNoticeGo = go.Caption();
     go.Caption()->Object().SetName("m_TextWebNoticeGo");
 }
 
-void BuildLoading(GameObject& root, LobbyMgr& lobby) {
-    lobby.m_LoadingPanel = &AddBusyOverlay(root, {.depth = kLoadingDepth});
+void BuildLoading(GameObject& root) {
+    AddBusyOverlay(root, {.depth = kLoadingDepth});
 }
 
 // ---- decorations -------------------------------------------------------------------------
 
-void BuildDecorations(GameObject& root, LobbyMgr& lobby) {
+void BuildDecorations(GameObject& root) {
     const auto decoration = [&root](std::string name, const Place& place, Sprite art) {
         Image& image = AddImage(root, std::move(name), place, std::move(art));
         image.Object().SetInputBlocking(InputBlocking::Pass);
         image.Object().SetActive(false);
         return &image.Object();
     };
-    lobby.m_ObjXmasBackground = decoration("m_ObjXmasBackground",
+    decoration("m_ObjXmasBackground",
                                            {.size = {1920.0F, 1080.0F}, .depth = kDecorationDepth}, Snowfall());
-    lobby.m_ObjParticleBat = decoration("m_ObjParticleBat", {.position = {0.0F, 345.0F}, .size = {1600.0F, 120.0F},
+    decoration("m_ObjParticleBat", {.position = {0.0F, 345.0F}, .size = {1600.0F, 120.0F},
                                                              .depth = kDecorationDepth},
                                         Bats());
-    lobby.m_ImgHalloween1 = decoration("m_ImgHalloween1", {.position = {-870.0F, -330.0F}, .size = {160.0F, 150.0F},
+    decoration("m_ImgHalloween1", {.position = {-870.0F, -330.0F}, .size = {160.0F, 150.0F},
                                                            .depth = -3.0F},
                                        Pumpkin());
-    lobby.m_ImgHalloween2 = decoration("m_ImgHalloween2", {.position = {870.0F, -330.0F}, .size = {160.0F, 150.0F},
+    decoration("m_ImgHalloween2", {.position = {870.0F, -330.0F}, .size = {160.0F, 150.0F},
                                                            .depth = -3.0F},
                                        Pumpkin());
     Text& xmas = AddText(root, "m_ObjTopXmasTitle", {.position = {0.0F, 338.0F}, .size = {900.0F, 50.0F}, .depth = -2.0F},
@@ -461,7 +448,6 @@ void BuildDecorations(GameObject& root, LobbyMgr& lobby) {
                                    .outlineWidth = 3},
                          Color::Rgb255(255, 235, 235));
     xmas.Object().SetActive(false);
-    lobby.m_ObjTopXmasTitle = &xmas.Object();
 }
 
 } // namespace
@@ -471,7 +457,7 @@ void BuildLobbyScene(Scene& scene) {
     AddImage(root, "Background", {.size = {1920.0F, 1080.0F}, .depth = 10.0F}, Background());
     GameObject& managerObject = root.CreateChild(std::string(LobbyMgr::OBJECT_NAME));
     LobbyMgr& lobby = managerObject.AddComponent<LobbyMgr>();
-    BuildDecorations(root, lobby);
+    BuildDecorations(root);
     BuildTopBar(root, lobby);
     BuildGamePages(root, lobby);
     BuildBottomBar(root, lobby);
@@ -479,7 +465,8 @@ void BuildLobbyScene(Scene& scene) {
     BuildWebView(root, lobby);
     BuildReviewOffer(root, lobby);
     BuildWebNotice(root, lobby);
-    BuildLoading(root, lobby);
+    BuildLoading(root);
+    BindFields(root, lobby, LobbyMgr::Fields());
 }
 
 void RegisterLobbyScene() { SceneRegistry::Register(std::string(LobbyMgr::SCENE_NAME), BuildLobbyScene); }

@@ -41,7 +41,7 @@ void MyWebView::ShowWebView(bool bShow) {
         return;
     }
     m_shown = bShow;
-    if (!bShow || m_loaded.empty() || !Platform::HasInstance()) {
+    if (!bShow || m_loaded.empty()) {
         return;
     }
     if (Platform::Instance().Links().ShowWebView(m_loaded)) {

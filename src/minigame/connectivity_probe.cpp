@@ -7,14 +7,9 @@
 
 namespace casino {
 
-bool IsNetworkReachable() { return Platform::HasInstance() && Platform::Instance().Network().IsReachable(); }
+bool IsNetworkReachable() { return Platform::Instance().Network().IsReachable(); }
 
 ConnectivityProbe::ConnectivityProbe() {
-    if (!Platform::HasInstance()) {
-        log::Warn("the connectivity probe failed: there is no network service");
-        m_reply.Complete(false);
-        return;
-    }
     Platform& platform = Platform::Instance();
     m_client = &platform.Http();
     m_lifetime = m_client->Lifetime();

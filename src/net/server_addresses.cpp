@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "net/protocol.h"
+
 namespace casino {
 
 namespace {
@@ -20,37 +22,37 @@ std::string Below(std::string_view base, std::string_view path) { return fmt::fo
 ServerAddresses ServerAddresses::ForBase(std::string_view baseAddress) {
     const std::string_view base = TrimmedBase(baseAddress);
     ServerAddresses addresses;
-    addresses.urlMakeDeviceId = Below(base, "/Zel/make_device_id2.php");
-    addresses.urlGet_QV_Point = Below(base, "/Zel/get_point.php");
-    addresses.urlGet_QV_SystemInfo = Below(base, "/Zel/get_system_info_and.php");
-    addresses.urlSave_QV_Name = Below(base, "/Zel/save_name_only.php");
-    addresses.urlSave_QV_Point = Below(base, "/Zel/save_long_point_bank2.php");
-    addresses.urlGet_QV_BonusTime = Below(base, "/Zel/get_bonus_time.php");
-    addresses.urlSave_QV_BonusTime = Below(base, "/Zel/save_bonus_time.php");
-    addresses.urlGet_QV_BonusCash = Below(base, "/Zel/get_bonus_point2.php");
-    addresses.urlSave_QV_MoreGameType = Below(base, "/Zel/save_moregame_type.php");
-    addresses.urlSave_QV_ReviewType = Below(base, "/Zel/save_review_type2.php");
-    addresses.urlSave_QV_BonusSlideTime = Below(base, "/Zel/save_slide_time.php");
-    addresses.urlGet_QV_SP_Cnt = Below(base, "/Zel/get_slide_count.php");
-    addresses.urlSave_QV_SP_Cnt = Below(base, "/Zel/save_slide_count.php");
-    addresses.urlGet_QV_JumpGameTime = Below(base, "/Zel/get_jump_time.php");
-    addresses.urlSave_QV_JumpGameTime = Below(base, "/Zel/save_jump_time.php");
-    addresses.urlGet_QV_DuckGameTime = Below(base, "/Zel/get_duckgame_time.php");
-    addresses.urlSave_QV_DuckGameTime = Below(base, "/Zel/save_duckgame_time.php");
-    addresses.urlGet_QV_BankCash = Below(base, "/Zel/get_bank_cash.php");
-    addresses.urlAdd_QV_BankCashAndCredits = Below(base, "/Zel/add_bankcredits2.php");
-    addresses.urlSave_QV_BuyItem = Below(base, "/Zel/save_buy.php");
-    addresses.urlRankNoWeb_qv = Below(base, "/Zel/rank_db.php");
+    addresses.urlMakeDeviceId = Below(base, protocol::MAKE_DEVICE_ID);
+    addresses.urlGet_QV_Point = Below(base, protocol::GET_POINT);
+    addresses.urlGet_QV_SystemInfo = Below(base, protocol::GET_SYSTEM_INFO);
+    addresses.urlSave_QV_Name = Below(base, protocol::SAVE_NAME);
+    addresses.urlSave_QV_Point = Below(base, protocol::SAVE_POINT);
+    addresses.urlGet_QV_BonusTime = Below(base, protocol::GET_BONUS_TIME);
+    addresses.urlSave_QV_BonusTime = Below(base, protocol::SAVE_BONUS_TIME);
+    addresses.urlGet_QV_BonusCash = Below(base, protocol::GET_BONUS_POINT);
+    addresses.urlSave_QV_MoreGameType = Below(base, protocol::SAVE_MORE_GAME);
+    addresses.urlSave_QV_ReviewType = Below(base, protocol::SAVE_REVIEW);
+    addresses.urlSave_QV_BonusSlideTime = Below(base, protocol::SAVE_SLIDE_TIME);
+    addresses.urlGet_QV_SP_Cnt = Below(base, protocol::GET_SLIDE_COUNT);
+    addresses.urlSave_QV_SP_Cnt = Below(base, protocol::SAVE_SLIDE_COUNT);
+    addresses.urlGet_QV_JumpGameTime = Below(base, protocol::GET_JUMP_TIME);
+    addresses.urlSave_QV_JumpGameTime = Below(base, protocol::SAVE_JUMP_TIME);
+    addresses.urlGet_QV_DuckGameTime = Below(base, protocol::GET_DUCK_TIME);
+    addresses.urlSave_QV_DuckGameTime = Below(base, protocol::SAVE_DUCK_TIME);
+    addresses.urlGet_QV_BankCash = Below(base, protocol::GET_BANK_CASH);
+    addresses.urlAdd_QV_BankCashAndCredits = Below(base, protocol::ADD_BANK_CREDITS);
+    addresses.urlSave_QV_BuyItem = Below(base, protocol::SAVE_BUY);
+    addresses.urlRankNoWeb_qv = Below(base, protocol::RANKING);
 
-    addresses.urlWebMatch1 = Below(base, "/Zel/MatchMini/image_item1.png");
-    addresses.urlWebMatch2 = Below(base, "/Zel/MatchMini/image_item2.png");
-    addresses.urlWebMatch3 = Below(base, "/Zel/MatchMini/image_item3.png");
-    addresses.urlWebMatch4 = Below(base, "/Zel/MatchMini/image_item4.png");
-    addresses.urlWebMatch5 = Below(base, "/Zel/MatchMini/image_item5.png");
-    addresses.urlWebPopup1 = Below(base, "/Zel/Image/image1_update.jpg");
-    addresses.urlWebPopup2 = Below(base, "/Zel/Image/image2_notice.jpg");
-    addresses.urlWebPopup3 = Below(base, "/Zel/Image/image3_bonus.jpg");
-    addresses.urlWebPopup4 = Below(base, "/Zel/Image/image4_moregame.jpg");
+    addresses.urlWebMatch1 = Below(base, fmt::format("{}MatchMini/image_item{}.png", protocol::FOLDER, 1));
+    addresses.urlWebMatch2 = Below(base, fmt::format("{}MatchMini/image_item{}.png", protocol::FOLDER, 2));
+    addresses.urlWebMatch3 = Below(base, fmt::format("{}MatchMini/image_item{}.png", protocol::FOLDER, 3));
+    addresses.urlWebMatch4 = Below(base, fmt::format("{}MatchMini/image_item{}.png", protocol::FOLDER, 4));
+    addresses.urlWebMatch5 = Below(base, fmt::format("{}MatchMini/image_item{}.png", protocol::FOLDER, 5));
+    addresses.urlWebPopup1 = Below(base, fmt::format("{}Image/image1_update.jpg", protocol::FOLDER));
+    addresses.urlWebPopup2 = Below(base, fmt::format("{}Image/image2_notice.jpg", protocol::FOLDER));
+    addresses.urlWebPopup3 = Below(base, fmt::format("{}Image/image3_bonus.jpg", protocol::FOLDER));
+    addresses.urlWebPopup4 = Below(base, fmt::format("{}Image/image4_moregame.jpg", protocol::FOLDER));
     addresses.FillSlidePictures(base);
     return addresses;
 }
@@ -58,7 +60,7 @@ ServerAddresses ServerAddresses::ForBase(std::string_view baseAddress) {
 void ServerAddresses::FillSlidePictures(std::string_view baseAddress) {
     const std::string_view base = TrimmedBase(baseAddress);
     for (std::size_t index = 0; index < SLIDE_PICTURE_COUNT; ++index) {
-        urlWebSlideMini[index] = fmt::format("{}/Zel/SlideMini/{}.jpg", base, index + 1);
+        urlWebSlideMini[index] = fmt::format("{}{}SlideMini/{}.jpg", base, protocol::FOLDER, index + 1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "net/protocol.h"
 #include "net/server_addresses.h"
 #include "state/common_mgr.h"
 
@@ -9,15 +10,12 @@ namespace casino {
 
 namespace {
 
-constexpr std::string_view kDeviceField = "device_uid";
-// The player record script alone spells its device field with a capital letter.
-constexpr std::string_view kPlayerRecordDeviceField = "Device_uid";
 
 ServerRequest Post(std::string_view operation, const std::string& url, const CommonMgr& store,
                    ReplyAction onSuccess, FormFields more = {}) {
     ServerRequest request{operation, HttpMethod::PostForm, url, {}, onSuccess};
     request.m_fields.reserve(1 + more.size());
-    request.m_fields.emplace_back(std::string(kDeviceField), store.DEVICE_UUID);
+    request.m_fields.emplace_back(std::string(protocol::DEVICE_FIELD), store.DEVICE_UUID);
     for (auto& field : more) {
         request.m_fields.push_back(std::move(field));
     }
@@ -38,12 +36,12 @@ namespace server_requests {
 
 ServerRequest MakeDeviceId(const ServerAddresses& addresses, const CommonMgr& store) {
     return Post("MakeDeviceId", addresses.urlMakeDeviceId, store, ReplyAction::StartGetPoint,
-                {Field("user_name", store.USER_NAME)});
+                {Field(protocol::USER_NAME_FIELD, store.USER_NAME)});
 }
 
 ServerRequest Get_QV_Point(const ServerAddresses& addresses, const CommonMgr& store) {
     ServerRequest request{"Get_QV_Point", HttpMethod::PostForm, addresses.urlGet_QV_Point, {}, ReplyAction::Point};
-    request.m_fields.push_back(Field(kPlayerRecordDeviceField, store.DEVICE_UUID));
+    request.m_fields.push_back(Field(protocol::PLAYER_RECORD_DEVICE_FIELD, store.DEVICE_UUID));
     return request;
 }
 
@@ -53,14 +51,14 @@ ServerRequest Get_QV_SystemInfo(const ServerAddresses& addresses) {
 
 ServerRequest Save_QV_Name(const ServerAddresses& addresses, const CommonMgr& store) {
     return Post("Save_QV_Name", addresses.urlSave_QV_Name, store, ReplyAction::LogBody,
-                {Field("user_name", store.USER_NAME)});
+                {Field(protocol::USER_NAME_FIELD, store.USER_NAME)});
 }
 
 ServerRequest Save_QV_Point(const ServerAddresses& addresses, const CommonMgr& store, std::int64_t point) {
     return Post("Save_QV_Point", addresses.urlSave_QV_Point, store, ReplyAction::LogBody,
-                {Field("user_name", store.USER_NAME), Field("game_point", std::to_string(point)),
-                 Field("max_win_cash", std::to_string(store.MAX_WIN_CASH)),
-                 Field("max_win_hit", std::to_string(store.MAX_WIN_HIT))});
+                {Field(protocol::USER_NAME_FIELD, store.USER_NAME), Field(protocol::GAME_POINT_FIELD, std::to_string(point)),
+                 Field(protocol::MAX_WIN_CASH_FIELD, std::to_string(store.MAX_WIN_CASH)),
+                 Field(protocol::MAX_WIN_HIT_FIELD, std::to_string(store.MAX_WIN_HIT))});
 }
 
 ServerRequest Get_QV_BonusTime(const ServerAddresses& addresses, const CommonMgr& store) {
@@ -93,7 +91,7 @@ ServerRequest Get_QV_SPGameCntAndTime(const ServerAddresses& addresses, const Co
 
 ServerRequest Save_QV_SPGameCnt(const ServerAddresses& addresses, const CommonMgr& store, int nCount) {
     return Post("Save_QV_SPGameCnt", addresses.urlSave_QV_SP_Cnt, store, ReplyAction::Nothing,
-                {Field("sp_count", std::to_string(nCount))});
+                {Field(protocol::SLIDE_COUNT_FIELD, std::to_string(nCount))});
 }
 
 ServerRequest Get_QV_JumpGameTime(const ServerAddresses& addresses, const CommonMgr& store) {
@@ -119,14 +117,14 @@ ServerRequest Get_QV_BankCash(const ServerAddresses& addresses, const CommonMgr&
 ServerRequest Add_QV_BankCashAndCredits(const ServerAddresses& addresses, const CommonMgr& store, int type,
                                         std::int64_t credit) {
     return Post("Add_QV_BankCashAndCredits", addresses.urlAdd_QV_BankCashAndCredits, store, ReplyAction::Nothing,
-                {Field("game_point", std::to_string(credit)), Field("bank_type", std::to_string(type))});
+                {Field(protocol::GAME_POINT_FIELD, std::to_string(credit)), Field(protocol::BANK_TYPE_FIELD, std::to_string(type))});
 }
 
 ServerRequest Save_QV_BuyItem(const ServerAddresses& addresses, const CommonMgr& store, std::string_view buy_name,
                               std::string_view buy_price) {
     return Post("Save_QV_BuyItem", addresses.urlSave_QV_BuyItem, store, ReplyAction::LogBody,
-                {Field("user_name", store.USER_NAME), Field("game_point", std::to_string(store.Cash())),
-                 Field("buy_name", std::string(buy_name)), Field("buy_price", std::string(buy_price))});
+                {Field(protocol::USER_NAME_FIELD, store.USER_NAME), Field(protocol::GAME_POINT_FIELD, std::to_string(store.Cash())),
+                 Field(protocol::BUY_NAME_FIELD, std::string(buy_name)), Field(protocol::BUY_PRICE_FIELD, std::string(buy_price))});
 }
 
 ServerRequest Get_QV_RankNoWeb(const ServerAddresses& addresses) {

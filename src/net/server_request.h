@@ -11,7 +11,6 @@ namespace casino {
 class CommonMgr;
 struct ServerAddresses;
 
-enum class HttpMethod { Get, PostForm };
 
 // What the link does with a successful reply. Requests whose replies carry nothing the
 // game reads only have their errors logged.

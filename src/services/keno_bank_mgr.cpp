@@ -33,19 +33,6 @@ std::string PotText(std::int64_t amount) {
     return FormatMoney(amount, DollarHideStyle(CommonMgr::Instance().DOLLAR_HIDE));
 }
 
-void SetShown(GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
-template <typename Widget>
-void SetShown(Widget* widget, bool shown) {
-    if (widget != nullptr) {
-        widget->Object().SetActive(shown);
-    }
-}
-
 } // namespace
 
 // ---- KenoBankMgr --------------------------------------------------------------------------
@@ -143,11 +130,9 @@ PurchaseProcessing KenoBankMgr::ProcessPurchase(const PurchaseReceipt& args) {
     ReportBreak(store.BankStep, store.Cash(), tier != nullptr && store.m_bFlurryLogTest ? tier->logName : "", logText);
 
     // The cash spills out of the bank.
-    if (m_ImgBottomCash != nullptr) {
-        GameObject& cash = m_ImgBottomCash->Object();
-        cash.SetLocalScale({0.6F, 0.6F, 1.0F});
-        GetTweens().ScaleTo(cash, {1.0F, 1.0F, 1.0F}, 0.35F, {.ease = Ease::OutBack});
-    }
+    GameObject& cash = m_ImgBottomCash->Object();
+    cash.SetLocalScale({0.6F, 0.6F, 1.0F});
+    GetTweens().ScaleTo(cash, {1.0F, 1.0F, 1.0F}, 0.35F, {.ease = Ease::OutBack});
     Invoke(kReflashCash, REFLASH_DELAY_SECONDS);
     return PurchaseProcessing::Complete;
 }
@@ -190,11 +175,7 @@ void KenoBankMgr::CloseOlderBanks() {
     }
 }
 
-void KenoBankMgr::SetExitEnabled(bool enabled) {
-    if (m_ButtonExit != nullptr) {
-        m_ButtonExit->SetInteractable(enabled);
-    }
-}
+void KenoBankMgr::SetExitEnabled(bool enabled) { m_ButtonExit->SetInteractable(enabled); }
 
 void KenoBankMgr::ShowNotice(std::string_view text) { CommonMgr::Instance().ShowKenoPopupCoroutine(text, NOTICE_TITLE); }
 
@@ -219,6 +200,22 @@ void KenoBankMgr::ReportBreak(int bankType, std::int64_t balance, std::string_vi
 
 // ---- layout -------------------------------------------------------------------------------
 
+const BoundFields<KenoBankMgr>& KenoBankMgr::Fields() {
+    static const BoundFields<KenoBankMgr> fields{
+        {"m_BagCashText", &KenoBankMgr::m_BagCashText},
+        {"m_PriceText", &KenoBankMgr::m_PriceText},
+        {"m_TextTitle1", &KenoBankMgr::m_TextTitle1},
+        {"m_TextTitle2", &KenoBankMgr::m_TextTitle2},
+        {"m_ButtonExit", &KenoBankMgr::m_ButtonExit},
+        {"m_ButtonOpen", &KenoBankMgr::m_ButtonOpen},
+        {"m_ImgLock", &KenoBankMgr::m_ImgLock},
+        {"m_ImgBottomCash", &KenoBankMgr::m_ImgBottomCash},
+        {"m_CreditUnit", &KenoBankMgr::m_CreditUnit},
+        {"m_CreditInfeBottom", &KenoBankMgr::m_CreditInfeBottom},
+    };
+    return fields;
+}
+
 void BuildKenoBankScene(Scene& scene) {
     using namespace bank_art;
     GameObject& root = scene.Root();
@@ -237,21 +234,21 @@ void BuildKenoBankScene(Scene& scene) {
     AddText(body, "Bank Header", {.position = {0.0F, 410.0F}, .size = {900.0F, 100.0F}}, "SAVINGS BANK", headerStyle,
             kGold);
     const TextStyle titleStyle{.fontSize = 44, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 160)};
-    Text& title1 = AddText(body, "m_TextTitle1", {.position = {0.0F, 300.0F}, .size = {1100.0F, 80.0F}},
+    AddText(body, "m_TextTitle1", {.position = {0.0F, 300.0F}, .size = {1100.0F, 80.0F}},
                            std::string(KenoBankMgr::TITLE_BEFORE_BREAK), titleStyle, kCream);
-    Text& title2 = AddText(body, "m_TextTitle2",
+    AddText(body, "m_TextTitle2",
                            {.position = {0.0F, 300.0F}, .size = {1100.0F, 80.0F}, .active = Activity::Inactive},
                            std::string(KenoBankMgr::TITLE_AFTER_BREAK), titleStyle, kPaleGold);
 
     AddImage(body, "Piggy Bank", {.position = {0.0F, 90.0F}, .size = kPiggySize, .depth = 2.0F}, bank_art::Piggy());
-    Image& lock = AddImage(body, "m_ImgLock", {.position = {-6.0F, 80.0F}, .size = kLockSize, .depth = 1.0F},
+    AddImage(body, "m_ImgLock", {.position = {-6.0F, 80.0F}, .size = kLockSize, .depth = 1.0F},
                            bank_art::Lock());
-    Image& cash = AddImage(body, "m_ImgBottomCash",
+    AddImage(body, "m_ImgBottomCash",
                            {.position = {0.0F, -356.0F}, .size = kCashSize, .depth = 1.0F, .active = Activity::Inactive},
                            bank_art::CashPile());
 
     AddImage(body, "Pot Plate", {.position = {0.0F, -160.0F}, .size = kPlateSize, .depth = 1.5F}, bank_art::Plate());
-    Text& pot = AddText(body, "m_BagCashText", {.position = {30.0F, -156.0F}, .size = {760.0F, 130.0F}}, "0",
+    AddText(body, "m_BagCashText", {.position = {30.0F, -156.0F}, .size = {760.0F, 130.0F}}, "0",
                         {.fontSize = 92,
                          .weight = FontWeight::Bold,
                          .shadow = Color::Rgb255(0, 0, 0, 200),
@@ -259,16 +256,16 @@ void BuildKenoBankScene(Scene& scene) {
                          .outline = Color::Rgb255(110, 64, 0, 255),
                          .outlineWidth = 3},
                         kGold);
-    Image& creditUnit = AddImage(body, "m_CreditUnit", {.position = {-380.0F, -156.0F}, .size = kCoinSize},
+    AddImage(body, "m_CreditUnit", {.position = {-380.0F, -156.0F}, .size = kCoinSize},
                                  bank_art::Coin());
-    Text& creditInfo = AddText(body, "m_CreditInfeBottom", {.position = {0.0F, -262.0F}, .size = {600.0F, 44.0F}},
+    AddText(body, "m_CreditInfeBottom", {.position = {0.0F, -262.0F}, .size = {600.0F, 44.0F}},
                                "CREDITS", {.fontSize = 32, .weight = FontWeight::Bold}, kGold.WithAlpha(0.85F));
 
     Button& open = AddButton(body, "m_ButtonOpen", {.position = {0.0F, -368.0F}, .size = kBreakButtonSize},
                              {.sprite = bank_art::BreakButton()});
     AddText(open.Object(), "Caption", {.position = {-96.0F, 6.0F}, .size = {300.0F, 100.0F}}, "BREAK",
             {.fontSize = 60, .weight = FontWeight::Bold, .shadow = Color::Rgb255(255, 240, 190, 120)}, kInk);
-    Text& price = AddText(open.Object(), "m_PriceText", {.position = {151.0F, 6.0F}, .size = {200.0F, 90.0F}},
+    AddText(open.Object(), "m_PriceText", {.position = {151.0F, 6.0F}, .size = {200.0F, 90.0F}},
                           std::string(KenoBankMgr::WAIT_TEXT), {.fontSize = 46, .weight = FontWeight::Bold}, kCream);
 
     Button& exit = AddButton(body, "m_ButtonExit", {.position = {566.0F, 436.0F}, .size = kExitButtonSize},
@@ -276,16 +273,7 @@ void BuildKenoBankScene(Scene& scene) {
 
     GameObject& managerObject = Spawn(root, std::string(KenoBankMgr::MANAGER_OBJECT_NAME), {});
     KenoBankMgr& manager = managerObject.AddComponent<KenoBankMgr>();
-    manager.m_BagCashText = &pot;
-    manager.m_PriceText = &price;
-    manager.m_TextTitle1 = &title1;
-    manager.m_TextTitle2 = &title2;
-    manager.m_ButtonExit = &exit;
-    manager.m_ButtonOpen = &open;
-    manager.m_ImgLock = &lock;
-    manager.m_ImgBottomCash = &cash;
-    manager.m_CreditUnit = &creditUnit.Object();
-    manager.m_CreditInfeBottom = &creditInfo.Object();
+    BindFields(root, manager, KenoBankMgr::Fields());
 
     // The handlers reach the manager through its handle, so a press that lands while the
     // scene is going away does nothing.

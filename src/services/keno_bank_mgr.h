@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "platform/services/purchase_service.h"
 #include "state/overlay_host.h"
+#include "state/scene_names.h"
 
 namespace casino {
 
@@ -27,7 +29,7 @@ class Text;
 // advances the step), and half a second later the scene shows the broken bank.
 class KenoBankMgr : public Component, public BankPopupReceiver {
 public:
-    static constexpr std::string_view SCENE_NAME = "KenoBankScene";
+    static constexpr std::string_view SCENE_NAME = scene_names::BANK;
     static constexpr std::string_view MANAGER_OBJECT_NAME = "KenoBank Manager Object";
 
     static constexpr std::string_view WAIT_TEXT = "WAIT";
@@ -38,7 +40,7 @@ public:
     static constexpr std::string_view TITLE_AFTER_BREAK = "Your savings are in your balance!";
     static constexpr float REFLASH_DELAY_SECONDS = 0.5F;
 
-    // The scene's objects, set by the scene builder.
+    // The scene's objects, bound from Fields() once the scene is built.
     Text* m_BagCashText = nullptr;
     Text* m_PriceText = nullptr;
     Text* m_TextTitle1 = nullptr;
@@ -49,6 +51,8 @@ public:
     Image* m_ImgBottomCash = nullptr;
     GameObject* m_CreditUnit = nullptr;
     GameObject* m_CreditInfeBottom = nullptr;
+
+    static const BoundFields<KenoBankMgr>& Fields();
 
     // False until the purchase service reports that it is ready.
     bool m_validItem = false;

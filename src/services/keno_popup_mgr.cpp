@@ -85,9 +85,6 @@ ButtonLook DarkButton(std::string caption) {
 // Whether this device can be sent to the background from the popup: the desktop
 // minimises its window and Android moves its task back; iOS has no such call.
 bool CanGoToBackground() {
-    if (!Platform::HasInstance()) {
-        return false;
-    }
     return Platform::Instance().Device().Kind() != PlatformKind::Ios;
 }
 
@@ -106,10 +103,8 @@ void KenoPopupMgr::ShowPopup(std::string_view strContents, std::string_view strT
     m_btnCenterOk->Object().SetActive(!isQuestion);
 
     // A short settle-in: the panel grows to its size with a slight overshoot.
-    if (m_panel != nullptr) {
-        m_panel->SetLocalScale({0.86F, 0.86F, 1.0F});
-        GetTweens().ScaleTo(*m_panel, {1.0F, 1.0F, 1.0F}, 0.22F, {.ease = Ease::OutBack});
-    }
+    m_panel->SetLocalScale({0.86F, 0.86F, 1.0F});
+    GetTweens().ScaleTo(*m_panel, {1.0F, 1.0F, 1.0F}, 0.22F, {.ease = Ease::OutBack});
 }
 
 void KenoPopupMgr::ClickButton(GameObject& obj) {
@@ -143,6 +138,19 @@ void KenoPopupMgr::CloseAndSendToBackground() {
 
 // ---- layout -------------------------------------------------------------------------------
 
+const BoundFields<KenoPopupMgr>& KenoPopupMgr::Fields() {
+    static const BoundFields<KenoPopupMgr> fields{
+        {"m_ContentsText", &KenoPopupMgr::m_ContentsText},
+        {"m_TitleText", &KenoPopupMgr::m_TitleText},
+        {CENTER_OK_NAME, &KenoPopupMgr::m_btnCenterOk},
+        {OK_NAME, &KenoPopupMgr::m_btnOk},
+        {CANCEL_NAME, &KenoPopupMgr::m_btnCancel},
+        {"m_textOk", &KenoPopupMgr::m_textOk},
+        {"Popup Panel", &KenoPopupMgr::m_panel},
+    };
+    return fields;
+}
+
 void BuildKenoPopupScene(Scene& scene) {
     GameObject& root = scene.Root();
 
@@ -155,14 +163,14 @@ void BuildKenoPopupScene(Scene& scene) {
                             PanelArt());
     GameObject& body = panel.Object();
     constexpr float kTitleY = static_cast<float>(kPanelHeight) * 0.5F - kTitleBandHeight * 0.5F + 6.0F;
-    Text& title = AddText(body, "m_TitleText", {.position = {0.0F, kTitleY}, .size = {900.0F, 110.0F}}, "NOTICE",
+    AddText(body, "m_TitleText", {.position = {0.0F, kTitleY}, .size = {900.0F, 110.0F}}, "NOTICE",
                           {.fontSize = 62,
                            .weight = FontWeight::Bold,
                            .shadow = Color::Rgb255(0, 0, 0, 160),
                            .outline = Color::Rgb255(80, 40, 0, 200),
                            .outlineWidth = 2},
                           kGold);
-    Text& contents = AddText(body, "m_ContentsText", {.position = {0.0F, 36.0F}, .size = {960.0F, 300.0F}}, "",
+    AddText(body, "m_ContentsText", {.position = {0.0F, 36.0F}, .size = {960.0F, 300.0F}}, "",
                              {.fontSize = 48, .wrap = TextWrap::Wrap, .shadow = Color::Rgb255(0, 0, 0, 120)},
                              kCream);
 
@@ -175,20 +183,14 @@ void BuildKenoPopupScene(Scene& scene) {
     Button& cancel = AddButton(body, std::string(KenoPopupMgr::CANCEL_NAME),
                                {.position = {230.0F, kButtonY}, .size = kButtonSize, .active = Activity::Inactive},
                                DarkButton("CANCEL"));
-    Text* okLabel = ok.Caption();
-    if (okLabel != nullptr) {
-        okLabel->Object().SetName("m_textOk");
+    // The OK caption takes its field's name, so the binding finds it.
+    if (Text* label = ok.Caption()) {
+        label->Object().SetName("m_textOk");
     }
 
     GameObject& managerObject = Spawn(root, std::string(KenoPopupMgr::MANAGER_OBJECT_NAME), {});
     KenoPopupMgr& manager = managerObject.AddComponent<KenoPopupMgr>();
-    manager.m_ContentsText = &contents;
-    manager.m_TitleText = &title;
-    manager.m_btnCenterOk = &centerOk;
-    manager.m_btnOk = &ok;
-    manager.m_btnCancel = &cancel;
-    manager.m_textOk = okLabel;
-    manager.m_panel = &body;
+    BindFields(root, manager, KenoPopupMgr::Fields());
     // The handlers reach the manager through its handle, so a press that lands while
     // the scene is going away does nothing.
     const ObjectHandle managerHandle = managerObject.Handle();

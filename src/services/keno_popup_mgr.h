@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "state/overlay_host.h"
+#include "state/scene_names.h"
 
 namespace casino {
 
@@ -18,7 +20,7 @@ class Text;
 // Cancel, every other title a single centred OK.
 class KenoPopupMgr : public Component, public NoticePopupReceiver {
 public:
-    static constexpr std::string_view SCENE_NAME = "KenoPopupScene";
+    static constexpr std::string_view SCENE_NAME = scene_names::POPUP;
     static constexpr std::string_view MANAGER_OBJECT_NAME = "KenoPopup Manager Object";
     static constexpr std::string_view CENTER_OK_NAME = "Button CenterOk";
     static constexpr std::string_view OK_NAME = "Button Ok";
@@ -26,7 +28,7 @@ public:
     static constexpr std::string_view QUIT_TITLE = "POKER";
     static constexpr std::string_view ERROR_TITLE = "ERROR";
 
-    // The scene's objects, set by the scene builder.
+    // The scene's objects, bound from Fields() once the scene is built.
     Text* m_ContentsText = nullptr;
     Text* m_TitleText = nullptr;
     Button* m_btnCenterOk = nullptr;
@@ -35,6 +37,8 @@ public:
     Text* m_textOk = nullptr;
     GameObject* m_panel = nullptr;
     int m_PopupType = 0;
+
+    static const BoundFields<KenoPopupMgr>& Fields();
 
     // Fills the texts and shows the buttons the title calls for.
     void ShowPopup(std::string_view strContents, std::string_view strTitle) override;

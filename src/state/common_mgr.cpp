@@ -7,18 +7,19 @@
 #include "state/balance_codec.h"
 #include "state/common_mgr_wiring.h"
 #include "state/js_audio_manager.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 #include "state/overlay_host.h"
+#include "state/scene_names.h"
 
 namespace casino {
 
 namespace {
 
-constexpr std::string_view kPopupScene = "KenoPopupScene";
+constexpr std::string_view kPopupScene = scene_names::POPUP;
 constexpr std::string_view kPopupManagerObject = "KenoPopup Manager Object";
-constexpr std::string_view kBankScene = "KenoBankScene";
+constexpr std::string_view kBankScene = scene_names::BANK;
 constexpr std::string_view kBankManagerObject = "KenoBank Manager Object";
-constexpr std::string_view kRankScene = "KenoRankScene";
+constexpr std::string_view kRankScene = scene_names::RANK;
 constexpr std::string_view kRankManagerObject = "KenoRankMgr";
 
 CommonMgrWiring& Wiring() {

@@ -35,12 +35,10 @@ void WireStateToPlatform(Platform& platform, const StateSceneHooks& hooks) {
     wiring.m_requestSystemInfo = hooks.m_requestSystemInfo;
     // The hooks look the platform up when they run, so one that outlives it does nothing.
     wiring.m_analytics = [](std::string_view eventName, const AnalyticsParameters& parameters) {
-        if (Platform::HasInstance()) {
-            Platform::Instance().Analytics().LogEvent(eventName, parameters);
-        }
+        Platform::Instance().Analytics().LogEvent(eventName, parameters);
     };
     wiring.m_osApiLevel = [] {
-        return Platform::HasInstance() ? Platform::Instance().Device().ApiLevel() : CommonMgr::DEFAULT_SDK_LEVEL;
+        return Platform::Instance().Device().ApiLevel();
     };
     JSAudioManager::Wire(&platform.Sound(), ClipNamesOf(platform));
     CommonMgr::Wire(wiring);

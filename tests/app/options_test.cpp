@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "app/scenes.h"
+#include "platform/engine/scene.h"
 
 namespace casino::app {
 namespace {
@@ -58,6 +62,25 @@ TEST(Options, PlatformSettingsAndTheTableMode) {
     for (const std::string_view bad : {"16", "-1", "poker", ""}) {
         EXPECT_NE(ParseOptions(std::vector<std::string_view>{"--mode", bad}).error, "") << bad;
     }
+}
+
+} // namespace
+} // namespace casino::app
+
+namespace casino::app {
+namespace {
+
+// A scene registered under a name outside the list cannot be reached by the constants
+// that every load uses.
+TEST(SceneNames, EveryRegisteredSceneIsOneOfTheGamesNames) {
+    RegisterScenes();
+    const std::vector<std::string> registered = SceneRegistry::Names();
+    ASSERT_FALSE(registered.empty());
+    for (const std::string& name : registered) {
+        EXPECT_NE(std::find(scene_names::ALL.begin(), scene_names::ALL.end(), name), scene_names::ALL.end())
+            << "\"" << name << "\" is not in scene_names::ALL";
+    }
+    EXPECT_TRUE(SceneRegistry::Has(kDefaultScene));
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
 #include "state/js_audio_manager.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 #include "state/overlay_host.h"
 #include "tests/state/fake_sound.h"
 
@@ -216,7 +216,7 @@ protected:
         services.m_network = std::make_unique<SwitchableReachability>(&m_reachability);
         services.m_links = std::make_unique<RecordingLinks>(&m_opened);
         services.m_analytics = std::make_unique<RecordingAnalytics>(&m_events);
-        Platform::Install(std::move(settings), AudioOutput::Null, std::move(services));
+        Platform::InstallHeadless(std::move(settings), std::move(services));
 
         CommonMgr::Destroy();
         Common2Mgr::Destroy();

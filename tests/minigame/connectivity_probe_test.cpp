@@ -65,16 +65,24 @@ TEST_F(ConnectivityProbeTest, AnAnswerOfTheProbePageIsOnlineAndAnErrorIsNot) {
     }
 }
 
-TEST_F(ConnectivityProbeTest, AProbeWhoseTaskDiesIsCancelledAndWithoutAPlatformItFails) {
+TEST_F(ConnectivityProbeTest, AProbeWhoseTaskDiesIsCancelledAndOnTheHeadlessPlatformItWaitsForItsAnswer) {
     m_prober->StartTask(m_prober->Probe());
     m_prober->Object().Destroy();
     Frames(1);
     EXPECT_TRUE(m_http->Last().m_cancelled);
 
+    // Without an installed platform the headless one stands in: the probe goes to its
+    // recording client and fails when that request fails.
     Platform::Destroy();
     Prober& offline = GetEngine().Scenes().Find("TestScene")->Root().CreateChild("Offline").AddComponent<Prober>();
     offline.StartTask(offline.Probe());
-    ASSERT_TRUE(offline.m_online.has_value()) << "with no network service the probe fails at once";
+    auto* headless = dynamic_cast<RecordingHttpClient*>(&Platform::Instance().Http());
+    ASSERT_NE(headless, nullptr);
+    ASSERT_EQ(headless->Requests().size(), 1U);
+    EXPECT_FALSE(offline.m_online.has_value());
+    headless->Fail(0, "no network");
+    Frames(1);
+    ASSERT_TRUE(offline.m_online.has_value());
     EXPECT_FALSE(*offline.m_online);
 }
 

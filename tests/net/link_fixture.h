@@ -16,7 +16,7 @@
 #include "platform/engine/scene.h"
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 
 namespace casino::test {
 

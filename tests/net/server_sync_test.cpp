@@ -19,7 +19,7 @@
 #include "platform/services/curl_http_client.h"
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 #include "tests/server/support/server_process.h"
 
 namespace casino {

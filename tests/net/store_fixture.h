@@ -4,7 +4,7 @@
 
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 
 namespace casino::test {
 

@@ -31,7 +31,7 @@
 #include "state/common_mgr_wiring.h"
 #include "state/engine_overlay_host.h"
 #include "state/js_audio_manager.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 
 namespace casino::test {
 

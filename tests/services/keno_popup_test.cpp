@@ -19,7 +19,7 @@
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
 #include "state/engine_overlay_host.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 
 namespace casino {
 namespace {
@@ -53,7 +53,7 @@ protected:
         settings.m_dataFolder = m_folder;
         PlatformServices services;
         services.m_device = std::make_unique<FakeDevice>(kind, &m_sentToBackground);
-        Platform::Install(std::move(settings), AudioOutput::Null, std::move(services));
+        Platform::InstallHeadless(std::move(settings), std::move(services));
 
         m_engine = std::make_unique<Engine>();
         m_engineHost = std::make_unique<EngineOverlayHost>(*m_engine);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 
 namespace casino::test {
 

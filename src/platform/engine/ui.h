@@ -1,6 +1,7 @@
 #pragma once
 
 // Everything a scene builder or a controller usually needs, in one include.
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"

@@ -11,7 +11,7 @@ namespace {
 
 // The link may outlive its platform (a test destroys or replaces it first), so every use
 // checks that the platform it joined is still the one in place.
-bool IsCurrent(const Platform* platform) { return Platform::HasInstance() && &Platform::Instance() == platform; }
+bool IsCurrent(const Platform* platform) { return Platform::IsCurrent(*platform); }
 
 } // namespace
 

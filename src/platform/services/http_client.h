@@ -35,6 +35,8 @@ struct PictureResult {
     bool IsSuccess() const { return m_error.empty(); }
 };
 
+enum class HttpMethod { Get, PostForm };
+
 // Form fields in the order they are sent.
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 

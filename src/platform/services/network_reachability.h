@@ -14,6 +14,18 @@ public:
     bool IsReachable() const { return Current() != Reachability::None; }
 };
 
+// A reachability that says what it is told: the headless platform's, so a test decides
+// whether the network is there and can take it away mid-scene.
+class ForcedReachability final : public NetworkReachability {
+public:
+    explicit ForcedReachability(Reachability reachability = Reachability::LocalNetwork) : m_reachability(reachability) {}
+    Reachability Current() const override { return m_reachability; }
+    void Set(Reachability reachability) { m_reachability = reachability; }
+
+private:
+    Reachability m_reachability;
+};
+
 // The desktop's answer: a local network when the game server is on this machine (a
 // loopback address) or when any interface other than loopback is up, none otherwise.
 // The desktop has no mobile data. A forced value (a setting) wins, for tests.

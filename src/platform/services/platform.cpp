@@ -1,6 +1,7 @@
 #include "platform/services/platform.h"
 
-#include <cassert>
+#include <string>
+#include <unistd.h>
 #include <system_error>
 
 #include "platform/log.h"
@@ -37,12 +38,38 @@ Platform& Platform::Install(PlatformSettings settings, AudioOutput audio, Platfo
     return *Slot();
 }
 
-bool Platform::HasInstance() { return Slot() != nullptr; }
+HeadlessServices Platform::InstallHeadless(PlatformSettings settings, PlatformServices services) {
+    if (settings.m_dataFolder.empty()) {
+        settings.m_dataFolder = std::filesystem::temp_directory_path() / ("casino-headless-" + std::to_string(::getpid()));
+    }
+    HeadlessServices made;
+    if (!services.m_store) {
+        auto store = std::make_unique<MemoryKeyValueStore>();
+        made.m_store = store.get();
+        services.m_store = std::move(store);
+    }
+    if (!services.m_http) {
+        auto http = std::make_unique<RecordingHttpClient>();
+        made.m_http = http.get();
+        services.m_http = std::move(http);
+    }
+    if (!services.m_network) {
+        auto network = std::make_unique<ForcedReachability>(Reachability::LocalNetwork);
+        made.m_network = network.get();
+        services.m_network = std::move(network);
+    }
+    Install(std::move(settings), AudioOutput::Null, std::move(services));
+    return made;
+}
 
 Platform& Platform::Instance() {
-    assert(Slot() != nullptr && "Platform::Instance() used before Platform::Create or Install");
+    if (Slot() == nullptr) {
+        InstallHeadless();
+    }
     return *Slot();
 }
+
+bool Platform::IsCurrent(const Platform& platform) { return Slot().get() == &platform; }
 
 void Platform::Destroy() { Slot().reset(); }
 

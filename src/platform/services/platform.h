@@ -7,9 +7,11 @@
 #include "platform/services/device_info.h"
 #include "platform/services/http_client.h"
 #include "platform/services/link_opener.h"
+#include "platform/memory_key_value_store.h"
 #include "platform/services/mixer_sound.h"
 #include "platform/services/network_reachability.h"
 #include "platform/services/purchase_service.h"
+#include "platform/services/recording_http_client.h"
 #include "platform/services/settings.h"
 #include "platform/services/social_service.h"
 #include "platform/sound.h"
@@ -30,9 +32,19 @@ struct PlatformServices {
     std::unique_ptr<AnalyticsService> m_analytics;
 };
 
+// The stand-ins a headless platform made for the slots its caller left empty (nullptr
+// for a slot the caller filled), so a test can answer requests or cut the network.
+struct HeadlessServices {
+    MemoryKeyValueStore* m_store = nullptr;
+    RecordingHttpClient* m_http = nullptr;
+    ForcedReachability* m_network = nullptr;
+};
+
 // The one door to the device: every service game code uses, reached through
 // Platform::Instance(). The application creates it once at start from its settings;
-// tests install one with fakes and destroy it between cases.
+// tests install a headless one and destroy it between cases. There is always a
+// platform: used before any was installed, Instance() installs the headless one, so no
+// game code ever asks whether it exists.
 //
 // Everything here runs on the main thread. Update, once per frame, polls HTTP and
 // moves the purchase and social services along.
@@ -47,9 +59,16 @@ public:
     static std::string CreateFromCommandLine(const CommandLine& commandLine, AudioOutput audio);
     // The same with some services given (for tests); empty slots get desktop ones.
     static Platform& Install(PlatformSettings settings, AudioOutput audio, PlatformServices services);
-    static bool HasInstance();
-    // The platform; using it before Create or Install is a programmer error.
+    // The platform for tests and scenes run without a device: the memory key-value store,
+    // the recording HTTP client (it answers only when told), a reachability forced to the
+    // local network and no sound; the data folder is a temporary one unless the settings
+    // name one. Slots given in `services` are kept.
+    static HeadlessServices InstallHeadless(PlatformSettings settings = {}, PlatformServices services = {});
+    // The platform in place; the headless one when none was installed.
     static Platform& Instance();
+    // True while `platform` is the one Instance() returns (something that joined a
+    // platform may outlive it).
+    static bool IsCurrent(const Platform& platform);
     static void Destroy();
 
     Platform(PlatformSettings settings, AudioOutput audio, PlatformServices services);

@@ -15,13 +15,16 @@ constexpr float kPressDownSeconds = 0.08F;
 constexpr float kPressUpSeconds = 0.12F;
 constexpr float kFlipHalfSeconds = 0.15F;
 
-void Show(Image* image, bool shown) {
-    if (image != nullptr) {
-        image->Object().SetActive(shown);
-    }
-}
-
 } // namespace
+
+const BoundFields<CardObject>& CardObject::Fields() {
+    static const BoundFields<CardObject> fields{
+        {"m_frontObject", &CardObject::m_frontObject},
+        {"m_backObject", &CardObject::m_backObject},
+        {&CardObject::m_hasHoldSign, {{"m_holdObject", &CardObject::m_holdObject}}},
+    };
+    return fields;
+}
 
 void CardObject::Awake() { Object().SetInputBlocking(InputBlocking::Block); }
 
@@ -50,7 +53,7 @@ void CardObject::CardObjectPressed(bool isDown) {
 
 void CardObject::SetCardInfoData(const CardInfoData& target) {
     m_cardInfoData.SetObject(target);
-    if (target.IsTypeNone() || m_PokerMgr == nullptr || m_frontObject == nullptr) {
+    if (target.IsTypeNone() || m_PokerMgr == nullptr) {
         return;
     }
     if (Sprite face = m_PokerMgr->CardSprite(m_cardInfoData)) {
@@ -59,9 +62,9 @@ void CardObject::SetCardInfoData(const CardInfoData& target) {
 }
 
 void CardObject::ShowFace() {
-    Show(m_frontObject, true);
-    Show(m_backObject, false);
-    if (m_holdObject != nullptr) {
+    SetShown(m_frontObject, true);
+    SetShown(m_backObject, false);
+    if (m_hasHoldSign) {
         m_holdObject->SetActive(false);
     }
     m_isHoldAnimation = false;
@@ -93,20 +96,18 @@ void CardObject::ShowFrontDoubleUpCard() {
 
 void CardObject::ShowBack() {
     SetHoldActive(false, HoldAnimation::Off);
-    Show(m_frontObject, false);
-    Show(m_backObject, true);
-    if (m_holdObject != nullptr) {
+    SetShown(m_frontObject, false);
+    SetShown(m_backObject, true);
+    if (m_hasHoldSign) {
         m_holdObject->SetActive(false);
     }
     m_isShowFront = false;
-    if (m_backObject != nullptr) {
-        m_backObject->Object().SetLocalRotation({});
-    }
+    m_backObject->Object().SetLocalRotation({});
 }
 
 void CardObject::SetHoldActive(bool active, HoldAnimation animated) {
     m_isHoldActive = active;
-    if (m_holdObject != nullptr) {
+    if (m_hasHoldSign) {
         m_holdObject->SetActive(active);
     }
     if (animated == HoldAnimation::On) {
@@ -126,11 +127,8 @@ void CardObject::HoldAnimationStep2() {
 void CardObject::HoldAnimationComplete() { m_isHoldAnimation = false; }
 
 void CardObject::ShowFrontAnimationStart() {
-    if (m_holdObject != nullptr) {
+    if (m_hasHoldSign) {
         m_holdObject->SetActive(false);
-    }
-    if (m_backObject == nullptr || m_frontObject == nullptr) {
-        return;
     }
     m_backObject->Object().SetLocalRotation({});
     m_frontObject->Object().SetLocalRotation({0.0F, 90.0F, 0.0F});
@@ -139,8 +137,8 @@ void CardObject::ShowFrontAnimationStart() {
 }
 
 void CardObject::ShowFrontAnimationStep2() {
-    Show(m_frontObject, true);
-    Show(m_backObject, false);
+    SetShown(m_frontObject, true);
+    SetShown(m_backObject, false);
     GetTweens().RotateTo(m_frontObject->Object(), {}, kFlipHalfSeconds,
                          {.onComplete = [this] { ShowFrontAnimationComplete(); }});
 }

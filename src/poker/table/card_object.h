@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "platform/engine/input.h"
 #include "platform/engine/tween.h"
@@ -19,12 +20,16 @@ enum class HoldAnimation { Off, On };
 // keeps the hold state and animates holding and turning over. The face sprites come from
 // the table controller's sprite sets.
 //
-// Its object holds three children, named as the fields: "m_backObject",
-// "m_frontObject" and "m_holdObject" (the HELD sign).
+// Its object holds children named as the fields: "m_backObject", "m_frontObject" and,
+// on the cards that can be held, "m_holdObject" (the HELD sign).
 class CardObject : public Component, public PointerHandler {
 public:
+    static const BoundFields<CardObject>& Fields();
+
     Image* m_frontObject = nullptr;
     Image* m_backObject = nullptr;
+    // The HELD sign, on the main hand's cards only.
+    bool m_hasHoldSign = false;
     GameObject* m_holdObject = nullptr;
     CardInfoData m_cardInfoData;
     bool m_isShowFront = false;

@@ -12,11 +12,14 @@ CardObject& BuildCardView(GameObject& parent, std::string name, Vec2 position, V
     GameObject& object = Spawn(parent, std::move(name), {.position = position, .size = size});
     CardObject& card = object.AddComponent<CardObject>();
     card.m_PokerMgr = &mgr;
-    card.m_backObject = &AddImage(object, "m_backObject", {.size = size, .depth = 2}, card_art::Back());
-    card.m_frontObject = &AddImage(object, "m_frontObject", {.size = size, .depth = 1, .active = Activity::Inactive},
-                                   card_art::Face(card_art::SUIT_SPADES, 1));
-    card.m_backObject->Object().SetInputBlocking(InputBlocking::Pass);
-    card.m_frontObject->Object().SetInputBlocking(InputBlocking::Pass);
+    AddImage(object, "m_backObject", {.size = size, .depth = 2}, card_art::Back())
+        .Object()
+        .SetInputBlocking(InputBlocking::Pass);
+    AddImage(object, "m_frontObject", {.size = size, .depth = 1, .active = Activity::Inactive},
+             card_art::Face(card_art::SUIT_SPADES, 1))
+        .Object()
+        .SetInputBlocking(InputBlocking::Pass);
+    BindFields(object, card, CardObject::Fields());
     return card;
 }
 

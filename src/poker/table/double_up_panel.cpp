@@ -63,7 +63,6 @@ Text& StakeLine(GameObject& parent, std::string valueName, float y, std::string 
 void BuildDoubleUpPanel(GameObject& root, PokerMgr& mgr) {
     Image& panel = AddImage(root, "m_DoubleUpPanel", {.size = {1920.0F, 1080.0F}, .depth = -12, .active = Activity::Inactive},
                             {}, Color::Clear());
-    mgr.m_DoubleUpPanel = &panel.Object();
     mgr.m_CardsPanel = mgr.m_CardsSingleBigPanel;
     GameObject& board = AddImage(panel.Object(), "Board", {.position = kBoardPosition, .size = kBoardSize, .depth = 2},
                                  multi_art::DoubleUpBoard(static_cast<int>(kBoardSize.x), static_cast<int>(kBoardSize.y)))
@@ -75,13 +74,13 @@ void BuildDoubleUpPanel(GameObject& root, PokerMgr& mgr) {
              .outline = Color::Rgb255(90, 40, 0), .outlineWidth = 2},
             kGold);
 
-    mgr.m_textBetDU = &StakeLine(panel.Object(), "m_textBetDU", 250.0F, "BET $");
-    mgr.m_text2WinDU = &StakeLine(panel.Object(), "m_text2WinDU", 130.0F, "COLOUR PAYS (x2) $");
-    mgr.m_text4WinDU = &StakeLine(panel.Object(), "m_text4WinDU", 10.0F, "SUIT PAYS (x4) $");
-    mgr.m_textCashDU = &StakeLine(panel.Object(), "m_textCashDU", -110.0F, "BALANCE $");
+    StakeLine(panel.Object(), "m_textBetDU", 250.0F, "BET $");
+    StakeLine(panel.Object(), "m_text2WinDU", 130.0F, "COLOUR PAYS (x2) $");
+    StakeLine(panel.Object(), "m_text4WinDU", 10.0F, "SUIT PAYS (x4) $");
+    StakeLine(panel.Object(), "m_textCashDU", -110.0F, "BALANCE $");
 
-    mgr.m_CardBigDU = &BuildCardView(panel.Object(), "m_CardBigDU", {0.0F, 168.0F}, kResultCardSize, mgr);
-    mgr.m_textGameResultDU = &AddText(panel.Object(), "m_textGameResultDU", {.position = {0.0F, -48.0F}, .size = {700.0F, 80.0F}},
+    BuildCardView(panel.Object(), "m_CardBigDU", {0.0F, 168.0F}, kResultCardSize, mgr);
+    AddText(panel.Object(), "m_textGameResultDU", {.position = {0.0F, -48.0F}, .size = {700.0F, 80.0F}},
                                       "", {.fontSize = 68, .weight = FontWeight::Bold, .shadow = kShadow,
                                            .shadowOffset = {3, -4}, .outline = Color::Rgb255(150, 10, 20),
                                            .outlineWidth = 3},
@@ -91,13 +90,11 @@ void BuildDoubleUpPanel(GameObject& root, PokerMgr& mgr) {
 
     AddText(panel.Object(), "History Label", {.position = {640.0F, 300.0F}, .size = {560.0F, 40.0F}},
             "LAST FIVE CARDS", Bold(30), kCream.WithAlpha(0.85F));
-    const std::array<Image**, 5> history{&mgr.m_Card1DU, &mgr.m_Card2DU, &mgr.m_Card3DU, &mgr.m_Card4DU, &mgr.m_Card5DU};
     for (int k = 0; k < 5; ++k) {
         Image& card = AddImage(panel.Object(), fmt::format("m_Card{}DU", k + 1),
                                {.position = {640.0F + 108.0F * static_cast<float>(k - 2), 190.0F}, .size = kHistoryCardSize},
                                card_art::Face(card_art::SUIT_SPADES, 1));
         card.Object().SetInputBlocking(InputBlocking::Pass);
-        *history[static_cast<std::size_t>(k)] = &card;
     }
     AddText(panel.Object(), "History Order", {.position = {640.0F, 98.0F}, .size = {560.0F, 32.0F}},
             "OLDEST                      NEWEST", Bold(22), kCream.WithAlpha(0.6F));
@@ -105,42 +102,34 @@ void BuildDoubleUpPanel(GameObject& root, PokerMgr& mgr) {
     const Color black = Color::Rgb255(30, 30, 36);
     const Color red = Color::Rgb255(200, 16, 30);
     const Vec2 colourSize{240.0F, kButtonHeight};
-    mgr.m_btnBlackDU = &FaceButton(panel.Object(), "m_btnBlackDU", {-700.0F, kButtonRowY}, colourSize, "BLACK",
-                                   Color::Rgb255(90, 90, 100), black, Color::Rgb255(200, 200, 210), Color::White(), 44);
-    mgr.m_btnRedDU = &FaceButton(panel.Object(), "m_btnRedDU", {-440.0F, kButtonRowY}, colourSize, "RED",
-                                 Color::Rgb255(240, 70, 80), Color::Rgb255(130, 8, 20), Color::Rgb255(255, 180, 170),
-                                 Color::White(), 44);
+    FaceButton(panel.Object(), "m_btnBlackDU", {-700.0F, kButtonRowY}, colourSize, "BLACK", Color::Rgb255(90, 90, 100),
+               black, Color::Rgb255(200, 200, 210), Color::White(), 44)
+        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedDUBlack(); });
+    FaceButton(panel.Object(), "m_btnRedDU", {-440.0F, kButtonRowY}, colourSize, "RED", Color::Rgb255(240, 70, 80),
+               Color::Rgb255(130, 8, 20), Color::Rgb255(255, 180, 170), Color::White(), 44)
+        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedDURed(); });
     struct SuitButton {
-        Button** field;
+        void (PokerMgr::*clicked)();
         const char* name;
         int suit;
     };
-    const std::array<SuitButton, 4> suits{{{&mgr.m_btnSpadeDU, "m_btnSpadeDU", card_art::SUIT_SPADES},
-                                           {&mgr.m_btnHeartDU, "m_btnHeartDU", card_art::SUIT_HEARTS},
-                                           {&mgr.m_btnDiamondDU, "m_btnDiamondDU", card_art::SUIT_DIAMONDS},
-                                           {&mgr.m_btnClovaDU, "m_btnClovaDU", card_art::SUIT_CLUBS}}};
+    const std::array<SuitButton, 4> suits{{{&PokerMgr::ClickedDUSpade, "m_btnSpadeDU", card_art::SUIT_SPADES},
+                                           {&PokerMgr::ClickedDUHeart, "m_btnHeartDU", card_art::SUIT_HEARTS},
+                                           {&PokerMgr::ClickedDUDiamond, "m_btnDiamondDU", card_art::SUIT_DIAMONDS},
+                                           {&PokerMgr::ClickedDUClova, "m_btnClovaDU", card_art::SUIT_CLUBS}}};
     for (std::size_t i = 0; i < suits.size(); ++i) {
         const float x = -180.0F + 150.0F * static_cast<float>(i);
-        *suits[i].field = &FaceButton(panel.Object(), suits[i].name, {x, kButtonRowY}, {130.0F, kButtonHeight},
-                                      std::string(card_art::SuitGlyph(suits[i].suit)), Color::Rgb255(255, 252, 240),
-                                      Color::Rgb255(200, 196, 186), kGold,
-                                      card_art::IsRedSuit(suits[i].suit) ? red : black, 70);
+        FaceButton(panel.Object(), suits[i].name, {x, kButtonRowY}, {130.0F, kButtonHeight},
+                   std::string(card_art::SuitGlyph(suits[i].suit)), Color::Rgb255(255, 252, 240),
+                   Color::Rgb255(200, 196, 186), kGold, card_art::IsRedSuit(suits[i].suit) ? red : black, 70)
+            .AddClickHandler([&mgr, clicked = suits[i].clicked](GameObject&) { (mgr.*clicked)(); });
     }
-    mgr.m_btnTakeDU = &FaceButton(panel.Object(), "m_btnTakeDU", {560.0F, kButtonRowY}, {280.0F, kButtonHeight}, "TAKE WIN",
-                                  Color::Rgb255(64, 196, 80), Color::Rgb255(14, 110, 34), Color::Rgb255(190, 255, 180),
-                                  Color::White(), 42);
-    mgr.m_btnExitDU = &FaceButton(panel.Object(), "m_btnExitDU", {820.0F, kButtonRowY}, {200.0F, kButtonHeight}, "EXIT",
-                                  Color::Rgb255(214, 44, 52), Color::Rgb255(120, 10, 18), Color::Rgb255(255, 170, 160),
-                                  Color::White(), 42);
-
-    mgr.m_btnBlackDU->AddClickHandler([&mgr](GameObject&) { mgr.ClickedDUBlack(); });
-    mgr.m_btnRedDU->AddClickHandler([&mgr](GameObject&) { mgr.ClickedDURed(); });
-    mgr.m_btnSpadeDU->AddClickHandler([&mgr](GameObject&) { mgr.ClickedDUSpade(); });
-    mgr.m_btnHeartDU->AddClickHandler([&mgr](GameObject&) { mgr.ClickedDUHeart(); });
-    mgr.m_btnDiamondDU->AddClickHandler([&mgr](GameObject&) { mgr.ClickedDUDiamond(); });
-    mgr.m_btnClovaDU->AddClickHandler([&mgr](GameObject&) { mgr.ClickedDUClova(); });
-    mgr.m_btnTakeDU->AddClickHandler([&mgr](GameObject&) { mgr.ClickedCloseDoubleUpPanel(); });
-    mgr.m_btnExitDU->AddClickHandler([&mgr](GameObject&) { mgr.ClickedCloseDoubleUpPanel(); });
+    FaceButton(panel.Object(), "m_btnTakeDU", {560.0F, kButtonRowY}, {280.0F, kButtonHeight}, "TAKE WIN",
+               Color::Rgb255(64, 196, 80), Color::Rgb255(14, 110, 34), Color::Rgb255(190, 255, 180), Color::White(), 42)
+        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedCloseDoubleUpPanel(); });
+    FaceButton(panel.Object(), "m_btnExitDU", {820.0F, kButtonRowY}, {200.0F, kButtonHeight}, "EXIT",
+               Color::Rgb255(214, 44, 52), Color::Rgb255(120, 10, 18), Color::Rgb255(255, 170, 160), Color::White(), 42)
+        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedCloseDoubleUpPanel(); });
 }
 
 } // namespace casino

@@ -7,14 +7,20 @@ namespace casino {
 namespace {
 
 void Take(Text* label, const HandCategory& row, const std::string& key) {
-    if (label == nullptr) {
-        return;
-    }
     const auto found = row.find(key);
     label->SetText(found != row.end() ? std::string_view(found->second) : std::string_view());
 }
 
 } // namespace
+
+const BoundFields<HandsObject>& HandsObject::Fields() {
+    static const BoundFields<HandsObject> fields{
+        {"m_titleLabel", &HandsObject::m_titleLabel}, {"m_bet1Label", &HandsObject::m_bet1Label},
+        {"m_bet2Label", &HandsObject::m_bet2Label},   {"m_bet3Label", &HandsObject::m_bet3Label},
+        {"m_bet4Label", &HandsObject::m_bet4Label},   {"m_bet5Label", &HandsObject::m_bet5Label},
+    };
+    return fields;
+}
 
 void HandsObject::SetData(const HandCategory& dataDic, int titleMaxLength) {
     static_cast<void>(titleMaxLength);
@@ -28,9 +34,7 @@ void HandsObject::SetData(const HandCategory& dataDic, int titleMaxLength) {
 
 void HandsObject::SetFontSize(int size) {
     for (Text* label : {m_titleLabel, m_bet1Label, m_bet2Label, m_bet3Label, m_bet4Label, m_bet5Label}) {
-        if (label != nullptr) {
-            label->SetFontSize(size);
-        }
+        label->SetFontSize(size);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "poker/rules/pay_table.h"
 
@@ -11,6 +12,8 @@ class Text;
 // object holds the six texts as children named as the fields.
 class HandsObject : public Component {
 public:
+    static const BoundFields<HandsObject>& Fields();
+
     Text* m_titleLabel = nullptr;
     Text* m_bet1Label = nullptr;
     Text* m_bet2Label = nullptr;

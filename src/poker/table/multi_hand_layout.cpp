@@ -75,15 +75,16 @@ Vec2 HandCenter(int k) {
 }
 
 // A win marker: a red banner with a gold rim and the hand's name, hidden until a hand pays.
-Text& AddWinMarker(GameObject& parent, Image*& image, std::string imageName, std::string textName, Vec2 position,
-                   Vec2 size, int fontSize) {
-    image = &AddImage(parent, std::move(imageName), {.position = position, .size = size, .depth = -4,
-                                                     .active = Activity::Inactive},
-                      table_art::ButtonFace(static_cast<int>(size.x), static_cast<int>(size.y),
-                                            Color::Rgb255(214, 30, 40), kMarkerRed, kGold));
-    image->Object().SetInputBlocking(InputBlocking::Pass);
-    return AddText(image->Object(), std::move(textName), {.position = {0.0F, 1.0F}, .size = {size.x - 12.0F, size.y}},
-                   "", Bold(fontSize), kPayYellow);
+void AddWinMarker(GameObject& parent, std::string imageName, std::string textName, Vec2 position, Vec2 size,
+                  int fontSize) {
+    GameObject& image = AddImage(parent, std::move(imageName),
+                                 {.position = position, .size = size, .depth = -4, .active = Activity::Inactive},
+                                 table_art::ButtonFace(static_cast<int>(size.x), static_cast<int>(size.y),
+                                                       Color::Rgb255(214, 30, 40), kMarkerRed, kGold))
+                            .Object();
+    image.SetInputBlocking(InputBlocking::Pass);
+    AddText(image, std::move(textName), {.position = {0.0F, 1.0F}, .size = {size.x - 12.0F, size.y}}, "", Bold(fontSize),
+            kPayYellow);
 }
 
 // ---- extra hands -------------------------------------------------------------------
@@ -93,17 +94,13 @@ void BuildExtraHands(GameObject& root, PokerMgr& mgr) {
     for (int k = 1; k <= PokerMgr::EXTRA_HAND_COUNT; ++k) {
         const Vec2 center = HandCenter(k);
         GameObject& hand = Spawn(grid, fmt::format("Hand{}", k), {.position = center, .size = {kHandWidth, kSmallCardSize.y}});
-        PokerMgr::CardViews& views = mgr.ExtraHandViews(k);
         for (int i = 0; i < casino::CARD_COUNT; ++i) {
             const float x = kSmallCardSpacing * static_cast<float>(i - 2);
-            views[static_cast<std::size_t>(i)] =
-                &BuildCardView(hand, fmt::format("m_Hand{}[{}]", k, i), {x, 0.0F}, kSmallCardSize, mgr);
+            BuildCardView(hand, fmt::format("m_Hand{}[{}]", k, i), {x, 0.0F}, kSmallCardSize, mgr);
         }
         const auto index = static_cast<std::size_t>(k - 1);
-        mgr.m_TextHandMultiWin[index] =
-            &AddWinMarker(hand, mgr.m_ImgHandMultiWin[index], fmt::format("m_ImgHandMultiWin[{}]", index),
-                          fmt::format("m_TextHandMultiWin[{}]", index), {0.0F, -kSmallCardSize.y * 0.5F + 20.0F},
-                          {kHandWidth - 30.0F, 40.0F}, 26);
+        AddWinMarker(hand, fmt::format("m_ImgHandMultiWin[{}]", index), fmt::format("m_TextHandMultiWin[{}]", index),
+                     {0.0F, -kSmallCardSize.y * 0.5F + 20.0F}, {kHandWidth - 30.0F, 40.0F}, 26);
         Panel& cover = AddPanel(hand, fmt::format("m_objDeadHandCover[{}]", index),
                                 {.size = {kHandWidth + 12.0F, kSmallCardSize.y + 12.0F}, .depth = -6,
                                  .active = Activity::Inactive},
@@ -111,13 +108,12 @@ void BuildExtraHands(GameObject& root, PokerMgr& mgr) {
                                  .border = kGold.WithAlpha(0.35F), .borderWidth = 2.0F});
         AddText(cover.Object(), "Text", {.size = {kHandWidth, 40.0F}}, fmt::format("HAND {}", k + 1), Bold(26),
                 kCream.WithAlpha(0.45F));
-        mgr.m_objDeadHandCover[index] = &cover.Object();
     }
 }
 
 // ---- pay table ---------------------------------------------------------------------
 
-void BuildMultiPayTable(GameObject& root, PokerMgr& mgr) {
+void BuildMultiPayTable(GameObject& root) {
     // The board fits the variant's rows; the scene is built for the variant in play.
     const auto rowsInUse = std::clamp<std::size_t>(
         PokerHandsManager::EvaluatorFor(PokerHandsManager::CurrentMode()).GetHandCategories().size(), 1,
@@ -129,7 +125,6 @@ void BuildMultiPayTable(GameObject& root, PokerMgr& mgr) {
                              .borderWidth = 4.0F});
     panel.Object().SetInputBlocking(InputBlocking::Pass);
     for (int row = 0; row < PokerMgr::CATEGORY_ROW_MAX; ++row) {
-        const auto index = static_cast<std::size_t>(row);
         const float y = kPayTop - kPayStep * static_cast<float>(row) - center.y;
         Panel& rect = AddPanel(panel.Object(), fmt::format("m_objPayRect[{}]", row),
                                {.position = {0.0F, y}, .size = {kPayWidth - 8.0F, kPayRowHeight}, .depth = -1},
@@ -137,11 +132,11 @@ void BuildMultiPayTable(GameObject& root, PokerMgr& mgr) {
                                 .border = kGold.WithAlpha(0.45F), .borderWidth = 1.5F});
         rect.Object().SetInputBlocking(InputBlocking::Pass);
         const float left = -(kPayWidth - 8.0F) * 0.5F;
-        mgr.m_txtPayTitle[index] = &AddText(rect.Object(), fmt::format("m_txtPayTitle[{}]", row),
+        AddText(rect.Object(), fmt::format("m_txtPayTitle[{}]", row),
                                             {.position = {left + 12.0F + kPayTitleWidth * 0.5F, 0.0F},
                                              .size = {kPayTitleWidth, kPayRowHeight}},
                                             "", Bold(kPayTitleSize, TextAlign::Left), kPayYellow);
-        mgr.m_txtPayNum[index] = &AddText(rect.Object(), fmt::format("m_txtPayNum[{}]", row),
+        AddText(rect.Object(), fmt::format("m_txtPayNum[{}]", row),
                                           {.position = {-left - 50.0F, 0.0F}, .size = {84.0F, kPayRowHeight}}, "",
                                           Bold(28, TextAlign::Right), kPayYellow);
         Image& circle = AddImage(rect.Object(), fmt::format("m_objPayCircle[{}]", row),
@@ -149,11 +144,9 @@ void BuildMultiPayTable(GameObject& root, PokerMgr& mgr) {
                                   .active = Activity::Inactive},
                                  multi_art::CountBadge(42));
         circle.Object().SetInputBlocking(InputBlocking::Pass);
-        mgr.m_objPayCircle[index] = &circle.Object();
-        mgr.m_txtPayNumCircle[index] = &AddText(circle.Object(), fmt::format("m_txtPayNumCircle[{}]", row),
+        AddText(circle.Object(), fmt::format("m_txtPayNumCircle[{}]", row),
                                                 {.position = {0.0F, 1.0F}, .size = {42.0F, 42.0F}}, "", Bold(21),
                                                 Color::White());
-        mgr.m_objPayRect[index] = &rect.Object();
     }
 }
 
@@ -164,24 +157,18 @@ void BuildLuckyCards(GameObject& root, PokerMgr& mgr) {
                             {.fill = Color::Rgb255(40, 8, 70, 225), .cornerRadius = 14.0F, .border = kGold,
                              .borderWidth = 3.0F});
     panel.Object().SetInputBlocking(InputBlocking::Pass);
-    mgr.m_LuckCardPanel = &panel.Object();
     AddText(panel.Object(), "Title", {.position = {0.0F, 118.0F}, .size = {kLuckyPanelSize.x - 10.0F, 40.0F}},
             "LUCKY CARDS", Bold(28), kGold);
     mgr.m_sprLuckyCardBack = card_art::Back(card_art::BackStyle::Red);
-    const std::array<Image**, 2> images{&mgr.m_ImgLuckyCard1, &mgr.m_ImgLuckyCard2};
-    const std::array<GameObject**, 2> marks{&mgr.m_objLuckyMark1, &mgr.m_objLuckyMark2};
-    const std::array<GameObject**, 2> found{&mgr.m_objLuckyJokerMark1, &mgr.m_objLuckyJokerMark2};
     for (int i = 0; i < 2; ++i) {
         const Vec2 position{(static_cast<float>(i) - 0.5F) * 104.0F, 20.0F};
         Image& card = AddImage(panel.Object(), fmt::format("m_ImgLuckyCard{}", i + 1),
                                {.position = position, .size = kLuckyCardSize}, mgr.m_sprLuckyCardBack);
         card.Object().SetInputBlocking(InputBlocking::Pass);
-        *images[static_cast<std::size_t>(i)] = &card;
         Image& mark = AddImage(card.Object(), fmt::format("m_objLuckyMark{}", i + 1), {.size = {58.0F, 58.0F}, .depth = -1},
                                multi_art::CountBadge(58));
         mark.Object().SetInputBlocking(InputBlocking::Pass);
         AddText(mark.Object(), "Text", {.position = {0.0F, 2.0F}, .size = {58.0F, 58.0F}}, "?", Bold(40), Color::White());
-        *marks[static_cast<std::size_t>(i)] = &mark.Object();
         Image& foundMark = AddImage(card.Object(), fmt::format("m_objLuckyJokerMark{}", i + 1),
                                     {.position = {0.0F, -kLuckyCardSize.y * 0.5F + 4.0F}, .size = {96.0F, 34.0F},
                                      .depth = -1, .active = Activity::Inactive},
@@ -190,7 +177,6 @@ void BuildLuckyCards(GameObject& root, PokerMgr& mgr) {
         foundMark.Object().SetInputBlocking(InputBlocking::Pass);
         AddText(foundMark.Object(), "Text", {.position = {0.0F, 1.0F}, .size = {96.0F, 34.0F}}, "FOUND", Bold(19),
                 Color::White());
-        *found[static_cast<std::size_t>(i)] = &foundMark.Object();
     }
     Image& doublePay = AddImage(panel.Object(), "m_objDoublePay",
                                 {.position = {0.0F, -103.0F}, .size = {kLuckyPanelSize.x - 20.0F, 58.0F}, .depth = -2,
@@ -201,7 +187,6 @@ void BuildLuckyCards(GameObject& root, PokerMgr& mgr) {
     doublePay.Object().SetInputBlocking(InputBlocking::Pass);
     AddText(doublePay.Object(), "Text", {.position = {0.0F, 1.0F}, .size = {kLuckyPanelSize.x - 30.0F, 58.0F}},
             "DOUBLE PAY", Bold(28), Color::Rgb255(120, 10, 18));
-    mgr.m_objDoublePay = &doublePay.Object();
     AddText(panel.Object(), "Hint", {.position = {0.0F, -103.0F}, .size = {kLuckyPanelSize.x - 20.0F, 50.0F}, .depth = 1},
             "BOTH FOUND: PAY x2", Bold(17), kCream.WithAlpha(0.8F));
 }
@@ -220,7 +205,6 @@ void BuildHighCardOverlay(GameObject& root, PokerMgr& mgr) {
     Image& overlay = AddImage(root, "m_DoubleUpHighPanel", {.size = {1920.0F, 1080.0F}, .depth = -15,
                                                             .active = Activity::Inactive},
                               {}, Color::Clear());
-    mgr.m_DoubleUpHighPanel = &overlay.Object();
     const Vec2 cardSize{224.0F * kMainCardsScale, 314.0F * kMainCardsScale};
     const Vec2 dealer = MainCardWorldPosition(mgr, 0);
     Image& dealerTag = AddImage(overlay.Object(), "DealerTag", {.position = {dealer.x, dealer.y - cardSize.y * 0.5F - 22.0F},
@@ -255,29 +239,20 @@ void BuildHighCardOverlay(GameObject& root, PokerMgr& mgr) {
 
 void BuildMultiHandLayout(GameObject& root, PokerMgr& mgr) {
     // The single pay table stays, hidden: the multi-hand one copies its texts.
-    if (mgr.m_handCategoriesPanel != nullptr) {
-        mgr.m_handCategoriesPanel->SetActive(false);
-    }
-    if (mgr.m_CardsSingleBigPanel != nullptr) {
-        GameObject& cards = *mgr.m_CardsSingleBigPanel;
-        cards.SetLocalPosition({kMainCardsPosition.x, kMainCardsPosition.y, cards.LocalPosition().z});
-        cards.SetLocalScale({kMainCardsScale, kMainCardsScale, 1.0F});
-        mgr.m_CardsPanel = &cards;
-    }
-    if (mgr.m_winCategoryNameText != nullptr) {
-        GameObject& name = mgr.m_winCategoryNameText->Object();
-        name.SetLocalPosition({kMainMarkerPosition.x, kMainMarkerPosition.y, name.LocalPosition().z});
-    }
-    if (mgr.m_HandButton != nullptr) {
-        GameObject& button = mgr.m_HandButton->Object();
-        button.SetLocalPosition({kHandButtonPosition.x, kHandButtonPosition.y, button.LocalPosition().z});
-    }
+    mgr.m_handCategoriesPanel->SetActive(false);
+    GameObject& cards = *mgr.m_CardsSingleBigPanel;
+    cards.SetLocalPosition({kMainCardsPosition.x, kMainCardsPosition.y, cards.LocalPosition().z});
+    cards.SetLocalScale({kMainCardsScale, kMainCardsScale, 1.0F});
+    mgr.m_CardsPanel = &cards;
+    GameObject& name = mgr.m_winCategoryNameText->Object();
+    name.SetLocalPosition({kMainMarkerPosition.x, kMainMarkerPosition.y, name.LocalPosition().z});
+    GameObject& button = mgr.m_HandButton->Object();
+    button.SetLocalPosition({kHandButtonPosition.x, kHandButtonPosition.y, button.LocalPosition().z});
     BuildExtraHands(root, mgr);
-    mgr.m_TextHandMultiWinBig = &AddWinMarker(root, mgr.m_ImgHandMultiWinBig, "m_ImgHandMultiWinBig",
-                                              "m_TextHandMultiWinBig", kMainMarkerPosition, {600.0F, 62.0F}, 44);
-    BuildMultiPayTable(root, mgr);
+    AddWinMarker(root, "m_ImgHandMultiWinBig", "m_TextHandMultiWinBig", kMainMarkerPosition, {600.0F, 62.0F}, 44);
+    BuildMultiPayTable(root);
     BuildLuckyCards(root, mgr);
-    mgr.m_LevelUpPanel = &Spawn(root, "m_LevelUpPanel", {.active = Activity::Inactive});
+    Spawn(root, "m_LevelUpPanel", {.active = Activity::Inactive});
     BuildHighCardOverlay(root, mgr);
 }
 

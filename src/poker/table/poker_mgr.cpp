@@ -21,6 +21,7 @@
 #include "state/denomination.h"
 #include "state/js_audio_manager.h"
 #include "state/money.h"
+#include "state/scene_names.h"
 
 namespace casino {
 
@@ -29,7 +30,7 @@ namespace {
 constexpr float kNoticeSeconds = 2.0F;
 constexpr float kCountingPeriod = 0.01F;
 constexpr std::string_view kCountingOperation = "AddCashByAnimation";
-constexpr std::string_view kLobbyScene = "LobbyScene";
+constexpr std::string_view kLobbyScene = scene_names::LOBBY;
 
 // Per-card delays of the two sequences, by the speed setting (any non-zero value is fast).
 float DealCardDelay(int speed) { return speed != 0 ? 0.05F : 0.1F; }
@@ -44,23 +45,11 @@ std::int64_t ParseCredits(std::string_view text) {
     return value;
 }
 
-std::string ModelName() {
-    return Platform::HasInstance() ? Platform::Instance().Device().ModelName() : std::string();
-}
+std::string ModelName() { return Platform::Instance().Device().ModelName(); }
 
-void ScaleBy(GameObject* object, float factor) {
-    if (object == nullptr) {
-        return;
-    }
-    const Vec3 scale = object->LocalScale();
-    object->SetLocalScale({scale.x * factor, scale.y * factor, scale.z});
-}
-
-template <typename T>
-void SetShown(T* component, bool shown) {
-    if (component != nullptr) {
-        component->Object().SetActive(shown);
-    }
+void ScaleBy(GameObject& object, float factor) {
+    const Vec3 scale = object.LocalScale();
+    object.SetLocalScale({scale.x * factor, scale.y * factor, scale.z});
 }
 
 } // namespace
@@ -75,18 +64,14 @@ void PokerMgr::Awake() {
     // The rules grade through the current variant's evaluator; bind it even when no
     // lobby has chosen a variant yet, so that the table opens on its own.
     PokerHandsManager::SetCurrentMode(PokerHandsManager::CurrentMode());
-    if (Platform::HasInstance()) {
-        Platform::Instance().Social().LogAppEvent("ActivateApp", {});
-    }
+    Platform::Instance().Social().LogAppEvent("ActivateApp", {});
 }
 
 void PokerMgr::Start() {
     CommonMgr& store = CommonMgr::Instance();
     // The scene's references are set after the controller is created, so the title is
     // written here rather than in Awake.
-    if (TextTopTitle != nullptr) {
-        TextTopTitle->SetText(PokerHandsManager::GetModeName());
-    }
+    TextTopTitle->SetText(PokerHandsManager::GetModeName());
     SetShown(m_winMarkOnHandCategoriesImage, false);
     SetShown(m_winCategoryNameText, false);
     InitHandCategories();
@@ -117,18 +102,16 @@ void PokerMgr::Start() {
     m_bHoldableSmallCard = false;
     EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
 
-    if (m_SpeedText != nullptr) {
-        m_SpeedText->SetText(store.VideoPokerSpeed() != 0 ? "FAST" : "SLOW");
-    }
+    m_SpeedText->SetText(store.VideoPokerSpeed() != 0 ? "FAST" : "SLOW");
 
     const bool iPad = ModelName().find("iPad") != std::string::npos;
-    if (store.VideoPokerMultiHand() != 0) {
+    // The scene decides the play: the lobby loads the table that matches the player's
+    // choice, and a table can only play the hands it shows.
+    if (m_hasMultiHandViews) {
         m_bHandMulti = true;
         m_bHandMultiCount = HAND_COUNT_MAX;
         PokerHandsManager::SetHandPlay(HandPlay::Multi);
-        if (m_HandCountText != nullptr) {
-            m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
-        }
+        m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
         SetShown(m_HandButton, true);
         InitHandMultiCategories();
         HideNotice();
@@ -138,8 +121,8 @@ void PokerMgr::Start() {
         PokerHandsManager::SetHandPlay(HandPlay::Single);
         SetShown(m_HandButton, false);
         if (iPad) {
-            ScaleBy(m_handCategoriesPanel, 0.75F);
-            ScaleBy(m_CardsSingleBigPanel, 0.86F);
+            ScaleBy(*m_handCategoriesPanel, 0.75F);
+            ScaleBy(*m_CardsSingleBigPanel, 0.86F);
         }
         ShowNotice();
     }
@@ -148,28 +131,22 @@ void PokerMgr::Start() {
 }
 
 void PokerMgr::InitGameCardsObjects() {
-    CARD_COUNT = 0;
-    for (CardObject* card : m_cardObjects) {
-        if (card != nullptr) {
-            ++CARD_COUNT;
-        }
-    }
+    CARD_COUNT = static_cast<int>(m_cardObjects.size());
     m_cardInfoDatas = CardHand{};
     m_tempCardInfoDatas = CardHand{};
     for (CardObject* card : m_cardObjects) {
-        if (card != nullptr) {
-            card->ShowBack();
-            card->SetHoldActive(false, HoldAnimation::Off);
-        }
+        card->ShowBack();
+        card->SetHoldActive(false, HoldAnimation::Off);
     }
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         m_HandInfoDatas[static_cast<std::size_t>(k - 1)] = CardHand{};
         m_HandtempInfoDatas[static_cast<std::size_t>(k - 1)] = CardHand{};
+        if (!m_hasMultiHandViews) {
+            continue;
+        }
         for (CardObject* card : ExtraHandViews(k)) {
-            if (card != nullptr) {
-                card->ShowBack();
-                card->SetHoldActive(false, HoldAnimation::Off);
-            }
+            card->ShowBack();
+            card->SetHoldActive(false, HoldAnimation::Off);
         }
     }
     ClearMultiWinMarks();
@@ -178,9 +155,6 @@ void PokerMgr::InitGameCardsObjects() {
 // ---- control looks -----------------------------------------------------------------
 
 void PokerMgr::EnableGameButton(Button* button, ButtonState isEnable) const {
-    if (button == nullptr) {
-        return;
-    }
     const Color look = isEnable == ButtonState::Enabled ? m_buttonDefaultColor : m_buttonDisableColor;
     ButtonColors colors = button->Colors();
     colors.normal = look;
@@ -198,9 +172,6 @@ void PokerMgr::EnableGameButton(Button* button, ButtonState isEnable) const {
 }
 
 void PokerMgr::EnableDealButton(Button* button, ButtonState isEnable) const {
-    if (button == nullptr) {
-        return;
-    }
     EnableGameButton(button, isEnable);
     button->SetCaptionColor(Color::Rgb255(255, 255, 255, isEnable == ButtonState::Enabled ? 255 : 128));
 }
@@ -230,25 +201,17 @@ void PokerMgr::ReturnToIdle() {
 // ---- balance and labels ------------------------------------------------------------
 
 void PokerMgr::WriteBalanceTexts(std::int64_t balance) {
-    if (m_CreditsText != nullptr) {
-        m_CreditsText->SetText(FormatMoney(balance, MoneyStyle::DollarsWithSign));
-    }
-    if (m_RoomCredit != nullptr) {
-        m_RoomCredit->SetText(CreditsText(balance, CommonMgr::Instance().ChipUnit()));
-    }
+    m_CreditsText->SetText(FormatMoney(balance, MoneyStyle::DollarsWithSign));
+    m_RoomCredit->SetText(CreditsText(balance, CommonMgr::Instance().ChipUnit()));
 }
 
 void PokerMgr::UpdateCash() {
-    if (m_CreditsText != nullptr) {
-        m_CreditsText->SetText(FormatMoney(CommonMgr::Instance().Cash(), MoneyStyle::DollarsWithSign));
-    }
+    m_CreditsText->SetText(FormatMoney(CommonMgr::Instance().Cash(), MoneyStyle::DollarsWithSign));
     UpdateCredit();
 }
 
 void PokerMgr::UpdateCredit() {
-    if (m_RoomCredit != nullptr) {
-        m_RoomCredit->SetText(fmt::format("CREDIT {}", GetCurrentCredits()));
-    }
+    m_RoomCredit->SetText(fmt::format("CREDIT {}", GetCurrentCredits()));
 }
 
 std::int64_t PokerMgr::GetCurrentCredits() const {
@@ -257,10 +220,8 @@ std::int64_t PokerMgr::GetCurrentCredits() const {
 }
 
 void PokerMgr::UpdateTotalWinAmountLabel(std::string_view amount) {
-    if (m_totalWinAmountLabel != nullptr) {
-        m_totalWinAmountLabel->SetText(fmt::format("WIN {}", amount));
-        m_totalWinAmountLabel->Object().SetActive(true);
-    }
+    m_totalWinAmountLabel->SetText(fmt::format("WIN {}", amount));
+    m_totalWinAmountLabel->Object().SetActive(true);
 }
 
 void PokerMgr::SetPlayingGame(bool playing) {
@@ -303,12 +264,8 @@ void PokerMgr::UpdateSelectedBet() {
 }
 
 void PokerMgr::UpdateBetCountLabel() {
-    if (m_betCountByBET != nullptr) {
-        m_betCountByBET->SetText(fmt::format("BET {}", m_currentBetCount));
-    }
-    if (m_betCountLabel != nullptr) {
-        m_betCountLabel->SetText(ChipUnitLabel(m_realBetCash));
-    }
+    m_betCountByBET->SetText(fmt::format("BET {}", m_currentBetCount));
+    m_betCountLabel->SetText(ChipUnitLabel(m_realBetCash));
 }
 
 void PokerMgr::UpdateChipsButtonLabel(int ChipIndex) {
@@ -327,11 +284,12 @@ void PokerMgr::UpdateChipsButtonLabel(int ChipIndex) {
 // ---- deal --------------------------------------------------------------------------
 
 void PokerMgr::ClearMultiWinMarks() {
-    for (std::size_t i = 0; i < MULTI_WIN_MARK_COUNT; ++i) {
+    if (!m_hasMultiHandViews) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_ImgHandMultiWin.size(); ++i) {
         SetShown(m_ImgHandMultiWin[i], false);
-        if (m_TextHandMultiWin[i] != nullptr) {
-            m_TextHandMultiWin[i]->SetText("");
-        }
+        m_TextHandMultiWin[i]->SetText("");
     }
 }
 
@@ -342,9 +300,7 @@ void PokerMgr::DealButtonClicked() {
     }
     if (m_bHandMulti && m_bDoubleHighGame) {
         m_bDoubleHighGame = false;
-        if (TextTopTitle != nullptr) {
-            TextTopTitle->SetText(PokerHandsManager::GetModeName());
-        }
+        TextTopTitle->SetText(PokerHandsManager::GetModeName());
     }
     m_nHighWinMulti = 1;
 
@@ -361,10 +317,8 @@ void PokerMgr::DealButtonClicked() {
         return;
     }
     for (CardObject* card : m_cardObjects) {
-        if (card != nullptr) {
-            card->ShowBack();
-            card->SetWinningMarkActive(false);
-        }
+        card->ShowBack();
+        card->SetWinningMarkActive(false);
     }
     if (m_bHandMulti) {
         PrepareMultiHandDeal();
@@ -408,9 +362,7 @@ Task PokerMgr::DealSequence() {
     ShuffleCard();
     co_await Wait(0.2F);
     for (CardObject* card : m_cardObjects) {
-        if (card != nullptr) {
-            card->ShowFront();
-        }
+        card->ShowFront();
         co_await Wait(delay);
     }
     EnableDealButton(m_dealButton, ButtonState::Disabled);
@@ -434,9 +386,6 @@ void PokerMgr::ShuffleCard() {
     }
     for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
         CardObject* const card = m_cardObjects[i];
-        if (card == nullptr) {
-            continue;
-        }
         card->SetCardInfoData(m_cardInfoDatas[i]);
         card->SetHoldActive(false, HoldAnimation::Off);
         card->EnableHold(true);
@@ -451,14 +400,10 @@ void PokerMgr::JudgeDealGame() {
     const CardMarks marks = PokerHandsManager::GetWinningCardIndexes();
     PlaySound("vp_final_win");
     UpdateWinMark(PokerHandsManager::GetHandCategoryIndex(code));
-    if (m_winCategoryNameText != nullptr) {
-        m_winCategoryNameText->SetText(PokerHandsManager::GetHandCategoryName(code));
-        m_winCategoryNameText->Object().SetActive(true);
-    }
+    m_winCategoryNameText->SetText(PokerHandsManager::GetHandCategoryName(code));
+    m_winCategoryNameText->Object().SetActive(true);
     for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
-        if (m_cardObjects[i] != nullptr) {
-            m_cardObjects[i]->SetWinningMarkActive(marks[i]);
-        }
+        m_cardObjects[i]->SetWinningMarkActive(marks[i]);
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
         if (marks[i]) {
@@ -489,7 +434,7 @@ void PokerMgr::ShuffleCardWithoutHold() {
     }
     for (std::size_t i = 0; i < m_cardInfoDatas.size(); ++i) {
         const CardObject* const card = m_cardObjects[i];
-        if (card == nullptr || !card->IsHoldActive()) {
+        if (!card->IsHoldActive()) {
             m_cardInfoDatas[i].Reset();
         }
     }
@@ -507,10 +452,10 @@ Task PokerMgr::DrawSequence() {
     // clears its hold.
     CardMarks held{};
     for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
-        held[i] = m_cardObjects[i] != nullptr && m_cardObjects[i]->IsHoldActive();
+        held[i] = m_cardObjects[i]->IsHoldActive();
     }
     for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
-        if (m_cardObjects[i] != nullptr && !held[i]) {
+        if (!held[i]) {
             m_cardObjects[i]->ShowBack();
         }
     }
@@ -530,7 +475,7 @@ Task PokerMgr::DrawSequence() {
     const float delay = DrawCardDelay(CommonMgr::Instance().VideoPokerSpeed());
 
     for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
-        if (m_cardObjects[i] == nullptr || held[i]) {
+        if (held[i]) {
             continue;
         }
         m_cardObjects[i]->ShowFront();
@@ -555,19 +500,15 @@ Task PokerMgr::DrawSequence() {
 void PokerMgr::JudgeGame() {
     const int code = PokerHandsManager::FindHands(m_cardInfoDatas);
     if (code == BasePokerHands::HIGH_CARD) {
-        if (m_winCategoryNameText != nullptr) {
-            m_winCategoryNameText->SetText("GAME OVER");
-            m_winCategoryNameText->Object().SetActive(true);
-        }
+        m_winCategoryNameText->SetText("GAME OVER");
+        m_winCategoryNameText->Object().SetActive(true);
         PokerHandsManager::SaveGameResult(code);
         return;
     }
     const int row = PokerHandsManager::GetHandCategoryIndex(code);
     UpdateWinMark(row);
-    if (m_winCategoryNameText != nullptr) {
-        m_winCategoryNameText->SetText(PokerHandsManager::GetHandCategoryName(code));
-        m_winCategoryNameText->Object().SetActive(true);
-    }
+    m_winCategoryNameText->SetText(PokerHandsManager::GetHandCategoryName(code));
+    m_winCategoryNameText->Object().SetActive(true);
     std::string amountText = "0";
     const HandCategories rows = PokerHandsManager::GetHandCategories();
     if (row >= 0 && static_cast<std::size_t>(row) < rows.size()) {
@@ -623,15 +564,13 @@ void PokerMgr::ShowNotice() {
     SetShown(m_noticeContainerImage, true);
     m_noticeToggle = false;
     m_noticeChangeTimer = 0.0F;
-    if (m_noticeLabel != nullptr) {
-        m_noticeLabel->SetText("GOOD LUCK!");
-    }
+    m_noticeLabel->SetText("GOOD LUCK!");
 }
 
 void PokerMgr::HideNotice() { SetShown(m_noticeContainerImage, false); }
 
 void PokerMgr::OnUpdateNotice(float deltaSeconds) {
-    const bool shown = m_noticeContainerImage != nullptr && m_noticeContainerImage->Object().IsActiveSelf();
+    const bool shown = m_noticeContainerImage->Object().IsActiveSelf();
     if (!m_isPlayingGame && !shown) {
         m_noticeShowTimerAfterGameEnd += deltaSeconds;
         if (m_noticeShowTimerAfterGameEnd >= kNoticeSeconds) {
@@ -645,9 +584,7 @@ void PokerMgr::OnUpdateNotice(float deltaSeconds) {
     m_noticeChangeTimer += deltaSeconds;
     if (m_noticeChangeTimer >= kNoticeSeconds) {
         m_noticeChangeTimer = 0.0F;
-        if (m_noticeLabel != nullptr) {
-            m_noticeLabel->SetText(m_noticeToggle ? "BET 5 CREDITS" : "GOOD LUCK!");
-        }
+        m_noticeLabel->SetText(m_noticeToggle ? "BET 5 CREDITS" : "GOOD LUCK!");
         m_noticeToggle = !m_noticeToggle;
     }
 }
@@ -658,9 +595,7 @@ void PokerMgr::ClickedSpeedButton() {
     PlaySound("ButtonClick");
     CommonMgr& store = CommonMgr::Instance();
     store.SetVideoPokerSpeed(store.VideoPokerSpeed() == 0 ? 1 : 0);
-    if (m_SpeedText != nullptr) {
-        m_SpeedText->SetText(store.VideoPokerSpeed() != 0 ? "FAST" : "SLOW");
-    }
+    m_SpeedText->SetText(store.VideoPokerSpeed() != 0 ? "FAST" : "SLOW");
     store.SaveAllDatas();
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/sprite.h"
@@ -86,6 +87,15 @@ public:
     std::array<int, HAND_COUNT_MAX> m_handCodes{};
     std::array<int, HAND_COUNT_MAX> m_handRows{};
 
+    // The views every table has, bound once the common parts are built, and the views of
+    // one kind of table only (HandFields), bound after that table's own parts.
+    static const BoundFields<PokerMgr>& Fields();
+    static const BoundFields<PokerMgr>& HandFields();
+    // Which kind-of-table views the scene has: the multi-hand table's extra hands, lucky
+    // cards and high-card game, or the single-hand table's double-up panel.
+    bool m_hasMultiHandViews = false;
+    bool m_hasDoubleUpViews = false;
+
     // --- Controls and texts ---------------------------------------------------------------
     Button* m_dealButton = nullptr;
     Button* m_drawButton = nullptr;
@@ -111,9 +121,12 @@ public:
     GameObject* m_handCategoriesPanel = nullptr;
     GameObject* m_CardsSingleBigPanel = nullptr;
     std::array<CardObject*, casino::CARD_COUNT> m_cardObjects{};
-    // The multi-hand win markers; absent (nullptr) in the single-hand scene.
-    std::array<Image*, MULTI_WIN_MARK_COUNT> m_ImgHandMultiWin{};
-    std::array<Text*, MULTI_WIN_MARK_COUNT> m_TextHandMultiWin{};
+    // The multi-hand win markers (the multi-hand views, below, are null in the single-hand
+    // scene).
+    // One marker per extra hand: the table shows nine of the fourteen marks the game
+    // counts, and only shown ones are bound.
+    std::array<Image*, EXTRA_HAND_COUNT> m_ImgHandMultiWin{};
+    std::array<Text*, EXTRA_HAND_COUNT> m_TextHandMultiWin{};
 
     // --- Multi-hand play (poker_mgr_multi.cpp) ------------------------------------------------
     // The small card views of extra hands 1 to 9, and their cards: the cards as they stand

@@ -19,6 +19,7 @@
 #include "state/common_mgr.h"
 #include "state/denomination.h"
 #include "state/js_audio_manager.h"
+#include "state/scene_names.h"
 
 namespace casino {
 
@@ -33,9 +34,6 @@ constexpr Color kDenominationDisabled{0.4F, 0.4F, 0.4F, 0.95F};
 // ---- denomination panel ------------------------------------------------------------
 
 void PokerMgr::EnableBetMinButton(Button* button, ButtonState isEnable) const {
-    if (button == nullptr) {
-        return;
-    }
     const bool enabled = isEnable == ButtonState::Enabled;
     ButtonColors colors = button->Colors();
     colors.normal = enabled ? m_buttonDefaultColor : kDenominationDisabled;
@@ -47,9 +45,7 @@ void PokerMgr::EnableBetMinButton(Button* button, ButtonState isEnable) const {
 
 void PokerMgr::ChipsButtonClicked() {
     PlaySound("ButtonClick");
-    if (m_BetChipSelectPanel != nullptr) {
-        m_BetChipSelectPanel->SetActive(true);
-    }
+    m_BetChipSelectPanel->SetActive(true);
     for (Button* button : m_btnBetOnSelectPanel) {
         EnableBetMinButton(button, ButtonState::Enabled);
     }
@@ -71,9 +67,7 @@ int PokerMgr::GetBetSelectedButtonIndex(std::string_view name) {
 
 void PokerMgr::ClickBetAmountSelectButton(GameObject& obj) {
     PlaySound("ButtonClick");
-    if (m_BetChipSelectPanel != nullptr) {
-        m_BetChipSelectPanel->SetActive(false);
-    }
+    m_BetChipSelectPanel->SetActive(false);
     if (m_isPlayingGame) {
         ShowPopup(CANNOT_BET_WHILE_PLAYING, "NOTICE");
         return;
@@ -89,23 +83,17 @@ void PokerMgr::ClickBetAmountSelectButton(GameObject& obj) {
 
 void PokerMgr::ClickBetSelectPannelCloseButton() {
     PlaySound("ButtonClick");
-    if (m_BetChipSelectPanel != nullptr) {
-        m_BetChipSelectPanel->SetActive(false);
-    }
+    m_BetChipSelectPanel->SetActive(false);
     CommonMgr::Instance().SaveAllDatas();
 }
 
 // ---- bank button -------------------------------------------------------------------
 
 void PokerMgr::ClickedBank() {
-    if (Platform::HasInstance()) {
-        Platform::Instance().Analytics().LogEvent("Bank Open", {{CommonMgr::Instance().USER_NAME, "VideoPoker"}});
-    }
+    Platform::Instance().Analytics().LogEvent("Bank Open", {{CommonMgr::Instance().USER_NAME, "VideoPoker"}});
     PlaySound("ButtonClick");
     // The overlay closes after its two seconds whatever the probe finds.
-    if (m_LoadingPanel != nullptr) {
-        m_LoadingPanel->Show(kLoadingSeconds);
-    }
+    m_LoadingPanel->Show(kLoadingSeconds);
     StartTask(checkInternetConnection(1));
 }
 
@@ -116,7 +104,7 @@ Task PokerMgr::checkInternetConnection(int Type) {
     // The check belongs to the bank's overlay. Once that has closed the player is back at
     // the table and may be in a round (its bet taken, its hand not yet judged): neither
     // a late failure nor a late success may take the table away from it.
-    const bool stillAsked = m_LoadingPanel != nullptr && m_LoadingPanel->IsShown();
+    const bool stillAsked = m_LoadingPanel->IsShown();
     if (!stillAsked || m_isPlayingGame || IsDoubleUpOpen()) {
         log::Info("the connectivity check ended after its overlay closed; nothing follows from it");
         co_return;
@@ -124,7 +112,7 @@ Task PokerMgr::checkInternetConnection(int Type) {
     if (!online) {
         CloseLoadingPanel();
         CommonMgr::Instance().internet_connect = false;
-        LoadGameScene("LobbyScene");
+        LoadGameScene(scene_names::LOBBY);
         co_return;
     }
     if (Type == 1) {
@@ -149,9 +137,7 @@ void PokerMgr::ShowBankPannelByOnInternet() {
 }
 
 void PokerMgr::CloseLoadingPanel() {
-    if (m_LoadingPanel != nullptr) {
-        m_LoadingPanel->Hide();
-    }
+    m_LoadingPanel->Hide();
 }
 
 } // namespace casino

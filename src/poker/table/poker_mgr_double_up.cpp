@@ -32,18 +32,6 @@ constexpr float kHighCardLosePause = 1.0F;
 constexpr float kHighCardRevealStep = 0.15F;
 constexpr float kHighCardClosePause = 1.0F;
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
-void Write(Text* text, std::string_view value) {
-    if (text != nullptr) {
-        text->SetText(value);
-    }
-}
-
 std::string Money(std::int64_t cents) { return FormatMoney(cents, MoneyStyle::DollarsWithoutSign); }
 
 } // namespace
@@ -103,37 +91,31 @@ void PokerMgr::ShowDoubleUpPanel(std::int64_t BetDoubleUp) {
     PlaySound("RedeemCash");
     m_BetDU = BetDoubleUp;
     m_nSelectCardType = 0;
-    if (m_btnExitDU != nullptr) {
-        m_btnExitDU->Object().SetActive(true);
-    }
+    m_btnExitDU->Object().SetActive(true);
     // The suit buttons open and close with the colour buttons, so a suit guess is offered
     // on every guess, not only on the first.
     EnableDoubleUpPicks(ButtonState::Enabled);
     EnableGameButton(m_btnExitDU, ButtonState::Enabled);
     EnableGameButton(m_btnTakeDU, ButtonState::Enabled);
-    if (m_textGameResultDU != nullptr) {
-        m_textGameResultDU->Object().SetActive(true);
-        m_textGameResultDU->SetText("");
-    }
+    m_textGameResultDU->Object().SetActive(true);
+    m_textGameResultDU->SetText("");
     WriteDoubleUpStakeTexts();
     DUCardUpdate();
-    if (m_CardBigDU != nullptr) {
-        m_CardBigDU->ShowBack();
-    }
+    m_CardBigDU->ShowBack();
     CommonMgr& store = CommonMgr::Instance();
     store.SetCash(std::max<std::int64_t>(0, store.Cash() - m_BetDU));
-    Write(m_textCashDU, Money(store.Cash()));
+    m_textCashDU->SetText(Money(store.Cash()));
     store.reflash_cash = true;
     SaveBalanceOnServer();
-    Show(m_CardsPanel, false);
-    Show(m_DoubleUpPanel, true);
+    SetShown(m_CardsPanel, false);
+    SetShown(m_DoubleUpPanel, true);
     HoldTableControls();
 }
 
 void PokerMgr::WriteDoubleUpStakeTexts() {
-    Write(m_textBetDU, Money(m_BetDU));
-    Write(m_text2WinDU, Money(m_BetDU * COLOUR_WIN_FACTOR));
-    Write(m_text4WinDU, Money(m_BetDU * SUIT_WIN_FACTOR));
+    m_textBetDU->SetText(Money(m_BetDU));
+    m_text2WinDU->SetText(Money(m_BetDU * COLOUR_WIN_FACTOR));
+    m_text4WinDU->SetText(Money(m_BetDU * SUIT_WIN_FACTOR));
 }
 
 void PokerMgr::ClickedDUBlack() { PickColour(ColourGuess::Black); }
@@ -148,16 +130,12 @@ void PokerMgr::PickColour(ColourGuess guess) {
     EnableDoubleUpPicks(ButtonState::Disabled);
     EnableGameButton(m_btnExitDU, ButtonState::Disabled);
     EnableGameButton(m_btnTakeDU, ButtonState::Disabled);
-    Write(m_textGameResultDU, "");
-    if (m_CardBigDU != nullptr) {
-        m_CardBigDU->ShowBack();
-    }
+    m_textGameResultDU->SetText("");
+    m_CardBigDU->ShowBack();
     const DoubleUpResult result = DrawColourGuess(guess, Random::Instance());
     m_nSelectCardType = result.suit;
-    if (m_CardBigDU != nullptr) {
-        m_CardBigDU->SetCardInfoData(CardInfoData(result.suit, 1));
-        m_CardBigDU->ShowFrontDoubleUpCard();
-    }
+    m_CardBigDU->SetCardInfoData(CardInfoData(result.suit, 1));
+    m_CardBigDU->ShowFrontDoubleUpCard();
     if (result.won) {
         m_BetDU *= COLOUR_WIN_FACTOR;
     }
@@ -170,19 +148,15 @@ void PokerMgr::PickSuit(int suit) {
     EnableGameButton(m_btnExitDU, ButtonState::Disabled);
     EnableGameButton(m_btnTakeDU, ButtonState::Disabled);
     // The last guess's result would otherwise stand over the card while this one turns.
-    Write(m_textGameResultDU, "");
-    if (m_CardBigDU != nullptr) {
-        m_CardBigDU->ShowBack();
-    }
+    m_textGameResultDU->SetText("");
+    m_CardBigDU->ShowBack();
     const DoubleUpResult result = DrawSuitGuess(suit, Random::Instance());
     if (result.won) {
         m_BetDU *= SUIT_WIN_FACTOR;
     }
     m_nSelectCardType = result.suit;
-    if (m_CardBigDU != nullptr) {
-        m_CardBigDU->SetCardInfoData(CardInfoData(result.suit, 1));
-        m_CardBigDU->ShowFrontDoubleUpCard();
-    }
+    m_CardBigDU->SetCardInfoData(CardInfoData(result.suit, 1));
+    m_CardBigDU->ShowFrontDoubleUpCard();
     Invoke(result.won ? "DUWinReveal" : "DULoseReveal", kGuessRevealSeconds);
 }
 
@@ -195,9 +169,7 @@ void PokerMgr::RevealDoubleUpResult(bool won) {
     PushDoubleUpHistory(history, m_nSelectCardType);
     StoreDoubleUpHistory(history);
     DUCardUpdate();
-    if (m_CardBigDU != nullptr) {
-        m_CardBigDU->ShowBack();
-    }
+    m_CardBigDU->ShowBack();
     EnableGameButton(m_btnExitDU, ButtonState::Enabled);
     EnableGameButton(m_btnTakeDU, ButtonState::Enabled);
     if (won) {
@@ -205,11 +177,11 @@ void PokerMgr::RevealDoubleUpResult(bool won) {
         UpdateTotalWinAmountLabel(std::to_string(credits));
         // The doubled stake is what the next guess plays for.
         WriteDoubleUpStakeTexts();
-        Write(m_textGameResultDU, "YOU WIN");
+        m_textGameResultDU->SetText("YOU WIN");
     } else {
         m_BetDU = 0;
         UpdateTotalWinAmountLabel("0");
-        Write(m_textGameResultDU, "YOU LOSE");
+        m_textGameResultDU->SetText("YOU LOSE");
     }
 }
 
@@ -221,17 +193,15 @@ void PokerMgr::ClickedCloseDoubleUpPanel() {
     SaveBalanceOnServer();
     store.reflash_cash = true;
     EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
-    if (m_textGameResultDU != nullptr) {
-        m_textGameResultDU->Object().SetActive(false);
-    }
-    Show(m_CardsPanel, true);
-    Show(m_DoubleUpPanel, false);
+    m_textGameResultDU->Object().SetActive(false);
+    SetShown(m_CardsPanel, true);
+    SetShown(m_DoubleUpPanel, false);
     ReturnToIdle();
 }
 
 bool PokerMgr::IsDoubleUpOpen() const {
-    return (m_DoubleUpPanel != nullptr && m_DoubleUpPanel->IsActiveSelf()) ||
-           (m_DoubleUpHighPanel != nullptr && m_DoubleUpHighPanel->IsActiveSelf());
+    return (m_hasDoubleUpViews && m_DoubleUpPanel->IsActiveSelf()) ||
+           (m_hasMultiHandViews && m_DoubleUpHighPanel->IsActiveSelf());
 }
 
 void PokerMgr::SettleOpenDoubleUp() {
@@ -283,9 +253,6 @@ void PokerMgr::DUCardUpdate() {
     const DoubleUpHistory history = LoadDoubleUpHistory();
     const std::array<Image*, 5> images{m_Card1DU, m_Card2DU, m_Card3DU, m_Card4DU, m_Card5DU};
     for (std::size_t k = 0; k < images.size(); ++k) {
-        if (images[k] == nullptr) {
-            continue;
-        }
         // A record outside 1 to 4 (an edited store) leaves its picture as it was.
         if (Sprite ace = AceSprite(history[k])) {
             images[k]->SetSprite(std::move(ace));
@@ -295,9 +262,7 @@ void PokerMgr::DUCardUpdate() {
 
 void PokerMgr::DURest() {
     DUCardUpdate();
-    if (m_CardBigDU != nullptr) {
-        m_CardBigDU->ShowBack();
-    }
+    m_CardBigDU->ShowBack();
 }
 
 // ---- high card ------------------------------------------------------------------------
@@ -305,27 +270,23 @@ void PokerMgr::DURest() {
 void PokerMgr::ShowDoubleUpHighPanel(std::int64_t BetDoubleUp) {
     PlaySound("RedeemCash");
     m_BetDU = BetDoubleUp;
-    if (m_ImgHandMultiWinBig != nullptr) {
-        m_ImgHandMultiWinBig->Object().SetActive(false);
-    }
+    m_ImgHandMultiWinBig->Object().SetActive(false);
     HideNotice();
     CommonMgr& store = CommonMgr::Instance();
     store.SetCash(std::max<std::int64_t>(0, store.Cash() - m_BetDU));
     store.reflash_cash = true;
     SaveBalanceOnServer();
     m_bHighCardResolving = false;
-    Show(m_DoubleUpHighPanel, true);
+    SetShown(m_DoubleUpHighPanel, true);
     HoldTableControls();
     InitHighCardGame();
 }
 
 void PokerMgr::InitHighCardGame() {
-    Write(TextTopTitle, "SELECT HIGH CARD");
+    TextTopTitle->SetText("SELECT HIGH CARD");
     for (std::size_t view = 1; view < m_cardObjects.size(); ++view) {
-        if (m_cardObjects[view] != nullptr) {
-            m_cardObjects[view]->ShowBack();
-            m_cardObjects[view]->SetHoldActive(false, HoldAnimation::Off);
-        }
+        m_cardObjects[view]->ShowBack();
+        m_cardObjects[view]->SetHoldActive(false, HoldAnimation::Off);
     }
     const HighCardDeal deal = DealHighCardGame(Random::Instance());
     m_nHighCardDealerType = deal.dealerSuit;
@@ -349,7 +310,7 @@ void PokerMgr::ClickedHighCard(int index) {
     if (m_bHighCardResolving || index < 0 || index >= HIGH_CARD_PLAYER_CARDS) {
         return;
     }
-    if (m_DoubleUpHighPanel == nullptr || !m_DoubleUpHighPanel->IsActiveSelf()) {
+    if (!m_hasMultiHandViews || !m_DoubleUpHighPanel->IsActiveSelf()) {
         return;
     }
     m_bHighCardResolving = true;
@@ -370,7 +331,7 @@ void PokerMgr::ShowHighCardView(int view) {
 void PokerMgr::ResultHighGame() {
     if (m_nSelectHighCard > m_nHighCardDealerNumber) {
         PlaySound("Scratch_win");
-        Write(TextTopTitle, "YOU WIN");
+        TextTopTitle->SetText("YOU WIN");
         m_BetDU *= 2;
         m_nHighWinMulti *= 2;
         const std::int64_t credits = m_realBetCash > 0 ? m_BetDU / m_realBetCash : 0;
@@ -381,7 +342,7 @@ void PokerMgr::ResultHighGame() {
         m_BetDU = 0;
         m_nHighWinMulti = 1;
         UpdateTotalWinAmountLabel("0");
-        Write(TextTopTitle, "YOU LOSE");
+        TextTopTitle->SetText("YOU LOSE");
         Invoke("ShowAllHighCard1", kHighCardLosePause);
     }
 }
@@ -406,7 +367,7 @@ void PokerMgr::CloseHighCardGame() {
     store.SetCash(store.Cash() + m_BetDU);
     SaveBalanceOnServer();
     store.reflash_cash = true;
-    Show(m_DoubleUpHighPanel, false);
+    SetShown(m_DoubleUpHighPanel, false);
     ReturnToIdle();
     // After a win the ladder goes on: the next press stakes what was just paid back.
     EnableGameButton(m_DoubleUpButton, ButtonStateFrom(m_nHighWinMulti != 1));

@@ -16,30 +16,22 @@ constexpr float kDoublePayPeriod = 0.25F;
 constexpr int kDoublePayLastStep = 4;
 constexpr std::string_view kDoublePayOperation = "DobulePayRepeat";
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
 } // namespace
 
 void PokerMgr::ResetFindLuckyCard() {
     for (Image* image : {m_ImgLuckyCard1, m_ImgLuckyCard2}) {
-        if (image != nullptr) {
-            image->SetSprite(m_sprLuckyCardBack);
-        }
+        image->SetSprite(m_sprLuckyCardBack);
     }
-    Show(m_objLuckyMark1, true);
-    Show(m_objLuckyMark2, true);
-    Show(m_objLuckyJokerMark1, false);
-    Show(m_objLuckyJokerMark2, false);
-    Show(m_objDoublePay, false);
+    SetShown(m_objLuckyMark1, true);
+    SetShown(m_objLuckyMark2, true);
+    SetShown(m_objLuckyJokerMark1, false);
+    SetShown(m_objLuckyJokerMark2, false);
+    SetShown(m_objDoublePay, false);
 }
 
 void PokerMgr::SetFindLuckyCard() {
-    Show(m_objLuckyMark1, false);
-    Show(m_objLuckyMark2, false);
+    SetShown(m_objLuckyMark1, false);
+    SetShown(m_objLuckyMark2, false);
     const LuckyCards lucky = DrawLuckyCards(Random::Instance());
     m_nLuckyCardType1 = lucky.first.type;
     m_nLuckyCardNum1 = lucky.first.number;
@@ -47,12 +39,8 @@ void PokerMgr::SetFindLuckyCard() {
     m_nLuckyCardNum2 = lucky.second.number;
     // The face follows the variant as a dealt card's does: a deuce is drawn wild in the
     // deuces family.
-    if (m_ImgLuckyCard1 != nullptr) {
-        m_ImgLuckyCard1->SetSprite(CardSprite(lucky.first));
-    }
-    if (m_ImgLuckyCard2 != nullptr) {
-        m_ImgLuckyCard2->SetSprite(CardSprite(lucky.second));
-    }
+    m_ImgLuckyCard1->SetSprite(CardSprite(lucky.first));
+    m_ImgLuckyCard2->SetSprite(CardSprite(lucky.second));
 }
 
 bool PokerMgr::IsFindResultLuckyCard() {
@@ -66,13 +54,13 @@ bool PokerMgr::IsFindResultLuckyCard() {
                            CardInfoData(m_nLuckyCardType2, m_nLuckyCardNum2)};
     const LuckyCardsFound found =
         FindLuckyCards(lucky, std::span<const CardHand>(hands.data(), static_cast<std::size_t>(inPlay)));
-    Show(m_objLuckyJokerMark1, found.first);
-    Show(m_objLuckyJokerMark2, found.second);
+    SetShown(m_objLuckyJokerMark1, found.first);
+    SetShown(m_objLuckyJokerMark2, found.second);
     return found.Both();
 }
 
 void PokerMgr::StartDoublePayBlinking() {
-    Show(m_objDoublePay, true);
+    SetShown(m_objDoublePay, true);
     m_nDoublePayShowIndex = 0;
     CancelInvoke(kDoublePayOperation);
     InvokeRepeating(kDoublePayOperation, 0.0F, kDoublePayPeriod);
@@ -81,7 +69,7 @@ void PokerMgr::StartDoublePayBlinking() {
 void PokerMgr::StopDoublePayBlinking() { CancelInvoke(kDoublePayOperation); }
 
 void PokerMgr::DobulePayRepeat() {
-    Show(m_objDoublePay, m_nDoublePayShowIndex % 2 == 0);
+    SetShown(m_objDoublePay, m_nDoublePayShowIndex % 2 == 0);
     ++m_nDoublePayShowIndex;
     if (m_nDoublePayShowIndex > kDoublePayLastStep) {
         CancelInvoke(kDoublePayOperation);

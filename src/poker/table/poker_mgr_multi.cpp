@@ -32,40 +32,18 @@ constexpr float kTabletPayTableShift = -90.0F;
 constexpr float kTabletLuckyPanelShift = 76.0F;
 constexpr float kTabletWidthScale = 0.75F;
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
-
-template <typename T>
-void ShowComponent(T* component, bool shown) {
-    if (component != nullptr) {
-        component->Object().SetActive(shown);
-    }
-}
-
-void Write(Text* text, std::string_view value) {
-    if (text != nullptr) {
-        text->SetText(value);
-    }
-}
-
 std::int64_t ParseAmount(std::string_view text) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-void ScaleWidthAndShift(GameObject* object, float shift) {
-    if (object == nullptr) {
-        return;
-    }
-    const Vec3 scale = object->LocalScale();
-    object->SetLocalScale({scale.x * kTabletWidthScale, scale.y, scale.z});
-    Vec3 position = object->LocalPosition();
+void ScaleWidthAndShift(GameObject& object, float shift) {
+    const Vec3 scale = object.LocalScale();
+    object.SetLocalScale({scale.x * kTabletWidthScale, scale.y, scale.z});
+    Vec3 position = object.LocalPosition();
     position.x += shift;
-    object->SetLocalPosition(position);
+    object.SetLocalPosition(position);
 }
 
 // The multi-hand pay table's title column holds about 16 capitals at full size; longer
@@ -120,47 +98,41 @@ void PokerMgr::ClickedMultiHandButton() {
         return;
     }
     m_bHandMultiCount = m_bHandMultiCount >= HAND_COUNT_MAX ? 1 : m_bHandMultiCount + 1;
-    Write(m_HandCountText, fmt::format("HAND {}", m_bHandMultiCount));
+    m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
     for (GameObject* cover : m_objDeadHandCover) {
-        Show(cover, false);
+        SetShown(cover, false);
     }
     for (int k = m_bHandMultiCount - 1; k < EXTRA_HAND_COUNT; ++k) {
-        Show(m_objDeadHandCover[static_cast<std::size_t>(k)], true);
+        SetShown(m_objDeadHandCover[static_cast<std::size_t>(k)], true);
     }
 }
 
 // ---- the multi-hand pay table ---------------------------------------------------------
 
 void PokerMgr::InitHandMultiCategories() {
-    const bool tablet = Platform::HasInstance() &&
-                        Platform::Instance().Device().ModelName().find("iPad") != std::string::npos;
+    const bool tablet = Platform::Instance().Device().ModelName().find("iPad") != std::string::npos;
     if (tablet) {
-        ScaleWidthAndShift(m_handMultiCategoriesPanel, kTabletPayTableShift);
-        ScaleWidthAndShift(m_LuckCardPanel, kTabletLuckyPanelShift);
+        ScaleWidthAndShift(*m_handMultiCategoriesPanel, kTabletPayTableShift);
+        ScaleWidthAndShift(*m_LuckCardPanel, kTabletLuckyPanelShift);
     }
-    ShowComponent(m_ImgHandMultiWinBig, false);
-    Write(m_TextHandMultiWinBig, "");
+    SetShown(m_ImgHandMultiWinBig, false);
+    m_TextHandMultiWinBig->SetText("");
     for (std::size_t row = 0; row < CATEGORY_ROW_MAX; ++row) {
-        Show(m_objPayCircle[row], false);
+        SetShown(m_objPayCircle[row], false);
         m_WinHandCountSum[row] = 0;
     }
     for (int row = 0; row < m_CurrentCategoryCount && row < CATEGORY_ROW_MAX; ++row) {
         const auto index = static_cast<std::size_t>(row);
         const HandsObject* const single = m_handCategoryObjects[index];
-        if (single == nullptr) {
-            continue;
-        }
-        if (single->m_titleLabel != nullptr && m_txtPayTitle[index] != nullptr) {
-            const std::string& title = single->m_titleLabel->String();
-            m_txtPayTitle[index]->SetText(title);
-            m_txtPayTitle[index]->SetFontSize(FittingTitleSize(title.size()));
-        }
+        const std::string& title = single->m_titleLabel->String();
+        m_txtPayTitle[index]->SetText(title);
+        m_txtPayTitle[index]->SetFontSize(FittingTitleSize(title.size()));
         if (const Text* amount = BetLabel(*single, 1)) {
-            Write(m_txtPayNum[index], amount->String());
+            m_txtPayNum[index]->SetText(amount->String());
         }
     }
     for (int row = m_CurrentCategoryCount; row < CATEGORY_ROW_MAX; ++row) {
-        Show(m_objPayRect[static_cast<std::size_t>(row)], false);
+        SetShown(m_objPayRect[static_cast<std::size_t>(row)], false);
     }
 }
 
@@ -168,11 +140,8 @@ void PokerMgr::RefreshMultiPayAmounts() {
     for (int row = 0; row < m_CurrentCategoryCount && row < CATEGORY_ROW_MAX; ++row) {
         const auto index = static_cast<std::size_t>(row);
         const HandsObject* const single = m_handCategoryObjects[index];
-        if (single == nullptr) {
-            continue;
-        }
         if (const Text* amount = BetLabel(*single, m_currentBetCount)) {
-            Write(m_txtPayNum[index], amount->String());
+            m_txtPayNum[index]->SetText(amount->String());
         }
     }
 }
@@ -183,19 +152,19 @@ void PokerMgr::AddHandOnPayRect(int HandCode) {
     }
     const auto row = static_cast<std::size_t>(HandCode);
     ++m_WinHandCountSum[row];
-    Show(m_objPayCircle[row], true);
-    Write(m_txtPayNumCircle[row], std::to_string(m_WinHandCountSum[row]));
+    SetShown(m_objPayCircle[row], true);
+    m_txtPayNumCircle[row]->SetText(std::to_string(m_WinHandCountSum[row]));
 }
 
 // ---- deal and hold copying ------------------------------------------------------------
 
 void PokerMgr::ResetMultiHandRound() {
-    ShowComponent(m_ImgHandMultiWinBig, false);
-    Write(m_TextHandMultiWinBig, "");
+    SetShown(m_ImgHandMultiWinBig, false);
+    m_TextHandMultiWinBig->SetText("");
     for (std::size_t row = 0; row < CATEGORY_ROW_MAX; ++row) {
-        Show(m_objPayCircle[row], false);
+        SetShown(m_objPayCircle[row], false);
         m_WinHandCountSum[row] = 0;
-        Write(m_txtPayNumCircle[row], "");
+        m_txtPayNumCircle[row]->SetText("");
     }
 }
 
@@ -204,9 +173,7 @@ void PokerMgr::PrepareMultiHandDeal() {
     ResetFindLuckyCard();
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         for (CardObject* card : ExtraHandViews(k)) {
-            if (card != nullptr) {
-                card->ShowBack();
-            }
+            card->ShowBack();
         }
     }
 }
@@ -220,10 +187,8 @@ void PokerMgr::ShuffleExtraHands() {
         PokerHandsManager::ShuffleCard(hand);
         CardViews& views = ExtraHandViews(k);
         for (std::size_t i = 0; i < hand.size(); ++i) {
-            if (views[i] != nullptr) {
-                views[i]->SetCardInfoData(hand[i]);
-                views[i]->SetHoldActive(false, HoldAnimation::Off);
-            }
+            views[i]->SetCardInfoData(hand[i]);
+            views[i]->SetHoldActive(false, HoldAnimation::Off);
             dealt[i] = hand[i];
         }
     }
@@ -239,15 +204,12 @@ void PokerMgr::ClickedCaraObject(int position) {
         return;
     }
     const auto p = static_cast<std::size_t>(position);
-    const bool held = m_cardObjects[p] != nullptr && m_cardObjects[p]->IsHoldActive();
+    const bool held = m_cardObjects[p]->IsHoldActive();
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         const auto hand = static_cast<std::size_t>(k - 1);
         const CardInfoData& source = held ? m_cardInfoDatas[p] : m_HandtempInfoDatas[hand][p];
         m_HandInfoDatas[hand][p] = CardInfoData(source.type, source.number);
         CardObject* const view = ExtraHandViews(k)[p];
-        if (view == nullptr) {
-            continue;
-        }
         view->SetCardInfoData(m_HandInfoDatas[hand][p]);
         if (!held) {
             view->ShowBack();
@@ -275,7 +237,7 @@ void PokerMgr::ReplaceExtraHandRepeats(const CardMarks& held) {
         }
         CardViews& views = ExtraHandViews(k);
         for (std::size_t i = 0; i < views.size(); ++i) {
-            if (views[i] != nullptr && !held[i]) {
+            if (!held[i]) {
                 views[i]->SetCardInfoData(m_HandInfoDatas[hand][i]);
             }
         }
@@ -294,24 +256,24 @@ void PokerMgr::FindAllHands() {
 
 Task PokerMgr::RevealExtraHands(float delay) {
     // The dealt hand's name gives way to the main hand's final marker.
-    ShowComponent(m_winCategoryNameText, false);
+    SetShown(m_winCategoryNameText, false);
     if (m_handRows[0] >= 0) {
-        ShowComponent(m_ImgHandMultiWinBig, true);
-        Write(m_TextHandMultiWinBig, PokerHandsManager::GetHandCategoryName(m_handCodes[0]));
+        SetShown(m_ImgHandMultiWinBig, true);
+        m_TextHandMultiWinBig->SetText(PokerHandsManager::GetHandCategoryName(m_handCodes[0]));
     }
     co_await Wait(delay);
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         if (k < m_bHandMultiCount) {
             for (CardObject* card : ExtraHandViews(k)) {
-                if (card != nullptr && !card->IsHoldActive()) {
+                if (!card->IsHoldActive()) {
                     card->ShowFrontSmallCard();
                     co_await Wait(delay);
                 }
             }
             const auto hand = static_cast<std::size_t>(k);
             if (m_handRows[hand] >= 0) {
-                ShowComponent(m_ImgHandMultiWin[hand - 1], true);
-                Write(m_TextHandMultiWin[hand - 1], PokerHandsManager::GetHandCategoryName(m_handCodes[hand]));
+                SetShown(m_ImgHandMultiWin[hand - 1], true);
+                m_TextHandMultiWin[hand - 1]->SetText(PokerHandsManager::GetHandCategoryName(m_handCodes[hand]));
                 PlaySound("vp_hand_win");
             }
         }

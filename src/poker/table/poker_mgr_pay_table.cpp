@@ -24,9 +24,6 @@ void PokerMgr::InitHandCategories() {
 
     for (std::size_t i = 0; i < m_handCategoryObjects.size(); ++i) {
         HandsObject* const row = m_handCategoryObjects[i];
-        if (row == nullptr) {
-            continue;
-        }
         if (static_cast<int>(i) >= count) {
             row->Object().SetActive(false);
             continue;
@@ -38,15 +35,10 @@ void PokerMgr::InitHandCategories() {
         row->Object().SetLocalPosition(
             Vec3{position.x, layout.topY - static_cast<float>(i) * layout.rowStep, position.z});
     }
-    if (m_winMarkOnHandCategoriesImage != nullptr) {
-        m_winMarkOnHandCategoriesImage->Object().SetLocalScale({1.0F, layout.highlightScale, 1.0F});
-    }
+    m_winMarkOnHandCategoriesImage->Object().SetLocalScale({1.0F, layout.highlightScale, 1.0F});
 }
 
 void PokerMgr::UpdateWinMark(int index) {
-    if (m_winMarkOnHandCategoriesImage == nullptr) {
-        return;
-    }
     GameObject& mark = m_winMarkOnHandCategoriesImage->Object();
     const Vec3 position = mark.LocalPosition();
     mark.SetLocalPosition(

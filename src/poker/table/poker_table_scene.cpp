@@ -73,11 +73,10 @@ TextStyle PayTextStyle(TextAlign align) {
 
 // ---- pay table ---------------------------------------------------------------------
 
-void BuildPayTable(GameObject& root, PokerMgr& mgr) {
+void BuildPayTable(GameObject& root) {
     GameObject& panel = Spawn(root, "m_handCategoriesPanel",
                               {.position = kPayTablePosition, .size = kPayTableSize,
                                .scale = {kPayTableScale, kPayTableScale}});
-    mgr.m_handCategoriesPanel = &panel;
     const float titleEnd = (kTitleColumnEnd - (-kPayTableSize.x * 0.5F)) / kPayTableSize.x;
     AddImage(panel, "PayTableBoard", {.size = kPayTableSize, .depth = 10},
              table_art::PayTableBoard(1840, 420, titleEnd, 5))
@@ -92,7 +91,6 @@ void BuildPayTable(GameObject& root, PokerMgr& mgr) {
                                      .active = column == 0 ? Activity::Active : Activity::Inactive},
                                     table_art::BetColumnHighlight(200, 400));
         highlight.Object().SetInputBlocking(InputBlocking::Pass);
-        mgr.m_betSelectionImage[static_cast<std::size_t>(column)] = &highlight;
     }
 
     Image& winMark = AddImage(panel, "m_winMarkOnHandCategoriesImage",
@@ -100,7 +98,6 @@ void BuildPayTable(GameObject& root, PokerMgr& mgr) {
                                .depth = 6, .active = Activity::Inactive},
                               table_art::WinRowHighlight(1200, 48));
     winMark.Object().SetInputBlocking(InputBlocking::Pass);
-    mgr.m_winMarkOnHandCategoriesImage = &winMark;
 
     for (int row = 0; row < PokerMgr::CATEGORY_ROW_MAX; ++row) {
         GameObject& rowObject = Spawn(panel, fmt::format("m_handCategoryObjects[{}]", row),
@@ -108,20 +105,15 @@ void BuildPayTable(GameObject& root, PokerMgr& mgr) {
                                        .size = {kPayTableSize.x, kPayRowHeight}});
         HandsObject& hands = rowObject.AddComponent<HandsObject>();
         const float titleWidth = kTitleColumnEnd - kTitleColumnLeft - 20.0F;
-        hands.m_titleLabel = &AddText(rowObject, "m_titleLabel",
-                                      {.position = {kTitleColumnLeft + titleWidth * 0.5F, 0.0F},
-                                       .size = {titleWidth, kPayRowHeight}},
-                                      "", PayTextStyle(TextAlign::Left), kPayYellow);
-        std::array<Text**, 5> labels{&hands.m_bet1Label, &hands.m_bet2Label, &hands.m_bet3Label, &hands.m_bet4Label,
-                                     &hands.m_bet5Label};
+        AddText(rowObject, "m_titleLabel",
+                {.position = {kTitleColumnLeft + titleWidth * 0.5F, 0.0F}, .size = {titleWidth, kPayRowHeight}}, "",
+                PayTextStyle(TextAlign::Left), kPayYellow);
         for (int column = 0; column < PokerMgr::BET_MAX_COUNT; ++column) {
-            *labels[static_cast<std::size_t>(column)] =
-                &AddText(rowObject, fmt::format("m_bet{}Label", column + 1),
-                         {.position = {BetColumnCenter(column) - 10.0F, 0.0F},
-                          .size = {kBetColumnWidth - 60.0F, kPayRowHeight}},
-                         "", PayTextStyle(TextAlign::Right), kPayYellow);
+            AddText(rowObject, fmt::format("m_bet{}Label", column + 1),
+                    {.position = {BetColumnCenter(column) - 10.0F, 0.0F}, .size = {kBetColumnWidth - 60.0F, kPayRowHeight}},
+                    "", PayTextStyle(TextAlign::Right), kPayYellow);
         }
-        mgr.m_handCategoryObjects[static_cast<std::size_t>(row)] = &hands;
+        BindFields(rowObject, hands, HandsObject::Fields());
     }
 }
 
@@ -131,11 +123,13 @@ CardObject& BuildCard(GameObject& parent, std::string name, Vec2 position, Poker
     GameObject& object = Spawn(parent, std::move(name), {.position = position, .size = kCardSize});
     CardObject& card = object.AddComponent<CardObject>();
     card.m_PokerMgr = &mgr;
-    card.m_backObject = &AddImage(object, "m_backObject", {.size = kCardSize, .depth = 2}, card_art::Back());
-    card.m_frontObject = &AddImage(object, "m_frontObject", {.size = kCardSize, .depth = 1, .active = Activity::Inactive},
-                                   card_art::Face(card_art::SUIT_SPADES, 1));
-    card.m_backObject->Object().SetInputBlocking(InputBlocking::Pass);
-    card.m_frontObject->Object().SetInputBlocking(InputBlocking::Pass);
+    AddImage(object, "m_backObject", {.size = kCardSize, .depth = 2}, card_art::Back())
+        .Object()
+        .SetInputBlocking(InputBlocking::Pass);
+    AddImage(object, "m_frontObject", {.size = kCardSize, .depth = 1, .active = Activity::Inactive},
+             card_art::Face(card_art::SUIT_SPADES, 1))
+        .Object()
+        .SetInputBlocking(InputBlocking::Pass);
     const Vec2 signSize{kCardSize.x - 24.0F, 62.0F};
     Image& sign = AddImage(object, "m_holdObject",
                            {.position = {0.0F, -kCardSize.y * 0.5F + 44.0F}, .size = signSize, .depth = -1,
@@ -144,16 +138,15 @@ CardObject& BuildCard(GameObject& parent, std::string name, Vec2 position, Poker
     sign.Object().SetInputBlocking(InputBlocking::Pass);
     AddText(sign.Object(), "Text", {.position = {0.0F, 3.0F}, .size = signSize}, "HELD",
             {.fontSize = 46, .weight = FontWeight::Bold}, Color::Rgb255(176, 8, 16));
-    card.m_holdObject = &sign.Object();
+    BindFields(object, card, CardObject::Fields());
     return card;
 }
 
 void BuildCards(GameObject& root, PokerMgr& mgr) {
     GameObject& panel = Spawn(root, "m_CardsSingleBigPanel", {.position = kCardsPosition, .size = {1400.0F, 340.0F}});
-    mgr.m_CardsSingleBigPanel = &panel;
     for (int i = 0; i < casino::CARD_COUNT; ++i) {
         const float x = kCardSpacing * static_cast<float>(i - 2);
-        mgr.m_cardObjects[static_cast<std::size_t>(i)] = &BuildCard(panel, fmt::format("m_cardObjects[{}]", i), {x, 0.0F}, mgr);
+        BuildCard(panel, fmt::format("m_cardObjects[{}]", i), {x, 0.0F}, mgr);
     }
 }
 
@@ -201,15 +194,13 @@ Button& CabinetButton(GameObject& parent, std::string name, Vec2 position, Vec2 
 
 // A button with a small label above a larger value text, which the controller writes
 // (the speed and the denomination).
-Text& ValueButton(GameObject& parent, Button*& button, std::string name, Vec2 position, Vec2 size,
-                  std::string label, std::string valueName, const ButtonPaint& paint) {
-    button = &CabinetButton(parent, std::move(name), position, size, "", paint);
-    GameObject& object = button->Object();
-    Text& value = AddText(object, std::move(valueName), {.position = {0.0F, -14.0F}, .size = {size.x - 16.0F, 56.0F}}, "",
-                          CaptionStyle(44), Color::White());
+void ValueButton(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string label,
+                 std::string valueName, const ButtonPaint& paint) {
+    GameObject& object = CabinetButton(parent, std::move(name), position, size, "", paint).Object();
+    AddText(object, std::move(valueName), {.position = {0.0F, -14.0F}, .size = {size.x - 16.0F, 56.0F}}, "",
+            CaptionStyle(44), Color::White());
     AddText(object, "Label", {.position = {0.0F, 28.0F}, .size = {size.x - 16.0F, 30.0F}}, std::move(label),
             CaptionStyle(24), kCream.WithAlpha(0.9F));
-    return value;
 }
 
 TextStyle InfoStyle(TextAlign align) {
@@ -217,39 +208,38 @@ TextStyle InfoStyle(TextAlign align) {
             .shadowOffset = {2, -3}};
 }
 
-void BuildTopBar(GameObject& root, PokerMgr& mgr) {
+void BuildTopBar(GameObject& root) {
     Image& notice = AddImage(root, "m_noticeContainerImage", {.position = {-660.0F, kTopBarY}, .size = {520.0F, 60.0F}},
                              table_art::NoticeBar(520, 60));
     notice.Object().SetInputBlocking(InputBlocking::Pass);
-    mgr.m_noticeContainerImage = &notice;
-    mgr.m_noticeLabel = &AddText(notice.Object(), "m_noticeLabel", {.position = {0.0F, 2.0F}, .size = {500.0F, 56.0F}},
+    AddText(notice.Object(), "m_noticeLabel", {.position = {0.0F, 2.0F}, .size = {500.0F, 56.0F}},
                                  "GOOD LUCK!", CaptionStyle(38), kGold);
 
-    mgr.TextTopTitle = &AddText(root, "TextTopTitle", {.position = {0.0F, kTopBarY}, .size = {700.0F, 70.0F}}, "",
+    AddText(root, "TextTopTitle", {.position = {0.0F, kTopBarY}, .size = {700.0F, 70.0F}}, "",
                                 {.fontSize = 54, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = kShadow,
                                  .shadowOffset = {3, -4}, .outline = Color::Rgb255(90, 40, 0), .outlineWidth = 2},
                                 kGold);
-    mgr.m_CreditsText = &AddText(root, "m_CreditsText", {.position = {565.0F, kTopBarY}, .size = {410.0F, 64.0F}}, "",
+    AddText(root, "m_CreditsText", {.position = {565.0F, kTopBarY}, .size = {410.0F, 64.0F}}, "",
                                  InfoStyle(TextAlign::Right), Color::Rgb255(120, 255, 140));
-    mgr.m_BankButton = &CabinetButton(root, "m_BankButton", {856.0F, kTopBarY}, {150.0F, 66.0F}, "BANK", kAmberPaint, 30);
+    CabinetButton(root, "m_BankButton", {856.0F, kTopBarY}, {150.0F, 66.0F}, "BANK", kAmberPaint, 30);
     AddOfflineMark(root, {.position = {640.0F, kTopBarY - 46.0F}, .size = {200.0F, 30.0F}}, 24);
 }
 
-void BuildInfoLine(GameObject& root, PokerMgr& mgr) {
-    mgr.m_winCategoryNameText = &AddText(root, "m_winCategoryNameText", {.position = {0.0F, kWinNameY}, .size = {1200.0F, 64.0F}},
+void BuildInfoLine(GameObject& root) {
+    AddText(root, "m_winCategoryNameText", {.position = {0.0F, kWinNameY}, .size = {1200.0F, 64.0F}},
                                          "", {.fontSize = 56, .weight = FontWeight::Bold, .shadow = kShadow,
                                               .shadowOffset = {3, -4}, .outline = Color::Rgb255(150, 10, 20),
                                               .outlineWidth = 3},
                                          kPayYellow);
-    mgr.m_totalWinAmountLabel = &AddText(root, "m_totalWinAmountLabel", {.position = {-560.0F, kInfoLineY}, .size = {560.0F, 56.0F}},
+    AddText(root, "m_totalWinAmountLabel", {.position = {-560.0F, kInfoLineY}, .size = {560.0F, 56.0F}},
                                          "", InfoStyle(TextAlign::Left), kGold);
-    mgr.m_betCountByBET = &AddText(root, "m_betCountByBET", {.position = {0.0F, kInfoLineY}, .size = {360.0F, 56.0F}}, "",
+    AddText(root, "m_betCountByBET", {.position = {0.0F, kInfoLineY}, .size = {360.0F, 56.0F}}, "",
                                    InfoStyle(TextAlign::Center), kCream);
-    mgr.m_RoomCredit = &AddText(root, "m_RoomCredit", {.position = {560.0F, kInfoLineY}, .size = {560.0F, 56.0F}}, "",
+    AddText(root, "m_RoomCredit", {.position = {560.0F, kInfoLineY}, .size = {560.0F, 56.0F}}, "",
                                 InfoStyle(TextAlign::Right), kGold);
 }
 
-void BuildButtonRow(GameObject& root, PokerMgr& mgr) {
+void BuildButtonRow(GameObject& root) {
     constexpr float kGap = 26.0F;
     constexpr float kSmall = 212.0F;
     constexpr float kWide = 340.0F;
@@ -263,24 +253,22 @@ void BuildButtonRow(GameObject& root, PokerMgr& mgr) {
     const Vec2 small{kSmall, kButtonHeight};
     const Vec2 wide{kWide, kButtonHeight};
 
-    mgr.m_ExitButton = &CabinetButton(root, "m_ExitButton", next(kSmall), small, "EXIT", kRedPaint);
-    mgr.m_SpeedText = &ValueButton(root, mgr.m_SpeedButton, "m_SpeedButton", next(kSmall), small, "SPEED", "m_SpeedText",
+    CabinetButton(root, "m_ExitButton", next(kSmall), small, "EXIT", kRedPaint);
+    ValueButton(root, "m_SpeedButton", next(kSmall), small, "SPEED", "m_SpeedText",
                                    kBluePaint);
-    mgr.m_betCountLabel = &ValueButton(root, mgr.m_chipsButton, "m_chipsButton", next(kSmall), small, "DENOM $",
+    ValueButton(root, "m_chipsButton", next(kSmall), small, "DENOM $",
                                        "m_betCountLabel", kBluePaint);
-    mgr.m_DoubleUpButton = &CabinetButton(root, "m_DoubleUpButton", next(kSmall), small, "DOUBLE\nUP", kPurplePaint, 34);
-    mgr.m_betButton = &CabinetButton(root, "m_betButton", next(kSmall), small, "BET ONE", kAmberPaint, 38);
-    mgr.m_betMaxButton = &CabinetButton(root, "m_betMaxButton", next(kSmall), small, "BET MAX", kAmberPaint, 38);
+    CabinetButton(root, "m_DoubleUpButton", next(kSmall), small, "DOUBLE\nUP", kPurplePaint, 34);
+    CabinetButton(root, "m_betButton", next(kSmall), small, "BET ONE", kAmberPaint, 38);
+    CabinetButton(root, "m_betMaxButton", next(kSmall), small, "BET MAX", kAmberPaint, 38);
     const Vec2 dealPosition = next(kWide);
-    mgr.m_dealButton = &CabinetButton(root, "m_dealButton", dealPosition, wide, "DEAL", kGreenPaint, 54);
-    mgr.m_drawButton = &CabinetButton(root, "m_drawButton", dealPosition, wide, "DRAW", kGreenPaint, 54);
-    mgr.m_drawButton->Object().SetActive(false);
+    CabinetButton(root, "m_dealButton", dealPosition, wide, "DEAL", kGreenPaint, 54);
+    CabinetButton(root, "m_drawButton", dealPosition, wide, "DRAW", kGreenPaint, 54).Object().SetActive(false);
 
     // The hand count belongs to multi-hand play; the single-hand table keeps it hidden.
-    mgr.m_HandButton = &CabinetButton(root, "m_HandButton", {0.0F, kButtonRowY + 130.0F}, small, "", kBluePaint);
-    mgr.m_HandCountText = &AddText(mgr.m_HandButton->Object(), "m_HandCountText", {.size = small}, "HAND 10",
-                                   CaptionStyle(38), Color::White());
-    mgr.m_HandButton->Object().SetActive(false);
+    GameObject& hand = CabinetButton(root, "m_HandButton", {0.0F, kButtonRowY + 130.0F}, small, "", kBluePaint).Object();
+    AddText(hand, "m_HandCountText", {.size = small}, "HAND 10", CaptionStyle(38), Color::White());
+    hand.SetActive(false);
 }
 
 // ---- panels ------------------------------------------------------------------------
@@ -288,7 +276,6 @@ void BuildButtonRow(GameObject& root, PokerMgr& mgr) {
 void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
     Panel& panel = AddPanel(root, "m_BetChipSelectPanel", {.size = {1920.0F, 1080.0F}, .depth = -20, .active = Activity::Inactive},
                             {.fill = Color::Rgb255(0, 0, 0, 170)});
-    mgr.m_BetChipSelectPanel = &panel.Object();
     Panel& frame = AddPanel(panel.Object(), "Frame", {.size = {1240.0F, 760.0F}},
                             {.fill = Color::Rgb255(10, 20, 96, 250), .cornerRadius = 28, .border = kGold, .borderWidth = 5});
     AddText(frame.Object(), "Title", {.position = {0.0F, 318.0F}, .size = {1100.0F, 70.0F}}, "SELECT DENOMINATION",
@@ -307,17 +294,120 @@ void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
                                     .sprite = table_art::DenominationFace(static_cast<int>(kTokenSize.x),
                                                                           static_cast<int>(kTokenSize.y))});
         button.AddClickHandler([&mgr](GameObject& pressed) { mgr.ClickBetAmountSelectButton(pressed); });
-        mgr.m_btnBetOnSelectPanel[static_cast<std::size_t>(k - 1)] = &button;
     }
     CabinetButton(frame.Object(), "m_BetChipSelectPanelCloseButton", {0.0F, -318.0F}, {300.0F, 90.0F}, "CLOSE", kRedPaint)
         .AddClickHandler([&mgr](GameObject&) { mgr.ClickBetSelectPannelCloseButton(); });
 }
 
-void BuildLoadingPanel(GameObject& root, PokerMgr& mgr) {
+void BuildLoadingPanel(GameObject& root) {
     // The table's mark is drawn to turn the other way round from the lobby's.
-    mgr.m_LoadingPanel =
-        &AddBusyOverlay(root, {.depth = -30.0F, .mark = table_art::LoadingMark(160), .degreesPerTurn = 10.0F});
+    AddBusyOverlay(root, {.depth = -30.0F, .mark = table_art::LoadingMark(160), .degreesPerTurn = 10.0F});
 }
+
+// ---- bound views -------------------------------------------------------------------
+
+} // namespace
+
+const BoundFields<PokerMgr>& PokerMgr::Fields() {
+    static const BoundFields<PokerMgr> fields{
+        {"m_dealButton", &PokerMgr::m_dealButton},
+        {"m_drawButton", &PokerMgr::m_drawButton},
+        {"m_betButton", &PokerMgr::m_betButton},
+        {"m_betMaxButton", &PokerMgr::m_betMaxButton},
+        {"m_chipsButton", &PokerMgr::m_chipsButton},
+        {"m_ExitButton", &PokerMgr::m_ExitButton},
+        {"m_SpeedButton", &PokerMgr::m_SpeedButton},
+        {"m_HandButton", &PokerMgr::m_HandButton},
+        {"m_DoubleUpButton", &PokerMgr::m_DoubleUpButton},
+        {"m_CreditsText", &PokerMgr::m_CreditsText},
+        {"m_RoomCredit", &PokerMgr::m_RoomCredit},
+        {"m_betCountByBET", &PokerMgr::m_betCountByBET},
+        {"m_betCountLabel", &PokerMgr::m_betCountLabel},
+        {"m_totalWinAmountLabel", &PokerMgr::m_totalWinAmountLabel},
+        {"m_winCategoryNameText", &PokerMgr::m_winCategoryNameText},
+        {"m_SpeedText", &PokerMgr::m_SpeedText},
+        {"m_HandCountText", &PokerMgr::m_HandCountText},
+        {"TextTopTitle", &PokerMgr::TextTopTitle},
+        {"m_noticeContainerImage", &PokerMgr::m_noticeContainerImage},
+        {"m_noticeLabel", &PokerMgr::m_noticeLabel},
+        {"m_betSelectionImage", &PokerMgr::m_betSelectionImage},
+        {"m_handCategoriesPanel", &PokerMgr::m_handCategoriesPanel},
+        {"m_CardsSingleBigPanel", &PokerMgr::m_CardsSingleBigPanel},
+        {"m_cardObjects", &PokerMgr::m_cardObjects},
+        {"m_handCategoryObjects", &PokerMgr::m_handCategoryObjects},
+        {"m_winMarkOnHandCategoriesImage", &PokerMgr::m_winMarkOnHandCategoriesImage},
+        {"m_BetChipSelectPanel", &PokerMgr::m_BetChipSelectPanel},
+        {&PokerMgr::m_btnBetOnSelectPanel,
+         [](std::size_t index) { return fmt::format(PokerMgr::BET_SELECT_BUTTON_PATTERN, index + 1); }},
+        {"m_BankButton", &PokerMgr::m_BankButton},
+        {"m_LoadingPanel", &PokerMgr::m_LoadingPanel},
+    };
+    return fields;
+}
+
+const BoundFields<PokerMgr>& PokerMgr::HandFields() {
+    static const BoundFields<PokerMgr> fields{
+        {&PokerMgr::m_hasMultiHandViews,
+         {
+             {"m_Hand1", &PokerMgr::m_Hand1},
+             {"m_Hand2", &PokerMgr::m_Hand2},
+             {"m_Hand3", &PokerMgr::m_Hand3},
+             {"m_Hand4", &PokerMgr::m_Hand4},
+             {"m_Hand5", &PokerMgr::m_Hand5},
+             {"m_Hand6", &PokerMgr::m_Hand6},
+             {"m_Hand7", &PokerMgr::m_Hand7},
+             {"m_Hand8", &PokerMgr::m_Hand8},
+             {"m_Hand9", &PokerMgr::m_Hand9},
+             {"m_ImgHandMultiWin", &PokerMgr::m_ImgHandMultiWin},
+             {"m_TextHandMultiWin", &PokerMgr::m_TextHandMultiWin},
+             {"m_objDeadHandCover", &PokerMgr::m_objDeadHandCover},
+             {"m_ImgHandMultiWinBig", &PokerMgr::m_ImgHandMultiWinBig},
+             {"m_TextHandMultiWinBig", &PokerMgr::m_TextHandMultiWinBig},
+             {"m_handMultiCategoriesPanel", &PokerMgr::m_handMultiCategoriesPanel},
+             {"m_objPayRect", &PokerMgr::m_objPayRect},
+             {"m_txtPayTitle", &PokerMgr::m_txtPayTitle},
+             {"m_txtPayNum", &PokerMgr::m_txtPayNum},
+             {"m_objPayCircle", &PokerMgr::m_objPayCircle},
+             {"m_txtPayNumCircle", &PokerMgr::m_txtPayNumCircle},
+             {"m_LuckCardPanel", &PokerMgr::m_LuckCardPanel},
+             {"m_ImgLuckyCard1", &PokerMgr::m_ImgLuckyCard1},
+             {"m_ImgLuckyCard2", &PokerMgr::m_ImgLuckyCard2},
+             {"m_objLuckyMark1", &PokerMgr::m_objLuckyMark1},
+             {"m_objLuckyMark2", &PokerMgr::m_objLuckyMark2},
+             {"m_objLuckyJokerMark1", &PokerMgr::m_objLuckyJokerMark1},
+             {"m_objLuckyJokerMark2", &PokerMgr::m_objLuckyJokerMark2},
+             {"m_objDoublePay", &PokerMgr::m_objDoublePay},
+             {"m_LevelUpPanel", &PokerMgr::m_LevelUpPanel},
+             {"m_DoubleUpHighPanel", &PokerMgr::m_DoubleUpHighPanel},
+         }},
+        {&PokerMgr::m_hasDoubleUpViews,
+         {
+             {"m_DoubleUpPanel", &PokerMgr::m_DoubleUpPanel},
+             {"m_btnBlackDU", &PokerMgr::m_btnBlackDU},
+             {"m_btnRedDU", &PokerMgr::m_btnRedDU},
+             {"m_btnSpadeDU", &PokerMgr::m_btnSpadeDU},
+             {"m_btnHeartDU", &PokerMgr::m_btnHeartDU},
+             {"m_btnDiamondDU", &PokerMgr::m_btnDiamondDU},
+             {"m_btnClovaDU", &PokerMgr::m_btnClovaDU},
+             {"m_btnExitDU", &PokerMgr::m_btnExitDU},
+             {"m_btnTakeDU", &PokerMgr::m_btnTakeDU},
+             {"m_textBetDU", &PokerMgr::m_textBetDU},
+             {"m_text2WinDU", &PokerMgr::m_text2WinDU},
+             {"m_text4WinDU", &PokerMgr::m_text4WinDU},
+             {"m_textCashDU", &PokerMgr::m_textCashDU},
+             {"m_textGameResultDU", &PokerMgr::m_textGameResultDU},
+             {"m_Card1DU", &PokerMgr::m_Card1DU},
+             {"m_Card2DU", &PokerMgr::m_Card2DU},
+             {"m_Card3DU", &PokerMgr::m_Card3DU},
+             {"m_Card4DU", &PokerMgr::m_Card4DU},
+             {"m_Card5DU", &PokerMgr::m_Card5DU},
+             {"m_CardBigDU", &PokerMgr::m_CardBigDU},
+         }},
+    };
+    return fields;
+}
+
+namespace {
 
 // ---- scene -------------------------------------------------------------------------
 
@@ -332,18 +422,21 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
 
     PokerMgr& mgr = Spawn(root, "PokerMgr", {}).AddComponent<PokerMgr>();
     LoadCardSprites(mgr);
-    BuildPayTable(root, mgr);
+    BuildPayTable(root);
     BuildCards(root, mgr);
-    BuildTopBar(root, mgr);
-    BuildInfoLine(root, mgr);
-    BuildButtonRow(root, mgr);
+    BuildTopBar(root);
+    BuildInfoLine(root);
+    BuildButtonRow(root);
     BuildDenominationPanel(root, mgr);
+    BuildLoadingPanel(root);
+    // The views every table has are bound first: the multi-hand layout moves some of them.
+    BindFields(root, mgr, PokerMgr::Fields());
     if (hands == TableHands::Multi) {
         BuildMultiHandLayout(root, mgr);
     } else {
         BuildDoubleUpPanel(root, mgr);
     }
-    BuildLoadingPanel(root, mgr);
+    BindFields(root, mgr, PokerMgr::HandFields());
 
     mgr.m_dealButton->AddClickHandler([&mgr](GameObject&) { mgr.DealButtonClicked(); });
     mgr.m_drawButton->AddClickHandler([&mgr](GameObject&) { mgr.DrawButtonClicked(); });

@@ -30,14 +30,48 @@ TEST(Platform, InstalledFakesReplaceOnlyTheirSlots) {
     settings.m_reachabilityOverride = Reachability::MobileData;
     PlatformServices services;
     services.m_store = std::make_unique<MemoryStore>();
-    Platform::Install(settings, AudioOutput::Null, std::move(services));
-    ASSERT_TRUE(Platform::HasInstance());
+    const Platform& installed = Platform::Install(settings, AudioOutput::Null, std::move(services));
+    ASSERT_TRUE(Platform::IsCurrent(installed));
     EXPECT_EQ(Platform::Instance().Store().GetInt("any", 1), 2);
     EXPECT_EQ(Platform::Instance().Network().Current(), Reachability::MobileData);
     EXPECT_EQ(Platform::Instance().Settings().m_probePage, "http://127.0.0.1:8080/ping");
     EXPECT_EQ(Platform::Instance().Device().ModelName(), "Desktop");
     Platform::Destroy();
-    EXPECT_FALSE(Platform::HasInstance());
+    EXPECT_FALSE(Platform::IsCurrent(installed));
+}
+
+TEST(Platform, WithoutAnInstalledOneTheHeadlessPlatformStandsIn) {
+    Platform::Destroy();
+    Platform& platform = Platform::Instance();
+    EXPECT_NE(dynamic_cast<MemoryKeyValueStore*>(&platform.Store()), nullptr);
+    EXPECT_EQ(platform.Network().Current(), Reachability::LocalNetwork);
+    auto* http = dynamic_cast<RecordingHttpClient*>(&platform.Http());
+    ASSERT_NE(http, nullptr) << "the headless platform must never reach a real network";
+    bool answered = false;
+    platform.Http().Get("http://127.0.0.1:8080/ping", [&answered](const HttpResult&) { answered = true; });
+    platform.Update(0.016);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(http->PendingCount(), 1U);
+    EXPECT_TRUE(Platform::IsCurrent(Platform::Instance())) << "the stand-in stays until it is destroyed";
+    Platform::Destroy();
+}
+
+TEST(Platform, HeadlessKeepsTheGivenSlotsAndHandsOutItsStandIns) {
+    testing::TemporaryFolder folder;
+    PlatformSettings settings;
+    settings.m_dataFolder = folder.Path();
+    PlatformServices services;
+    services.m_store = std::make_unique<MemoryStore>();
+    const HeadlessServices made = Platform::InstallHeadless(settings, std::move(services));
+    EXPECT_EQ(made.m_store, nullptr);
+    EXPECT_EQ(Platform::Instance().Store().GetInt("any", 1), 2);
+    ASSERT_NE(made.m_http, nullptr);
+    ASSERT_NE(made.m_network, nullptr);
+    EXPECT_EQ(&Platform::Instance().Http(), made.m_http);
+    made.m_network->Set(Reachability::None);
+    EXPECT_FALSE(Platform::Instance().Network().IsReachable());
+    EXPECT_EQ(Platform::Instance().Settings().m_dataFolder, folder.Path());
+    Platform::Destroy();
 }
 
 TEST(Platform, TheDesktopStoreLivesInTheDataFolder) {
@@ -58,7 +92,6 @@ TEST(Platform, MainCreatesItFromTheCommandLine) {
     EXPECT_EQ(Platform::CreateFromCommandLine(ParseCommandLine(std::span<const std::string_view>(good)),
                                               AudioOutput::Null),
               "");
-    ASSERT_TRUE(Platform::HasInstance());
     EXPECT_EQ(Platform::Instance().Settings().m_probePage, "http://127.0.0.1:9999/ping");
     EXPECT_EQ(Platform::Instance().Settings().m_dataFolder, folder.Path());
     Platform::Destroy();
@@ -67,7 +100,9 @@ TEST(Platform, MainCreatesItFromTheCommandLine) {
     EXPECT_NE(Platform::CreateFromCommandLine(ParseCommandLine(std::span<const std::string_view>(bad)),
                                               AudioOutput::Null),
               "");
-    EXPECT_FALSE(Platform::HasInstance());
+    EXPECT_NE(dynamic_cast<RecordingHttpClient*>(&Platform::Instance().Http()), nullptr)
+        << "settings that cannot be loaded create no desktop platform";
+    Platform::Destroy();
 }
 
 TEST(Platform, AnalyticsStartWithTheKeyOfTheSettings) {

@@ -16,7 +16,7 @@
 #include "platform/services/device_info.h"
 #include "platform/services/http_client.h"
 #include "platform/services/platform.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 #include "table_fixture.h"
 
 namespace casino::test {
@@ -184,7 +184,7 @@ protected:
         if (!Model().empty()) {
             services.m_device = std::make_unique<ModelDevice>(Model());
         }
-        Platform::Install(settings, AudioOutput::Null, std::move(services));
+        Platform::InstallHeadless(settings, std::move(services));
         SceneRegistry::Register("LobbyScene", [](Scene&) {});
     }
     void TearDown() override {

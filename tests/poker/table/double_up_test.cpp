@@ -8,7 +8,7 @@
 #include "platform/engine/image.h"
 #include "poker/table/card_object.h"
 #include "state/balance_codec.h"
-#include "state/memory_key_value_store.h"
+#include "platform/memory_key_value_store.h"
 #include "state/money.h"
 #include "table_fixture.h"
 
