@@ -34,10 +34,6 @@ namespace casino {
 
 template <typename Seller>
 void InitializeCatalogue(Seller& seller, std::vector<ProductDefinition> products) {
-    if (!Platform::HasInstance()) {
-        seller.OnInitializeFailed("no purchase service on this device");
-        return;
-    }
     auto own = std::make_shared<std::vector<std::string>>();
     for (const ProductDefinition& product : products) {
         own->push_back(product.m_id);
