@@ -92,11 +92,6 @@ void LobbyMgr::Start() {
         // Back from a game: the next frame refreshes the balance, music and marks.
         store.reflash_cash = true;
         SetShown(m_ObjParticleBottom, true);
-        if (store.SKIN_1 == 3) {
-            SetChristmas(false);
-        } else if (store.SKIN_1 == 2) {
-            SetChristmas(true);
-        }
     } else {
         // The device's balance is the one to show until the server's arrives: it is at
         // least as new as anything the server acknowledged.
@@ -118,9 +113,7 @@ void LobbyMgr::Start() {
     }
     RedrawUI();
     SetShown(m_Sale1_Tooltip, store.SALE1_TIME_LEFT_SEC > 0);
-    if (store.SKIN_1 == 0) {
-        SetHalloween(true);
-    }
+    ApplySeason();
     DrawHandSwitch(store.VideoPokerMultiHand());
 
     Common2Mgr& pages = Common2Mgr::Instance();
@@ -510,7 +503,7 @@ void LobbyMgr::ShowMusicState() {
 void LobbyMgr::ClickedMenu() {
     Click();
     SetShown(m_ObjParticleBottom, false);
-    if (Store().SKIN_1 == 0) {
+    if (SeasonLookOf(Store().SKIN_1).m_halloweenDecorations) {
         SetShown(m_ObjParticleBat, false);
     }
     ShowMusicState();
@@ -520,7 +513,7 @@ void LobbyMgr::ClickedMenu() {
 void LobbyMgr::MenuExitButton() {
     Click();
     SetShown(m_ObjParticleBottom, true);
-    if (Store().SKIN_1 == 0) {
+    if (SeasonLookOf(Store().SKIN_1).m_halloweenDecorations) {
         SetShown(m_ObjParticleBat, true);
     }
     SetShown(m_SettingPanel, false);
@@ -836,17 +829,17 @@ void ShowCountdown(const std::optional<LobbyMgr::BonusPanelViews>& panel, Text& 
 } // namespace
 
 void LobbyMgr::XmasMiniGameUpdateTimer(float deltaSeconds) {
-    ShowCountdown(m_xmasPanel, *m_TextBonusTime,
+    ShowCountdown(m_xmasPanel, BonusCountdownText(),
                   StepFreePlayCountdown(m_xmasCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
 }
 
 void LobbyMgr::SocMiniGameUpdateTimer(float deltaSeconds) {
-    ShowCountdown(m_socPanel, *m_TextBonusTime,
+    ShowCountdown(m_socPanel, BonusCountdownText(),
                   StepFreePlayCountdown(m_socCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
 }
 
 void LobbyMgr::UpdateFreeTurnTimer(float deltaSeconds) {
-    ShowCountdown(m_wheelPanel, *m_TextBonusTime,
+    ShowCountdown(m_wheelPanel, BonusCountdownText(),
                   StepFreePlayCountdown(m_wheelCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
 }
 
@@ -903,6 +896,7 @@ const BoundFields<LobbyMgr>& LobbyMgr::Fields() {
         {"m_TextWebNoticeGo", &LobbyMgr::m_TextWebNoticeGo},
         {"m_GamePages", &LobbyMgr::m_GamePages},
         {"m_TextBonusTime", &LobbyMgr::m_TextBonusTime},
+        {"Soc_TextLeftTimeLobby", &LobbyMgr::Soc_TextLeftTimeLobby},
         // The bonus panels come with their own builders; each is bound when it is there.
         {&LobbyMgr::m_wheelPanel, {{"m_SpinPanel", &Views::m_panel}, {"NextFreeTurnTimerText", &Views::m_countdown}}},
         {&LobbyMgr::m_xmasPanel, {{"m_ObjXmasMiniGame", &Views::m_panel}, {"TextLeftTime", &Views::m_countdown}}},
@@ -914,29 +908,21 @@ const BoundFields<LobbyMgr>& LobbyMgr::Fields() {
 
 // ---- server settings ---------------------------------------------------------------------
 
-void LobbyMgr::SetHalloween(bool shown) {
-    SetShown(m_ObjParticleBat, shown);
-    SetShown(m_ImgHalloween1, shown);
-    SetShown(m_ImgHalloween2, shown);
+void LobbyMgr::ApplySeason() {
+    const SeasonLook& look = SeasonLookOf(Store().SKIN_1);
+    for (GameObject* decoration : {m_ObjParticleBat, m_ImgHalloween1, m_ImgHalloween2}) {
+        SetShown(decoration, look.m_halloweenDecorations);
+    }
+    for (GameObject* decoration : {m_ObjTopXmasTitle, m_ObjXmasBackground}) {
+        SetShown(decoration, look.m_christmasDecorations);
+    }
+    SetShown(m_TopSpinButton, look.m_bonusButton == BonusButton::FreeBonus);
+    SetShown(m_SocMiniGameButton, look.m_bonusButton == BonusButton::ShootOut);
 }
 
-void LobbyMgr::SetChristmas(bool shown) {
-    SetShown(m_ObjTopXmasTitle, shown);
-    SetShown(m_ObjXmasBackground, shown);
-}
-
-void LobbyMgr::ApplySkinDecorations() {
-    const int skin = Store().SKIN_1;
-    if (skin == 0) {
-        SetHalloween(true);
-    }
-    if (skin == 3) {
-        SetChristmas(false);
-        SetShown(m_TopSpinButton, false);
-        SetShown(m_SocMiniGameButton, true);
-    } else if (skin == 2) {
-        SetChristmas(true);
-    }
+Text& LobbyMgr::BonusCountdownText() const {
+    return SeasonLookOf(Store().SKIN_1).m_bonusButton == BonusButton::ShootOut ? *Soc_TextLeftTimeLobby
+                                                                               : *m_TextBonusTime;
 }
 
 void LobbyMgr::ApplyServerSettings() {
@@ -948,9 +934,7 @@ void LobbyMgr::ApplyServerSettings() {
     if (store.DOLLAR_HIDE == 0) {
         UpdateCash();
     }
-    if (store.SKIN_1 == 0) {
-        SetHalloween(true);
-    }
+    ApplySeason();
     // The wheel's own refresh comes with the wheel's panel.
     SetShown(m_RankButton, store.RANKBTN_HIDE != 0);
 
@@ -976,17 +960,12 @@ void LobbyMgr::ApplyServerSettings() {
     SetShown(m_ObjParticleBottom, true);
     if (store.LOGOSOUND == 0) {
         store.LOGOSOUND = 1;
-        if (store.SKIN_1 != 2) {
+        if (SeasonOfSkin(store.SKIN_1) != Season::Christmas) {
             JSAudioManager::PlaySoundEffect("8bit_sample04");
         }
     }
-    if (store.SKIN_1 == 3) {
-        SetChristmas(false);
-        SetShown(m_TopSpinButton, false);
-        SetShown(m_SocMiniGameButton, true);
-    } else if (store.SKIN_1 == 2) {
+    if (SeasonOfSkin(store.SKIN_1) == Season::Christmas) {
         JSAudioManager::PlaySoundEffect("p2_ChristmasIntro");
-        SetChristmas(true);
     }
 }
 

@@ -106,8 +106,10 @@ public:
     Image* m_ImageWebNotice = nullptr;
     Text* m_TextWebNoticeGo = nullptr;
     PagedList* m_GamePages = nullptr;
-    // The free-bonus countdown under the lobby's bonus button.
+    // The free-bonus countdown under the lobby's bonus button, and under the shoot-out
+    // button that stands in its place in the soccer season.
     Text* m_TextBonusTime = nullptr;
+    Text* Soc_TextLeftTimeLobby = nullptr;
     // A season's bonus panel ("m_SpinPanel", "m_ObjXmasMiniGame", "m_ObjSocMiniGame") and
     // its countdown text. The panels are added to the scene by their own builders, before
     // the binding; until one exists its button tells the player it is coming.
@@ -225,7 +227,10 @@ public:
     // ---- server settings ----------------------------------------------------------------
     void ApplyServerSettings();
     void ShowSale1ShopText();
-    void ApplySkinDecorations();
+    // Dresses the lobby for the store's season (SKIN_1): the decorations, the free-bonus
+    // button and the text its countdown is written to. At start and whenever the
+    // server's settings arrive.
+    void ApplySeason();
 
     // ---- web notices -------------------------------------------------------------------
     void StartWebUpdateOrNotice(int nType);
@@ -244,8 +249,8 @@ private:
     void LoadGame(std::string_view sceneName);
     void OpenOverlay(std::string_view sceneName);
     void OpenBonusPanel();
-    void SetHalloween(bool shown);
-    void SetChristmas(bool shown);
+    // The countdown text on the season's free-bonus button.
+    Text& BonusCountdownText() const;
     void FirstVisitOverTime();
     Task WebNoticeSequence(int nType, std::string url);
     Task ProbeSequence(int nGameIndex, bool firstVisit);

@@ -54,31 +54,40 @@ std::string PokerButtonName(PokerMode mode) {
     return {};
 }
 
-Season SeasonOfSkin(int skin) {
+namespace {
+
+// One row per season, in the order of `Season`.
+constexpr std::array<SeasonLook, 4> kSeasonLooks{{
+    {Season::Halloween, true, false, BonusButton::FreeBonus, BonusPanel::FortuneWheel},
+    {Season::Plain, false, false, BonusButton::FreeBonus, BonusPanel::FortuneWheel},
+    {Season::Christmas, false, true, BonusButton::FreeBonus, BonusPanel::GiftBox},
+    {Season::Soccer, false, false, BonusButton::ShootOut, BonusPanel::ShootOut},
+}};
+
+} // namespace
+
+const SeasonLook& SeasonLookOf(int skin) {
+    Season season = Season::Plain;
     switch (skin) {
     case 0:
-        return Season::Halloween;
+        season = Season::Halloween;
+        break;
     case 2:
-        return Season::Christmas;
+        season = Season::Christmas;
+        break;
     case 3:
-        return Season::Soccer;
+        season = Season::Soccer;
+        break;
     default:
-        return Season::Plain;
-    }
-}
-
-BonusPanel BonusPanelOfSkin(int skin) {
-    switch (SeasonOfSkin(skin)) {
-    case Season::Christmas:
-        return BonusPanel::GiftBox;
-    case Season::Soccer:
-        return BonusPanel::ShootOut;
-    case Season::Halloween:
-    case Season::Plain:
         break;
     }
-    return BonusPanel::FortuneWheel;
+    const SeasonLook& look = kSeasonLooks.at(static_cast<std::size_t>(season));
+    return look;
 }
+
+Season SeasonOfSkin(int skin) { return SeasonLookOf(skin).m_season; }
+
+BonusPanel BonusPanelOfSkin(int skin) { return SeasonLookOf(skin).m_bonusPanel; }
 
 std::optional<std::int32_t> ParseVersion(std::string_view text) {
     std::string_view digits = text;

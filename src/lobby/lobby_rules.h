@@ -47,7 +47,21 @@ enum GameIndex : int {
 enum class Season { Halloween, Plain, Christmas, Soccer };
 enum class BonusPanel { FortuneWheel, GiftBox, ShootOut };
 
+// The lobby's free-bonus button: the wheel's (also the gift box's) or the shoot-out's.
+enum class BonusButton { FreeBonus, ShootOut };
+
+// How a season dresses the lobby: its decorations, the free-bonus button shown (whose
+// text carries the countdown) and the panel that button opens.
+struct SeasonLook {
+    Season m_season;
+    bool m_halloweenDecorations;
+    bool m_christmasDecorations;
+    BonusButton m_bonusButton;
+    BonusPanel m_bonusPanel;
+};
+
 // `SKIN_1` 0 is Halloween, 2 Christmas, 3 soccer; every other value is the plain lobby.
+const SeasonLook& SeasonLookOf(int skin);
 Season SeasonOfSkin(int skin);
 // The panel the free-bonus button opens in a skin.
 BonusPanel BonusPanelOfSkin(int skin);

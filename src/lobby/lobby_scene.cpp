@@ -305,7 +305,8 @@ void BuildBottomBar(GameObject& root, LobbyMgr& lobby) {
     AddImage(soc.Object(), "Ball", {.position = {-150.0F, 0.0F}, .size = {80.0F, 80.0F}}, SoccerBall());
     AddText(soc.Object(), "Text", {.position = {40.0F, 20.0F}, .size = {300.0F, 50.0F}}, "SHOOT-OUT",
             TextStyle{.fontSize = 38, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 160)}, kCream);
-    AddText(soc.Object(), "Soc_TextLeftTimeLobby", {.position = {40.0F, -26.0F}, .size = {300.0F, 40.0F}}, "",
+    AddText(soc.Object(), "Soc_TextLeftTimeLobby", {.position = {40.0F, -26.0F}, .size = {300.0F, 40.0F}},
+            std::string(COUNTDOWN_READY_TEXT),
             TextStyle{.fontSize = 30, .weight = FontWeight::Bold}, kGold);
 
     AddLobbyButton(root, "BankButton", {.position = {-180.0F, -470.0F}, .size = {340.0F, 110.0F}}, "BANK",

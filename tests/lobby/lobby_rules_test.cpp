@@ -61,16 +61,26 @@ TEST(SkinTest, SeasonAndBonusPanelOfEachSkin) {
         int skin;
         Season season;
         BonusPanel panel;
+        BonusButton button;
+        bool halloween;
+        bool christmas;
     };
     const Case cases[] = {
-        {0, Season::Halloween, BonusPanel::FortuneWheel}, {1, Season::Plain, BonusPanel::FortuneWheel},
-        {2, Season::Christmas, BonusPanel::GiftBox},      {3, Season::Soccer, BonusPanel::ShootOut},
-        {4, Season::Plain, BonusPanel::FortuneWheel},     {-1, Season::Plain, BonusPanel::FortuneWheel},
+        {0, Season::Halloween, BonusPanel::FortuneWheel, BonusButton::FreeBonus, true, false},
+        {1, Season::Plain, BonusPanel::FortuneWheel, BonusButton::FreeBonus, false, false},
+        {2, Season::Christmas, BonusPanel::GiftBox, BonusButton::FreeBonus, false, true},
+        {3, Season::Soccer, BonusPanel::ShootOut, BonusButton::ShootOut, false, false},
+        {4, Season::Plain, BonusPanel::FortuneWheel, BonusButton::FreeBonus, false, false},
+        {-1, Season::Plain, BonusPanel::FortuneWheel, BonusButton::FreeBonus, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skin);
         EXPECT_EQ(SeasonOfSkin(c.skin), c.season);
         EXPECT_EQ(BonusPanelOfSkin(c.skin), c.panel);
+        const SeasonLook& look = SeasonLookOf(c.skin);
+        EXPECT_EQ(look.m_bonusButton, c.button);
+        EXPECT_EQ(look.m_halloweenDecorations, c.halloween);
+        EXPECT_EQ(look.m_christmasDecorations, c.christmas);
     }
 }
 

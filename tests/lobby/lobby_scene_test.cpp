@@ -375,6 +375,55 @@ TEST_F(LobbyFrameTest, TheFreeBonusCountdownRunsUnderItsButton) {
     EXPECT_TRUE(Lobby().m_wheelCountdown.m_available);
 }
 
+TEST_F(LobbyFrameTest, EverySeasonShowsTheCountdownOnItsOwnBonusButton) {
+    struct Case {
+        const char* skin;
+        const char* shownButton;
+        const char* hiddenButton;
+        const char* countdown;
+    };
+    const Case cases[] = {
+        {"0", "m_TopSpinButton", "m_SocMiniGameButton", "m_TopSpinButton/m_TextBonusTime"},
+        {"1", "m_TopSpinButton", "m_SocMiniGameButton", "m_TopSpinButton/m_TextBonusTime"},
+        {"2", "m_TopSpinButton", "m_SocMiniGameButton", "m_TopSpinButton/m_TextBonusTime"},
+        {"3", "m_SocMiniGameButton", "m_TopSpinButton", "m_SocMiniGameButton/Soc_TextLeftTimeLobby"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("skin ") + c.skin);
+        End();
+        Begin(Display::None);
+        AnswerSync(kPlayerReply, R"([{"version":"1000","notice":"0","rate1":"0","rate2":")" + std::string(c.skin) +
+                                     R"(","rate3":"1","rate4":"0","sale1_now":"1","sale1_dt":"1"}])");
+        OpenLobby();
+        Store().BONUS_TIME_LEFT_SEC = 3662;
+        Wait(1.05);
+        EXPECT_TRUE(Shown(c.shownButton));
+        EXPECT_FALSE(Shown(c.hiddenButton));
+        EXPECT_TRUE(Shown(c.countdown));
+        EXPECT_EQ(TextOf(c.countdown), "01:01:01");
+    }
+}
+
+TEST_F(LobbyFrameTest, ANewSeasonFromTheServerRedressesTheLobby) {
+    AnswerSync(kPlayerReply, R"([{"version":"1000","notice":"0","rate1":"0","rate2":"0","rate3":"1",)"
+                             R"("rate4":"0","sale1_now":"1","sale1_dt":"1"}])");
+    OpenLobby();
+    EXPECT_TRUE(Shown("m_ImgHalloween1"));
+    Store().SKIN_1 = 3;
+    Lobby().ApplyServerSettings();
+    Frames(1);
+    EXPECT_FALSE(Shown("m_ImgHalloween1")) << "the last season's decorations go";
+    EXPECT_FALSE(Shown("m_ObjTopXmasTitle"));
+    EXPECT_TRUE(Shown("m_SocMiniGameButton"));
+    EXPECT_FALSE(Shown("m_TopSpinButton"));
+    Store().SKIN_1 = 2;
+    Lobby().ApplyServerSettings();
+    Frames(1);
+    EXPECT_TRUE(Shown("m_ObjTopXmasTitle"));
+    EXPECT_TRUE(Shown("m_TopSpinButton"));
+    EXPECT_FALSE(Shown("m_SocMiniGameButton"));
+}
+
 // ---- server settings -----------------------------------------------------------------
 
 using LobbySettingsTest = LobbyFixture;
