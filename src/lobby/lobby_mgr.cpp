@@ -128,7 +128,25 @@ void LobbyMgr::Start() {
 
 void LobbyMgr::OnDestroy() { CancelInvoke(); }
 
-void LobbyMgr::OnBackKey() { m_backKeyDown = true; }
+void LobbyMgr::OnBackKey() {
+    // Popups and overlays above the lobby hear the key first; what is left closes the
+    // topmost open panel as its close button would, and only a bare lobby asks to quit.
+    if (!GetEngine().TakeBackKey()) {
+        return;
+    }
+    const auto open = [](const GameObject* panel) { return panel != nullptr && panel->IsActiveSelf(); };
+    if (open(m_WebViewPanel)) {
+        WebViewExitButton();
+    } else if (open(m_SpinPanel)) {
+        ClickedSpinClose();
+    } else if (open(m_ReviewPanel)) {
+        ReviewButtonExit();
+    } else if (open(m_SettingPanel)) {
+        MenuExitButton();
+    } else {
+        m_backKeyDown = true;
+    }
+}
 
 // ---- the gate ----------------------------------------------------------------------------
 

@@ -160,6 +160,15 @@ void KenoBankMgr::ClickExitButton() {
     }
 }
 
+void KenoBankMgr::OnBackKey() {
+    if (!GetEngine().TakeBackKey()) {
+        return;
+    }
+    if (m_ButtonExit != nullptr && m_ButtonExit->IsInteractable()) {
+        ClickExitButton();
+    }
+}
+
 void KenoBankMgr::CloseOlderBanks() {
     // Two bank presses whose replies both arrive would stack two banks, and the purchase
     // service answers only the newest; the newest, with the fresher pot, stays.

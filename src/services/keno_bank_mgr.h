@@ -68,6 +68,8 @@ public:
     void ShowPopup(std::int64_t bankCash, int bankStep) override;
     void ClickBreakButton();
     void ClickExitButton();
+    // The back key leaves the bank as its exit button does, while that takes presses.
+    void OnBackKey() override;
     void BuyProductID(std::string_view productId);
     // The broken bank: pot "0", the second title, the exit enabled, the balance refresh.
     void ReflashCash();

@@ -82,11 +82,41 @@ ButtonLook DarkButton(std::string caption) {
             .sprite = ButtonArt("popup-button-dark", Color::Rgb255(70, 40, 48), Color::Rgb255(24, 10, 14), kGold)};
 }
 
-// Whether this device can be sent to the background from the popup: the desktop
-// minimises its window and Android moves its task back; iOS has no such call.
-bool CanGoToBackground() {
-    return Platform::Instance().Device().Kind() != PlatformKind::Ios;
+// What OK does where the phone would leave the game: Android moves its task back, iOS
+// has no such call, and a desktop window has nothing to go back to (minimising it would
+// leave an empty screen), so there the question quits and an error only closes.
+enum class Leaving { ToBackground, Quit, Stay };
+
+Leaving HowToLeave() {
+    switch (Platform::Instance().Device().Kind()) {
+    case PlatformKind::Android: return Leaving::ToBackground;
+    case PlatformKind::Linux: return Leaving::Quit;
+    case PlatformKind::Ios: return Leaving::Stay;
+    }
+    return Leaving::Stay;
 }
+
+// The popup's back key, on an object that stays active while the manager sleeps: the
+// topmost popup closes as its Cancel (or its only button's close) would, and the key goes
+// no further, so the scene below does not ask again.
+class PopupBackKey final : public Component {
+public:
+    explicit PopupBackKey(ObjectHandle manager) : m_manager(manager) {}
+
+    void OnBackKey() override {
+        if (!GetEngine().TakeBackKey()) {
+            return;
+        }
+        if (GameObject* live = m_manager.Get()) {
+            if (auto* popup = live->GetComponent<KenoPopupMgr>()) {
+                popup->ClosePopup();
+            }
+        }
+    }
+
+private:
+    ObjectHandle m_manager;
+};
 
 } // namespace
 
@@ -109,15 +139,20 @@ void KenoPopupMgr::ShowPopup(std::string_view strContents, std::string_view strT
 
 void KenoPopupMgr::ClickButton(GameObject& obj) {
     const std::string& name = obj.Name();
+    const Leaving leaving = HowToLeave();
     if (name == CENTER_OK_NAME) {
-        if (m_TitleText->String() != ERROR_TITLE) {
+        if (m_TitleText->String() != ERROR_TITLE || leaving == Leaving::Quit) {
+            // The desktop's lobby goes on offline after a failed connection.
             ClosePopup();
-        } else if (CanGoToBackground()) {
+        } else if (leaving == Leaving::ToBackground) {
             CloseAndSendToBackground();
         }
     } else if (name == OK_NAME) {
-        if (CanGoToBackground()) {
+        if (leaving == Leaving::ToBackground) {
             CloseAndSendToBackground();
+        } else if (leaving == Leaving::Quit) {
+            ClosePopup();
+            Platform::Instance().Device().Quit();
         }
     } else if (name == CANCEL_NAME) {
         ClosePopup();
@@ -194,6 +229,7 @@ void BuildKenoPopupScene(Scene& scene) {
     // The handlers reach the manager through its handle, so a press that lands while
     // the scene is going away does nothing.
     const ObjectHandle managerHandle = managerObject.Handle();
+    body.AddComponent<PopupBackKey>(managerHandle);
     for (Button* button : {&centerOk, &ok, &cancel}) {
         button->AddClickHandler([managerHandle](GameObject& pressed) {
             if (GameObject* live = managerHandle.Get()) {

@@ -27,17 +27,18 @@ namespace {
 // The device as the popup sees it: which platform it is and whether it was sent away.
 class FakeDevice final : public DeviceInfo {
 public:
-    explicit FakeDevice(PlatformKind kind, int* sentToBackground) : m_kind(kind), m_sent(sentToBackground) {}
+    FakeDevice(PlatformKind kind, int* sentToBackground, int* quits) : m_kind(kind), m_sent(sentToBackground), m_quits(quits) {}
     std::string DeviceIdentifier() const override { return "fake"; }
     std::string ModelName() const override { return "Fake"; }
     int ApiLevel() const override { return 30; }
     PlatformKind Kind() const override { return m_kind; }
     void SendToBackground() override { ++*m_sent; }
-    void Quit() override {}
+    void Quit() override { ++*m_quits; }
 
 private:
     PlatformKind m_kind;
     int* m_sent;
+    int* m_quits;
 };
 
 // A table scene below the popup, with a button that counts its presses, the notice
@@ -52,7 +53,7 @@ protected:
         PlatformSettings settings;
         settings.m_dataFolder = m_folder;
         PlatformServices services;
-        services.m_device = std::make_unique<FakeDevice>(kind, &m_sentToBackground);
+        services.m_device = std::make_unique<FakeDevice>(kind, &m_sentToBackground, &m_quits);
         Platform::InstallHeadless(std::move(settings), std::move(services));
 
         m_engine = std::make_unique<Engine>();
@@ -104,6 +105,7 @@ protected:
     std::unique_ptr<ComingSoonOverlays> m_overlays;
     std::unique_ptr<Driver> m_driver;
     int m_sentToBackground = 0;
+    int m_quits = 0;
     int m_belowClicks = 0;
 };
 
@@ -116,18 +118,24 @@ struct PopupCase {
     const char* m_click; // the button pressed
     bool m_closes;
     bool m_toBackground;
+    bool m_quits = false;
 };
 
 void PrintTo(const PopupCase& popupCase, std::ostream* out) { *out << popupCase.m_name; }
 
 const PopupCase kPopupCases[] = {
     {"QuitCancelCloses", "Do you want to quit?", "POKER", PlatformKind::Linux, true, "Button Cancel", true, false},
-    {"QuitOkGoesToTheBackground", "Do you want to quit?", "POKER", PlatformKind::Linux, true, "Button Ok", true, true},
+    // A desktop window has nothing to go back to: the question's OK quits, and the
+    // failed connection's OK lets the lobby go on offline instead of minimising it.
+    {"QuitOkQuitsOnTheDesktop", "Do you want to quit?", "POKER", PlatformKind::Linux, true, "Button Ok", true, false,
+     true},
     {"QuitOkOnAndroid", "Do you want to quit?", "POKER", PlatformKind::Android, true, "Button Ok", true, true},
     {"QuitOkWithoutABackgroundDoesNothing", "Do you want to quit?", "POKER", PlatformKind::Ios, true, "Button Ok",
      false, false},
-    {"ErrorOkClosesAndGoesToTheBackground", "Internet connection failed.\nPlease, check internet and try again.",
-     "ERROR", PlatformKind::Linux, false, "Button CenterOk", true, true},
+    {"ErrorOkClosesOnTheDesktop", "Internet connection failed.\nPlease, check internet and try again.", "ERROR",
+     PlatformKind::Linux, false, "Button CenterOk", true, false},
+    {"ErrorOkGoesToTheBackgroundOnAndroid", "Internet connection failed.\nPlease, check internet and try again.",
+     "ERROR", PlatformKind::Android, false, "Button CenterOk", true, true},
     {"ErrorOkWithoutABackgroundStays", "Internet connection failed.\nPlease, check internet and try again.", "ERROR",
      PlatformKind::Ios, false, "Button CenterOk", false, false},
     {"NoticeOkCloses", "Not enough credits.", "NOTICE", PlatformKind::Linux, false, "Button CenterOk", true, false},
@@ -155,6 +163,7 @@ TEST_P(PopupTableTest, TheTitleChoosesTheButtonsAndEachButtonItsEffect) {
     m_driver->Frames(1);
     EXPECT_EQ(PopupCount(), popupCase.m_closes ? 0 : 1);
     EXPECT_EQ(m_sentToBackground, popupCase.m_toBackground ? 1 : 0);
+    EXPECT_EQ(m_quits, popupCase.m_quits ? 1 : 0);
     EXPECT_EQ(m_belowClicks, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/component.h"
@@ -200,7 +201,28 @@ void Engine::NotifyPause(bool paused) {
 }
 
 void Engine::NotifyBackKey() {
-    ForEachActiveComponent([](Component& component) { component.OnBackKey(); });
+    m_backKeyTaken = false;
+    std::vector<const Scene*> order;
+    order.push_back(&Scenes().Persistent());
+    const auto& loaded = Scenes().Loaded();
+    for (auto scene = loaded.rbegin(); scene != loaded.rend(); ++scene) {
+        order.push_back(scene->get());
+    }
+    for (const Scene* scene : order) {
+        ForEachActiveComponent([scene](Component& component) {
+            if (component.Object().OwnerScene() == scene) {
+                component.OnBackKey();
+            }
+        });
+    }
+}
+
+bool Engine::TakeBackKey() {
+    if (m_backKeyTaken) {
+        return false;
+    }
+    m_backKeyTaken = true;
+    return true;
 }
 
 void Engine::Quit() {

@@ -98,7 +98,13 @@ public:
     // Application notifications. On the desktop, minimising the window is going to the
     // background, restoring it is coming back and closing it is quitting.
     void NotifyPause(bool paused);
+    // Hands the back key to the active components, the persistent scene's first and then
+    // those of the loaded scenes from the topmost down, so that a popup or a panel on top
+    // hears it before the scene below. A component that acts on the key calls
+    // TakeBackKey first and acts only when it returns true: one press closes one thing.
     void NotifyBackKey();
+    // True for the first caller during a back-key delivery, false for every later one.
+    bool TakeBackKey();
     // Tells every component that the application quits, then ends Run.
     void Quit();
     bool IsQuitting() const { return m_quitting; }
@@ -169,6 +175,7 @@ private:
     bool m_clockStarted = false;
     bool m_componentsDirty = false;
     bool m_quitting = false;
+    bool m_backKeyTaken = false;
     bool m_paused = false;
     bool m_rendered = false;
     Engine* m_previous = nullptr;

@@ -26,7 +26,11 @@ public:
         deliver(answer);
     }
 
-    void OnBackKey() override { Answer(ConfirmAnswer::Cancel); }
+    void OnBackKey() override {
+        if (GetEngine().TakeBackKey()) {
+            Answer(ConfirmAnswer::Cancel);
+        }
+    }
 
     void OnDestroy() override {
         if (m_answer) {

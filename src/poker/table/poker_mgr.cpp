@@ -8,6 +8,7 @@
 
 #include "minigame/counting.h"
 #include "platform/engine/button.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text.h"
@@ -625,6 +626,23 @@ void PokerMgr::Update(float deltaSeconds) {
 }
 
 void PokerMgr::OnBackKey() {
+    // Popups and the bank above the table hear the key first. An open panel closes as
+    // its own button would (the double-up's EXIT collects the stake); the high-card game
+    // has no way out but a pick, so the key waits for it. Only a bare table asks to quit.
+    if (!GetEngine().TakeBackKey()) {
+        return;
+    }
+    if (m_BetChipSelectPanel != nullptr && m_BetChipSelectPanel->IsActiveSelf()) {
+        ClickBetSelectPannelCloseButton();
+        return;
+    }
+    if (IsDoubleUpOpen()) {
+        if (m_DoubleUpPanel != nullptr && m_DoubleUpPanel->IsActiveSelf() && m_btnExitDU != nullptr &&
+            m_btnExitDU->IsInteractable()) {
+            ClickedCloseDoubleUpPanel();
+        }
+        return;
+    }
     ShowPopup(QUIT_QUESTION, "POKER");
     PlaySound("Notice_Show");
 }
