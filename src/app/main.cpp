@@ -18,6 +18,7 @@
 #include "platform/engine/script.h"
 #include "net/data_mgr.h"
 #include "net/startup_sync.h"
+#include "platform/services/platform.h"
 #include "platform/services/settings.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "platform/log.h"
@@ -121,7 +122,15 @@ int Run(const casino::app::Options& options) {
     }
     if (options.script) {
         driver.Frames(1);
-        ScriptRunner runner(driver, [] { return std::string(DataMgr::PendingOperation()); });
+        // The server link names its requests; anything else on its way (the reachability
+        // probe before a game opens, a picture) counts too.
+        ScriptRunner runner(driver, [] {
+            std::string pending(DataMgr::PendingOperation());
+            if (pending.empty() && Platform::HasInstance() && Platform::Instance().Http().PendingCount() > 0) {
+                pending = "a request outside the server link (the reachability probe or a picture)";
+            }
+            return pending;
+        });
         status = static_cast<int>(runner.RunFile(*options.script));
         if (status == 0 && options.frames) {
             driver.Frames(static_cast<int>(*options.frames));
