@@ -126,7 +126,7 @@ int Run(const casino::app::Options& options) {
         // probe before a game opens, a picture) counts too.
         ScriptRunner runner(driver, [] {
             std::string pending(DataMgr::PendingOperation());
-            if (pending.empty() && Platform::HasInstance() && Platform::Instance().Http().PendingCount() > 0) {
+            if (pending.empty() && Platform::Instance().Http().PendingCount() > 0) {
                 pending = "a request outside the server link (the reachability probe or a picture)";
             }
             return pending;

@@ -137,7 +137,7 @@ void LobbyMgr::OnBackKey() {
     const auto open = [](const GameObject* panel) { return panel != nullptr && panel->IsActiveSelf(); };
     if (open(m_WebViewPanel)) {
         WebViewExitButton();
-    } else if (open(m_SpinPanel)) {
+    } else if (m_wheelPanel && open(m_wheelPanel->m_panel)) {
         ClickedSpinClose();
     } else if (open(m_ReviewPanel)) {
         ReviewButtonExit();
