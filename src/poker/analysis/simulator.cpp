@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/random.h"
-#include "poker/analysis/lucky_cards.h"
+#include "poker/table/lucky_card_rules.h"
 #include "poker/analysis/variant_games.h"
 #include "poker/rules/base_poker_hands.h"
 #include "poker/rules/poker_hands_manager.h"

@@ -5,7 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
 #include "platform/random.h"
-#include "poker/analysis/lucky_cards.h"
+#include "poker/table/lucky_card_rules.h"
 #include "poker/table/poker_mgr.h"
 
 namespace casino {

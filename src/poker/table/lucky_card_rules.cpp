@@ -1,4 +1,4 @@
-#include "poker/analysis/lucky_cards.h"
+#include "poker/table/lucky_card_rules.h"
 
 #include "platform/random.h"
 

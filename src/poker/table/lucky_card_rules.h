@@ -2,7 +2,8 @@
 
 // The lucky cards of multi-hand play: two cards drawn at the draw, independently of the hands.
 // When both turn up among the final cards of the hands in play, the round pays double. These
-// are the rules alone, with no views, so the table and the simulation share them.
+// are the rules alone, with no views, beside the table's other rules; the table and the
+// simulation share them.
 
 #include <span>
 
