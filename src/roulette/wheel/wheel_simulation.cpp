@@ -1,0 +1,363 @@
+#include "roulette/wheel/wheel_simulation.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <LinearMath/btQuickprof.h>
+
+#include "platform/random.h"
+#include "roulette/wheel/revolution_shape.h"
+#include "roulette/wheel/wheel_geometry.h"
+
+namespace casino::roulette {
+
+namespace {
+
+constexpr float kStepSeconds = static_cast<float>(1.0 / wheel::STEPS_PER_SECOND);
+
+// The rotor comes back to the same place after this many steps, the launch points after
+// these; the clock wraps at their common multiple so that angles never lose precision.
+constexpr std::int64_t kRotorPeriodSteps = 720;
+constexpr std::int64_t kLaunchSetPeriodSteps = 2400;
+constexpr std::int64_t kWheelPeriodSteps = 7200;
+
+// Materials: the ball is a hard resin ball on lacquered wood and metal frets.
+constexpr float kBallMass = 0.006F;
+constexpr float kBallFriction = 0.45F;
+constexpr float kBallRestitution = 0.55F;
+constexpr float kBallLinearDamping = 0.2F;
+constexpr float kBallAngularDamping = 0.1F;
+constexpr float kBowlFriction = 0.4F;
+constexpr float kBowlRestitution = 0.35F;
+constexpr float kRotorFriction = 0.6F;
+constexpr float kRotorRestitution = 0.45F;
+constexpr float kDeflectorRestitution = 0.6F;
+
+float Radians(const double degrees) {
+    return static_cast<float>(degrees * std::numbers::pi / 180.0);
+}
+
+btVector3 OnCircle(const float radius, const float height, const float radians) {
+    return {radius * std::cos(radians), height, -radius * std::sin(radians)};
+}
+
+btQuaternion AboutUp(const float radians) {
+    return btQuaternion(btVector3(0.0F, 1.0F, 0.0F), radians);
+}
+
+// A box standing on the circle at `radians`, with half extents along the radial, upward
+// and tangential directions, added to a compound shape.
+void AddBox(btCompoundShape& compound, btAlignedObjectArray<btBoxShape*>& boxes, const btVector3& centre,
+            const btVector3& half, const float radians) {
+    auto* box = new btBoxShape(half);
+    boxes.push_back(box);
+    compound.addChildShape(btTransform(AboutUp(radians), centre), box);
+}
+
+// The centre of a ball touching the track at `radius`, at angle `radians`.
+btVector3 OnTrack(const float radius, const float radians) {
+    const float slope = wheel::TrackSlopeAt(radius);
+    return OnCircle(radius - wheel::BALL_RADIUS * std::sin(slope),
+                    wheel::TrackHeightAt(radius) + wheel::BALL_RADIUS * std::cos(slope), radians);
+}
+
+constexpr float kParkRadius = 34.0F;
+
+void NoProfileZone(const char*) {}
+void NoProfileLeave() {}
+
+} // namespace
+
+// Everything of the physics library, kept out of the header.
+struct WheelSimulation::Physics {
+    Physics();
+    ~Physics();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    RevolutionShape bowlShape{wheel::TrackProfile()};
+    std::unique_ptr<btRigidBody> bowl;
+    btCompoundShape deflectorShape;
+    std::unique_ptr<btRigidBody> deflectors;
+    RevolutionShape rotorShape{wheel::ROTOR_PROFILE};
+    btDefaultMotionState rotorMotion;
+    std::unique_ptr<btRigidBody> rotor;
+    btCompoundShape fretShape;
+    btDefaultMotionState fretMotion;
+    std::unique_ptr<btRigidBody> frets;
+    btAlignedObjectArray<btBoxShape*> boxes;
+
+    btSphereShape ballShape{wheel::BALL_RADIUS};
+    btDefaultMotionState ballMotion;
+    std::unique_ptr<btRigidBody> ball;
+
+    btBoxShape detectorShape{
+        btVector3(wheel::DETECTOR_HALF_RADIAL, wheel::DETECTOR_HALF_HEIGHT, wheel::DETECTOR_HALF_WIDTH)};
+    std::array<btGhostObject, POCKET_COUNT> detectors;
+};
+
+WheelSimulation::Physics::Physics() {
+    // The library's profiler keeps process-wide state; the fairness tool runs wheels on
+    // several threads at once.
+    btSetCustomEnterProfileZoneFunc(NoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(NoProfileLeave);
+
+    world.setGravity(btVector3(0.0F, -wheel::GRAVITY, 0.0F));
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+
+    bowl = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, nullptr, &bowlShape));
+    bowl->setFriction(kBowlFriction);
+    bowl->setRestitution(kBowlRestitution);
+    world.addRigidBody(bowl.get());
+
+    const ProfilePoint upper = wheel::TrackProfile()[wheel::LOWER_CONE];
+    const ProfilePoint lower = wheel::TrackProfile()[wheel::LOWER_CONE + 1];
+    for (int d = 0; d < wheel::DEFLECTOR_COUNT; ++d) {
+        const float angle = 2.0F * std::numbers::pi_v<float> * (static_cast<float>(d) + 0.5F) /
+                            static_cast<float>(wheel::DEFLECTOR_COUNT);
+        const float along = (wheel::DEFLECTOR_RADIUS - lower.radius) / (upper.radius - lower.radius);
+        const float surface = lower.height + along * (upper.height - lower.height);
+        const btVector3 centre = OnCircle(wheel::DEFLECTOR_RADIUS, surface + wheel::DEFLECTOR_HEIGHT * 0.3F, angle);
+        // Upright ones stand across the track; the others lie along it.
+        const btVector3 half =
+            d % 2 == 0 ? btVector3(wheel::DEFLECTOR_WIDTH, wheel::DEFLECTOR_HEIGHT, wheel::DEFLECTOR_WIDTH) * 0.5F
+                       : btVector3(wheel::DEFLECTOR_WIDTH, wheel::DEFLECTOR_HEIGHT * 0.6F, wheel::DEFLECTOR_LENGTH) * 0.5F;
+        AddBox(deflectorShape, boxes, centre, half, angle);
+    }
+    deflectors = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, nullptr, &deflectorShape));
+    deflectors->setFriction(kBowlFriction);
+    deflectors->setRestitution(kDeflectorRestitution);
+    world.addRigidBody(deflectors.get());
+
+    const auto kinematic = [this](btRigidBody& body) {
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        body.setFriction(kRotorFriction);
+        body.setRestitution(kRotorRestitution);
+        world.addRigidBody(&body);
+    };
+    rotor = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, &rotorMotion, &rotorShape));
+    kinematic(*rotor);
+    for (int pocket = 0; pocket < POCKET_COUNT; ++pocket) {
+        const float angle = Radians(wheel::FretAngleDegrees(pocket));
+        const float bottom = wheel::POCKET_FLOOR_OUTER;
+        const float radial = (wheel::POCKET_OUTER_RADIUS - wheel::POCKET_INNER_RADIUS) * 0.5F;
+        const float mid = (wheel::POCKET_OUTER_RADIUS + wheel::POCKET_INNER_RADIUS) * 0.5F;
+        const float halfHeight = (wheel::FRET_TOP - bottom) * 0.5F;
+        AddBox(fretShape, boxes, OnCircle(mid, bottom + halfHeight, angle),
+               btVector3(radial, halfHeight, wheel::FRET_THICKNESS * 0.5F), angle);
+    }
+    frets = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, &fretMotion, &fretShape));
+    kinematic(*frets);
+
+    btVector3 inertia;
+    ballShape.calculateLocalInertia(kBallMass, inertia);
+    ball = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(kBallMass, &ballMotion, &ballShape, inertia));
+    ball->setFriction(kBallFriction);
+    ball->setRestitution(kBallRestitution);
+    ball->setRollingFriction(0.0F);
+    ball->setDamping(kBallLinearDamping, kBallAngularDamping);
+    ball->setActivationState(DISABLE_DEACTIVATION);
+    // The sweep uses a core half the ball's size: it still catches a fret, but never the
+    // curved track the ball rolls on, which a full-size sweep would touch at every step.
+    ball->setCcdMotionThreshold(wheel::BALL_RADIUS * 0.5F);
+    ball->setCcdSweptSphereRadius(wheel::BALL_RADIUS * 0.5F);
+
+    for (btGhostObject& detector : detectors) {
+        detector.setCollisionShape(&detectorShape);
+        detector.setCollisionFlags(detector.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addCollisionObject(&detector, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+    }
+}
+
+WheelSimulation::Physics::~Physics() {
+    for (btGhostObject& detector : detectors) {
+        world.removeCollisionObject(&detector);
+    }
+    if (ball->isInWorld()) {
+        world.removeRigidBody(ball.get());
+    }
+    world.removeRigidBody(frets.get());
+    world.removeRigidBody(rotor.get());
+    world.removeRigidBody(deflectors.get());
+    world.removeRigidBody(bowl.get());
+    for (int i = 0; i < boxes.size(); ++i) {
+        delete boxes[i];
+    }
+}
+
+WheelSimulation::WheelSimulation()
+    : m_physics(std::make_unique<Physics>()), m_detectors(DetectorTiming::ForStepRate(wheel::STEPS_PER_SECOND)) {
+    ResetToStep(0);
+}
+
+WheelSimulation::~WheelSimulation() = default;
+
+double WheelSimulation::RotorAngleDegrees() const {
+    return -static_cast<double>(wheel::ROTOR_DEGREES_PER_STEP) * static_cast<double>(m_steps % kRotorPeriodSteps);
+}
+
+double WheelSimulation::LaunchSetAngleDegrees() const {
+    return static_cast<double>(wheel::LAUNCH_SET_DEGREES_PER_SECOND) * static_cast<double>(m_steps % kLaunchSetPeriodSteps) /
+           wheel::STEPS_PER_SECOND;
+}
+
+void WheelSimulation::PlaceMovingParts(const bool jump) {
+    Physics& physics = *m_physics;
+    const btQuaternion turn = AboutUp(Radians(RotorAngleDegrees()));
+    const btTransform rotorPlace(turn, btVector3(0.0F, 0.0F, 0.0F));
+    for (btRigidBody* part : {physics.rotor.get(), physics.frets.get()}) {
+        part->getMotionState()->setWorldTransform(rotorPlace);
+        if (jump) {
+            // A jump is not a movement: the rotor must not fling the ball with the speed of it.
+            part->setWorldTransform(rotorPlace);
+            part->setInterpolationWorldTransform(rotorPlace);
+        }
+    }
+    for (int i = 0; i < POCKET_COUNT; ++i) {
+        const float angle = Radians(PocketAngleDegrees(i));
+        const btTransform local(AboutUp(angle), OnCircle(wheel::DETECTOR_RADIUS, wheel::DETECTOR_HEIGHT, angle));
+        physics.detectors[static_cast<std::size_t>(i)].setWorldTransform(rotorPlace * local);
+    }
+}
+
+void WheelSimulation::ResetToStep(const std::int64_t steps) {
+    Physics& physics = *m_physics;
+    m_steps = ((steps % kWheelPeriodSteps) + kWheelPeriodSteps) % kWheelPeriodSteps;
+    m_inPlay = false;
+    m_ballFree = false;
+    m_stepsSinceLaunch = 0;
+    m_detectors.Reset();
+    if (physics.ball->isInWorld()) {
+        physics.world.removeRigidBody(physics.ball.get());
+    }
+    const float angle = Radians(LaunchSetAngleDegrees());
+    const btTransform parked(AboutUp(angle), OnTrack(kParkRadius, angle));
+    physics.ballMotion.setWorldTransform(parked);
+    physics.ball->setWorldTransform(parked);
+    PlaceMovingParts(true);
+}
+
+void WheelSimulation::Launch(Random& random) {
+    const int force = random.Range(0, static_cast<int>(wheel::START_VALUES.size()));
+    const int point = random.Range(0, wheel::LAUNCH_POINT_COUNT);
+    Launch(point, force);
+}
+
+void WheelSimulation::Launch(const int point, const int force) {
+    Physics& physics = *m_physics;
+    btRigidBody& ball = *physics.ball;
+    // Taking the ball out of the world and back drops its old contacts, so a spin does not
+    // depend on how the last one ended.
+    if (ball.isInWorld()) {
+        physics.world.removeRigidBody(&ball);
+    }
+    const float angle = Radians(LaunchSetAngleDegrees() + 360.0 * point / wheel::LAUNCH_POINT_COUNT);
+    const float speed = wheel::START_VALUES[static_cast<std::size_t>(force)] * wheel::SPEED_PER_FORCE;
+    const float radius = wheel::OrbitRadius(speed);
+    const btTransform start(AboutUp(angle), OnTrack(radius, angle));
+    physics.ballMotion.setWorldTransform(start);
+    ball.setWorldTransform(start);
+    ball.setInterpolationWorldTransform(start);
+    ball.clearForces();
+    // Anticlockwise along the track, against the rotor's turn, already rolling: a ball
+    // thrown sliding would lose a third of its speed at once.
+    const btVector3 along(-std::sin(angle), 0.0F, -std::cos(angle));
+    const float slope = wheel::TrackSlopeAt(radius);
+    const btVector3 outwards(std::cos(angle), 0.0F, -std::sin(angle));
+    const btVector3 normal = btVector3(0.0F, std::cos(slope), 0.0F) - outwards * std::sin(slope);
+    ball.setLinearVelocity(along * speed);
+    ball.setInterpolationLinearVelocity(along * speed);
+    ball.setAngularVelocity(normal.cross(along * speed) / wheel::BALL_RADIUS);
+    ball.setInterpolationAngularVelocity(ball.getAngularVelocity());
+    physics.world.addRigidBody(&ball);
+    PlaceMovingParts(true);
+    m_detectors.Reset();
+    m_inPlay = true;
+    m_ballFree = true;
+    m_stepsSinceLaunch = 0;
+}
+
+void WheelSimulation::UpdateDetectors() {
+    Physics& physics = *m_physics;
+    const btVector3 centre = physics.ball->getWorldTransform().getOrigin();
+    const btVector3 half = physics.detectorShape.getHalfExtentsWithMargin();
+    for (int i = 0; i < POCKET_COUNT; ++i) {
+        btGhostObject& detector = physics.detectors[static_cast<std::size_t>(i)];
+        bool inside = false;
+        // The broadphase tells which detectors the ball's bounds touch; the ball counts as
+        // in a pocket once its centre is inside the detector's box.
+        for (int k = 0; k < detector.getNumOverlappingObjects() && !inside; ++k) {
+            if (detector.getOverlappingObject(k) == physics.ball.get()) {
+                const btVector3 local = detector.getWorldTransform().invXform(centre);
+                inside = std::fabs(local.x()) <= half.x() && std::fabs(local.y()) <= half.y() &&
+                         std::fabs(local.z()) <= half.z();
+            }
+        }
+        m_detectors.SetHitting(i, inside);
+    }
+}
+
+WheelStepEvents WheelSimulation::Step() {
+    WheelStepEvents events;
+    m_steps = (m_steps + 1) % kWheelPeriodSteps;
+    PlaceMovingParts(false);
+    if (!m_ballFree) {
+        // A parked ball waits on the track; nothing else needs the physics.
+        return events;
+    }
+    m_physics->world.stepSimulation(kStepSeconds, 0, kStepSeconds);
+    UpdateDetectors();
+    const PocketDetectors::StepReport report = m_detectors.Step(m_inPlay);
+    if (!m_inPlay) {
+        return events;
+    }
+    ++m_stepsSinceLaunch;
+    events.ballHoleDetector = report.soundDetector;
+    if (report.settledDetector >= 0) {
+        events.result = PocketDetectors::NumberOf(report.settledDetector);
+    } else if (m_stepsSinceLaunch >= m_detectors.Timing().stepsToTimeLimit) {
+        events.result = PocketDetectors::NumberOf(PocketUnderBall());
+        events.decidedByTimeLimit = true;
+    }
+    if (events.result.has_value()) {
+        m_inPlay = false;
+    }
+    return events;
+}
+
+WheelPoint WheelSimulation::BallPosition() const {
+    const btVector3 origin = m_physics->ball->getWorldTransform().getOrigin();
+    return {origin.x(), origin.y(), origin.z()};
+}
+
+float WheelSimulation::BallSlideSpeed() const {
+    if (!m_ballFree) {
+        return 0.0F;
+    }
+    const btRigidBody& ball = *m_physics->ball;
+    const btRigidBody& rotor = *m_physics->rotor;
+    const btVector3 at = ball.getWorldTransform().getOrigin();
+    const float radius = std::sqrt(at.x() * at.x() + at.z() * at.z());
+    btVector3 surface(0.0F, 0.0F, 0.0F);
+    if (radius <= wheel::ROTOR_RADIUS) {
+        surface = rotor.getVelocityInLocalPoint(at - rotor.getWorldTransform().getOrigin());
+    }
+    return (ball.getLinearVelocity() - surface).length();
+}
+
+int WheelSimulation::PocketUnderBall() const {
+    const WheelPoint at = BallPosition();
+    const double world = static_cast<double>(std::atan2(-at.z, at.x)) * 180.0 / std::numbers::pi;
+    return PocketAtAngle(world - RotorAngleDegrees());
+}
+
+} // namespace casino::roulette
