@@ -31,7 +31,10 @@ struct Tally {
     int longest = 0;
 };
 
-SpinOutcome RunSpin(WheelSimulation& wheel, const std::uint64_t seed, const std::int64_t index) {
+SpinOutcome RunSpin(const std::uint64_t seed, const std::int64_t index) {
+    // A new wheel for every spin: the physics library's caches remember earlier spins, and
+    // the outcome of a spin must not depend on which ones ran before it on its thread.
+    WheelSimulation wheel;
     Random random(seed ^ (0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(index + 1)));
     wheel.ResetToStep(random.Range(0, kWheelPeriodSteps));
     wheel.Launch(random);
@@ -44,9 +47,8 @@ SpinOutcome RunSpin(WheelSimulation& wheel, const std::uint64_t seed, const std:
 }
 
 void RunShare(const FairnessOptions& options, const int worker, Tally& tally) {
-    WheelSimulation wheel;
     for (std::int64_t index = worker; index < options.spins; index += options.threads) {
-        const SpinOutcome outcome = RunSpin(wheel, options.seed, index);
+        const SpinOutcome outcome = RunSpin(options.seed, index);
         ++tally.counts[static_cast<std::size_t>(NumberSlot(outcome.number))];
         ++tally.spins;
         tally.steps += outcome.steps;

@@ -63,4 +63,15 @@ void PocketDetectors::Reset() {
     m_hitSteps.fill(0);
 }
 
+std::optional<SpinDecision> DecideSpin(const PocketDetectors::StepReport& report, const int stepsSinceLaunch,
+                                       const DetectorTiming& timing, const int pocketUnderBall) {
+    if (report.settledDetector >= 0) {
+        return SpinDecision{PocketDetectors::NumberOf(report.settledDetector), false};
+    }
+    if (stepsSinceLaunch >= timing.stepsToTimeLimit) {
+        return SpinDecision{PocketDetectors::NumberOf(pocketUnderBall), true};
+    }
+    return std::nullopt;
+}
+
 } // namespace casino::roulette

@@ -7,6 +7,7 @@
 // under the ball.
 
 #include <array>
+#include <optional>
 
 #include "roulette/rules/roulette_numbers.h"
 
@@ -50,5 +51,16 @@ private:
     std::array<bool, POCKET_COUNT> m_hitting{};
     std::array<int, POCKET_COUNT> m_hitSteps{};
 };
+
+struct SpinDecision {
+    int number = 0;
+    bool byTimeLimit = false;
+};
+
+// What decides a spin after a physics step: the detector that settled in it, or, once the
+// spin has run for the time limit, the pocket under the ball. A ball that never comes to
+// rest cannot keep the table waiting for ever.
+std::optional<SpinDecision> DecideSpin(const PocketDetectors::StepReport& report, int stepsSinceLaunch,
+                                       const DetectorTiming& timing, int pocketUnderBall);
 
 } // namespace casino::roulette

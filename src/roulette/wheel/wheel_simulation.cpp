@@ -16,6 +16,9 @@ namespace casino::roulette {
 
 namespace {
 
+constexpr float kWorldHalf = 60.0F;
+constexpr unsigned short kMaxHandles = 128;
+constexpr float kCompoundReach = 25.0F;
 constexpr float kStepSeconds = static_cast<float>(1.0 / wheel::STEPS_PER_SECOND);
 
 // The rotor comes back to the same place after this many steps, the launch points after
@@ -66,6 +69,24 @@ btVector3 OnTrack(const float radius, const float radians) {
 
 constexpr float kParkRadius = 34.0F;
 
+// The detectors only report what the broadphase tells them; the ball never collides with
+// them, so no contact between them is ever computed.
+class WheelDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* first, const btCollisionObject* second) override {
+        if (!first->hasContactResponse() || !second->hasContactResponse()) {
+            return false;
+        }
+        return btCollisionDispatcher::needsCollision(first, second);
+    }
+};
+
+// The rotor's region, where the frets are and the detectors can hold the ball.
+constexpr float kRotorRegion = wheel::ROTOR_RADIUS + 2.0F * wheel::BALL_RADIUS;
+// How many pockets either side of the ball keep their detectors' bounds fresh.
+constexpr int kDetectorsAround = 2;
+
 void NoProfileZone(const char*) {}
 void NoProfileLeave() {}
 
@@ -77,8 +98,11 @@ struct WheelSimulation::Physics {
     ~Physics();
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    WheelDispatcher dispatcher{&configuration};
+    // A sweep-and-prune broadphase keeps its handles from the start, where a tree would
+    // allocate nodes as the ball and the detectors move.
+    btAxisSweep3 broadphase{btVector3(-kWorldHalf, -kWorldHalf, -kWorldHalf), btVector3(kWorldHalf, kWorldHalf, kWorldHalf),
+                            kMaxHandles};
     btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -111,6 +135,9 @@ WheelSimulation::Physics::Physics() {
     btSetCustomLeaveProfileZoneFunc(NoProfileLeave);
 
     world.setGravity(btVector3(0.0F, -wheel::GRAVITY, 0.0F));
+    // Only what moves needs new bounds each step; the detectors get theirs where the ball
+    // is (see UpdateDetectorBounds).
+    world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
 
     bowl = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, nullptr, &bowlShape));
@@ -132,6 +159,9 @@ WheelSimulation::Physics::Physics() {
                        : btVector3(wheel::DEFLECTOR_WIDTH, wheel::DEFLECTOR_HEIGHT * 0.6F, wheel::DEFLECTOR_LENGTH) * 0.5F;
         AddBox(deflectorShape, boxes, centre, half, angle);
     }
+    // A compound's bounds reach over the whole wheel, so that the ball's pair with it
+    // lasts the whole spin: a new pair would allocate its per-part bookkeeping.
+    deflectorShape.setMargin(kCompoundReach);
     deflectors = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, nullptr, &deflectorShape));
     deflectors->setFriction(kBowlFriction);
     deflectors->setRestitution(kDeflectorRestitution);
@@ -155,6 +185,7 @@ WheelSimulation::Physics::Physics() {
         AddBox(fretShape, boxes, OnCircle(mid, bottom + halfHeight, angle),
                btVector3(radial, halfHeight, wheel::FRET_THICKNESS * 0.5F), angle);
     }
+    fretShape.setMargin(kCompoundReach);
     frets = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, &fretMotion, &fretShape));
     kinematic(*frets);
 
@@ -168,13 +199,13 @@ WheelSimulation::Physics::Physics() {
     ball->setActivationState(DISABLE_DEACTIVATION);
     // The sweep uses a core half the ball's size: it still catches a fret, but never the
     // curved track the ball rolls on, which a full-size sweep would touch at every step.
-    ball->setCcdMotionThreshold(wheel::BALL_RADIUS * 0.5F);
     ball->setCcdSweptSphereRadius(wheel::BALL_RADIUS * 0.5F);
 
     for (btGhostObject& detector : detectors) {
         detector.setCollisionShape(&detectorShape);
         detector.setCollisionFlags(detector.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         world.addCollisionObject(&detector, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+        detector.forceActivationState(DISABLE_SIMULATION);
     }
 }
 
@@ -225,7 +256,30 @@ void WheelSimulation::PlaceMovingParts(const bool jump) {
     for (int i = 0; i < POCKET_COUNT; ++i) {
         const float angle = Radians(PocketAngleDegrees(i));
         const btTransform local(AboutUp(angle), OnCircle(wheel::DETECTOR_RADIUS, wheel::DETECTOR_HEIGHT, angle));
-        physics.detectors[static_cast<std::size_t>(i)].setWorldTransform(rotorPlace * local);
+        btGhostObject& detector = physics.detectors[static_cast<std::size_t>(i)];
+        detector.setWorldTransform(rotorPlace * local);
+        if (jump) {
+            physics.world.updateSingleAabb(&detector);
+        }
+    }
+}
+
+void WheelSimulation::UpdateDetectorBounds() {
+    // The detectors far from the ball keep stale bounds in the broadphase: they cannot
+    // hold the ball, and the exact test in UpdateDetectors uses their true place anyway.
+    Physics& physics = *m_physics;
+    btRigidBody& ball = *physics.ball;
+    const btVector3 at = ball.getWorldTransform().getOrigin();
+    const bool nearRotor = at.x() * at.x() + at.z() * at.z() < kRotorRegion * kRotorRegion;
+    // Continuous collision is for the thin frets; on the smooth track it would only cost.
+    ball.setCcdMotionThreshold(nearRotor ? wheel::BALL_RADIUS * 0.5F : 0.0F);
+    if (!nearRotor) {
+        return;
+    }
+    const int pocket = PocketUnderBall();
+    for (int offset = -kDetectorsAround; offset <= kDetectorsAround; ++offset) {
+        const int i = (pocket + offset + POCKET_COUNT) % POCKET_COUNT;
+        physics.world.updateSingleAabb(&physics.detectors[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -314,6 +368,7 @@ WheelStepEvents WheelSimulation::Step() {
         // A parked ball waits on the track; nothing else needs the physics.
         return events;
     }
+    UpdateDetectorBounds();
     m_physics->world.stepSimulation(kStepSeconds, 0, kStepSeconds);
     UpdateDetectors();
     const PocketDetectors::StepReport report = m_detectors.Step(m_inPlay);
@@ -322,11 +377,9 @@ WheelStepEvents WheelSimulation::Step() {
     }
     ++m_stepsSinceLaunch;
     events.ballHoleDetector = report.soundDetector;
-    if (report.settledDetector >= 0) {
-        events.result = PocketDetectors::NumberOf(report.settledDetector);
-    } else if (m_stepsSinceLaunch >= m_detectors.Timing().stepsToTimeLimit) {
-        events.result = PocketDetectors::NumberOf(PocketUnderBall());
-        events.decidedByTimeLimit = true;
+    if (const auto decision = DecideSpin(report, m_stepsSinceLaunch, m_detectors.Timing(), PocketUnderBall())) {
+        events.result = decision->number;
+        events.decidedByTimeLimit = decision->byTimeLimit;
     }
     if (events.result.has_value()) {
         m_inPlay = false;

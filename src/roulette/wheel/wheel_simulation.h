@@ -68,6 +68,7 @@ private:
     struct Physics;
 
     void PlaceMovingParts(bool jump);
+    void UpdateDetectorBounds();
     void UpdateDetectors();
 
     std::unique_ptr<Physics> m_physics;

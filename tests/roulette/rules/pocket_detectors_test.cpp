@@ -82,6 +82,32 @@ TEST_F(PocketDetectorsTest, TheFirstOfTwoDetectorsFinishingTogetherIsReported) {
     EXPECT_EQ(report.settledDetector, 7);
 }
 
+TEST(DecideSpin, ADetectorDecidesAndAfterTheTimeLimitThePocketUnderTheBall) {
+    const DetectorTiming timing = DetectorTiming::ForStepRate(100.0);
+    const struct {
+        const char* name;
+        int settled;
+        int steps;
+        std::optional<int> number;
+        bool byTimeLimit;
+    } cases[] = {
+        {"still rolling", -1, 1499, std::nullopt, false},
+        {"settled by detector 21", 21, 800, DOUBLE_ZERO, false},
+        {"settled on the last step of the limit", 0, 1500, 14, false},
+        {"the limit: the pocket under the ball, 1, decides", -1, 1500, 2, true},
+    };
+    for (const auto& c : cases) {
+        PocketDetectors::StepReport report;
+        report.settledDetector = c.settled;
+        const auto decision = DecideSpin(report, c.steps, timing, 1);
+        ASSERT_EQ(decision.has_value(), c.number.has_value()) << c.name;
+        if (decision) {
+            EXPECT_EQ(decision->number, *c.number) << c.name;
+            EXPECT_EQ(decision->byTimeLimit, c.byTimeLimit) << c.name;
+        }
+    }
+}
+
 TEST(PocketDetectorNumbers, DetectorTwentyOneReportsDoubleZero) {
     EXPECT_EQ(PocketDetectors::NumberOf(21), DOUBLE_ZERO);
     EXPECT_EQ(PocketDetectors::NumberOf(0), 14);
