@@ -67,6 +67,7 @@ void BuildBrainMainScene(Scene& scene) {
         Button& button = AddButton(board, fmt::format("m_tiles[{}]", tile), {.size = {100.0F, 100.0F}},
                                    {.sprite = CoveredTile()});
         manager.m_tiles[static_cast<std::size_t>(tile)] = &button;
+        manager.m_tileImages[static_cast<std::size_t>(tile)] = button.Object().GetComponent<Image>();
         OnClick(button, handle, [tile](GameManagerBR& mgr) { mgr.ClickedTile(tile); });
     }
     manager.m_checkParticle =

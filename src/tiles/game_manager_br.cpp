@@ -200,7 +200,7 @@ Task GameManagerBR::Fail(int tile) {
     m_boardAnimation->Play(tiles_art::SHAKING_CLIP);
     StartTask(PulseTile(tile));
     Play("wrong");
-    m_tiles[static_cast<std::size_t>(tile)]->Object().GetComponent<Image>()->SetColor(tiles_art::kWrongSelectionColor);
+    m_tileImages[static_cast<std::size_t>(tile)]->SetColor(tiles_art::kWrongSelectionColor);
     co_await Wait(pulseSeconds);
     // The tiles the player missed are shown.
     const TilePattern& pattern = m_run.Pattern();
@@ -353,7 +353,7 @@ void GameManagerBR::ResetTiles() {
 }
 
 void GameManagerBR::ShowTile(int tile, bool opened) {
-    Image* image = m_tiles[static_cast<std::size_t>(tile)]->Object().GetComponent<Image>();
+    Image* image = m_tileImages[static_cast<std::size_t>(tile)];
     image->SetSprite(opened ? tiles_art::OpenedTile() : tiles_art::CoveredTile());
     image->SetColor(Color::White());
 }

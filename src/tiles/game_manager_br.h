@@ -52,6 +52,8 @@ public:
     GameObject* m_board = nullptr;
     Animation* m_boardAnimation = nullptr;
     std::array<Button*, memory_tiles::MAX_TILES> m_tiles{};
+    // The faces of the tiles: covered, lit or found, and tinted on a wrong tap.
+    std::array<Image*, memory_tiles::MAX_TILES> m_tileImages{};
     Image* m_checkParticle = nullptr;
     Button* m_startButton = nullptr;
     Button* m_exitButton = nullptr;

@@ -11,6 +11,7 @@
 
 #include "net/server_replies.h"
 #include "platform/engine/image.h"
+#include "platform/engine/scroll_list.h"
 #include "platform/engine/text.h"
 #include "services/keno_rank_mgr.h"
 #include "services/rank_rows.h"
@@ -158,6 +159,36 @@ TEST_F(KenoRankTest, NamesFromOutsideShowWithoutControlsAndKeepInsideTheirBox) {
         EXPECT_EQ(name.Style().wrap, TextWrap::NoWrap);
     }
     Exit();
+}
+
+class KenoRankScreenshots : public KenoRankTest {
+protected:
+    KenoRankScreenshots() { m_display = Display::Offscreen; }
+};
+
+TEST_F(KenoRankScreenshots, AFullRanking) {
+    const auto folder = ScreenshotFolder();
+    if (!folder) {
+        GTEST_SKIP() << "set CASINO_GAME_SCREENSHOTS to a folder to write the pictures";
+    }
+    const char* const kNames[] = {"Aurora", "Blaze", "Cobalt", "Dynamo", "Ember", "Falcon", "Glacier", "Harbor",
+                                  "Indigo", "Jasper", "Kestrel", "Lumen", "Meridian", "Nova", "Onyx", "Pioneer"};
+    for (int player = 0; player < 500; ++player) {
+        const std::string name = player == 3 ? std::string(20, 'W') : fmt::format("{} {}", kNames[player % 16], player);
+        AddPlayer(fmt::format("device-{}", player), name, 900'000'000 - player * 1'700'013);
+    }
+    OpenLobby();
+    OpenFromTheLobby();
+    ASSERT_EQ(KenoRankMgr::LBgameObjList.size(), 501U) << "500 richer players, then You";
+    m_driver->Wait(0.2);
+    EXPECT_TRUE(m_driver->Screenshot((*folder / "rank-top.png").string()));
+    ScrollList* list = m_engine->FindObject("LeaderboardScrollRect")->GetComponent<ScrollList>();
+    list->SetOffset(190.0F * 70.0F);
+    m_driver->Frames(2);
+    EXPECT_TRUE(m_driver->Screenshot((*folder / "rank-200.png").string()));
+    list->SetOffset(list->MaxOffset());
+    m_driver->Frames(2);
+    EXPECT_TRUE(m_driver->Screenshot((*folder / "rank-end.png").string()));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +30,17 @@
 
 namespace casino::test {
 
+// The folder named by CASINO_GAME_SCREENSHOTS, where the scene tests' pictures for a
+// person to look at go; nothing when it is not set.
+inline std::optional<std::filesystem::path> ScreenshotFolder() {
+    const char* folder = std::getenv("CASINO_GAME_SCREENSHOTS");
+    if (folder == nullptr) {
+        return std::nullopt;
+    }
+    std::filesystem::create_directories(folder);
+    return std::filesystem::path(folder);
+}
+
 class LiveGameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,7 +51,9 @@ protected:
         settings.m_dataFolder = m_clientData.Path() / "client";
         CompleteSettings(settings);
         m_platform = std::make_unique<app::PlatformScope>(std::move(settings), AudioOutput::Null);
-        m_engine = std::make_unique<Engine>();
+        EngineOptions options;
+        options.display = m_display;
+        m_engine = std::make_unique<Engine>(std::move(options));
         m_connection = std::make_unique<app::GameConnection>(*m_engine);
         app::RegisterScenes();
         m_driver = std::make_unique<Driver>(*m_engine);
@@ -113,6 +128,8 @@ protected:
     std::string TextOf(std::string_view path) const { return m_driver->TextOf(path).value_or("<none>"); }
     bool SceneLoaded(std::string_view name) const { return m_engine->Scenes().IsLoaded(name); }
 
+    // Offscreen in a fixture that takes pictures; set before SetUp runs.
+    Display m_display = Display::None;
     TemporaryFolder m_serverData;
     TemporaryFolder m_clientData;
     std::unique_ptr<ServerProcess> m_server;

@@ -223,5 +223,39 @@ TEST_F(BrainMainTest, TheLobbyOpensTheGameAndTheGameReturnsToIt) {
     EXPECT_TRUE(ServerHolds(starting + 100));
 }
 
+class BrainMainScreenshots : public BrainMainTest {
+protected:
+    BrainMainScreenshots() { m_display = Display::Offscreen; }
+};
+
+TEST_F(BrainMainScreenshots, MidLevelAndTheResult) {
+    const auto folder = ScreenshotFolder();
+    if (!folder) {
+        GTEST_SKIP() << "set CASINO_GAME_SCREENSHOTS to a folder to write the pictures";
+    }
+    OpenGame();
+    EXPECT_TRUE(m_driver->Screenshot((*folder / "tiles-start.png").string()));
+    StartRun();
+    // Three levels done, then two tiles of the fourth found: a 4x4 grid part way.
+    for (int level = 0; level < 3; ++level) {
+        for (const int tile : Targets()) {
+            ASSERT_TRUE(m_driver->Click(TileName(tile)));
+        }
+        m_driver->Frames(1);
+        WaitForTaps();
+    }
+    const std::vector<int> targets = Targets();
+    ASSERT_TRUE(m_driver->Click(TileName(targets[0])));
+    ASSERT_TRUE(m_driver->Click(TileName(targets[1])));
+    m_driver->Wait(0.5);
+    EXPECT_TRUE(m_driver->Screenshot((*folder / "tiles-mid-level.png").string()));
+    ASSERT_TRUE(m_driver->Click(TileName(WrongTile())));
+    m_driver->Wait(0.15);
+    EXPECT_TRUE(m_driver->Screenshot((*folder / "tiles-wrong.png").string()));
+    ASSERT_TRUE(WaitFor([this] { return Shown("m_congratulationPanel"); }));
+    m_driver->Wait(0.3);
+    EXPECT_TRUE(m_driver->Screenshot((*folder / "tiles-result.png").string()));
+}
+
 } // namespace
 } // namespace casino::test
