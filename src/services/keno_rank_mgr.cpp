@@ -62,34 +62,44 @@ void FillRow(GameObject& row) {
     static const Sprite scoreBack = RowBack(360);
     static const Sprite dateBack = RowBack(270);
     row.SetSize({E::WIDTH, E::HEIGHT});
-    LeaderBoardElement& element = row.AddComponent<LeaderBoardElement>();
     const TextStyle bold{.fontSize = 34, .weight = FontWeight::Bold, .fit = TextFit::Shrink};
-    const TextStyle plain{.fontSize = 32, .fit = TextFit::Shrink};
 
-    element.m_Highlight = &AddImage(row, "Image Highlight",
-                                    {.size = {E::WIDTH, E::HEIGHT + 8.0F}, .depth = -1.0F, .active = Activity::Inactive},
-                                    HighlightFrame());
-    element.m_Rank = &AddText(row, "Rank", {.position = {-630.0F, 0.0F}, .size = {130.0F, E::HEIGHT}}, "",
-                              {.fontSize = 36, .weight = FontWeight::Bold, .align = TextAlign::Right, .fit = TextFit::Shrink},
-                              kGold);
-    element.m_NameBack = &AddImage(row, "Image NameBack", {.position = {-250.0F, 0.0F}, .size = {600.0F, E::HEIGHT}, .depth = 1.0F},
-                                   nameBack);
-    element.m_ScoreBack = &AddImage(row, "Image ScoreBack",
-                                    {.position = {240.0F, 0.0F}, .size = {360.0F, E::HEIGHT}, .depth = 1.0F}, scoreBack);
-    element.m_DateBack = &AddImage(row, "Image DateBack", {.position = {565.0F, 0.0F}, .size = {270.0F, E::HEIGHT}, .depth = 1.0F},
-                                   dateBack);
+    AddImage(row, "Image Highlight", {.size = {E::WIDTH, E::HEIGHT + 8.0F}, .depth = -1.0F, .active = Activity::Inactive},
+             HighlightFrame());
+    AddText(row, "Rank", {.position = {-630.0F, 0.0F}, .size = {130.0F, E::HEIGHT}}, "",
+            {.fontSize = 36, .weight = FontWeight::Bold, .align = TextAlign::Right, .fit = TextFit::Shrink}, kGold);
+    AddImage(row, "Image NameBack", {.position = {-250.0F, 0.0F}, .size = {600.0F, E::HEIGHT}, .depth = 1.0F}, nameBack);
+    AddImage(row, "Image ScoreBack", {.position = {240.0F, 0.0F}, .size = {360.0F, E::HEIGHT}, .depth = 1.0F},
+             scoreBack);
+    AddImage(row, "Image DateBack", {.position = {565.0F, 0.0F}, .size = {270.0F, E::HEIGHT}, .depth = 1.0F}, dateBack);
     TextStyle name = bold;
     name.align = TextAlign::Left;
-    element.m_Name = &AddText(row, "Name", {.position = {-250.0F, 0.0F}, .size = {560.0F, E::HEIGHT}}, "", name, kCream);
+    AddText(row, "Name", {.position = {-250.0F, 0.0F}, .size = {560.0F, E::HEIGHT}}, "", name, kCream);
     TextStyle score = bold;
     score.align = TextAlign::Right;
-    element.m_Score = &AddText(row, "Score", {.position = {240.0F, 0.0F}, .size = {320.0F, E::HEIGHT}}, "", score, kGold);
-    element.m_Date = &AddText(row, "Date", {.position = {565.0F, 0.0F}, .size = {240.0F, E::HEIGHT}}, "", plain, kCream);
+    AddText(row, "Score", {.position = {240.0F, 0.0F}, .size = {320.0F, E::HEIGHT}}, "", score, kGold);
+    AddText(row, "Date", {.position = {565.0F, 0.0F}, .size = {240.0F, E::HEIGHT}}, "",
+            {.fontSize = 32, .fit = TextFit::Shrink}, kCream);
+    BindFields(row, row.AddComponent<LeaderBoardElement>(), LeaderBoardElement::Fields());
 }
 
 } // namespace
 
 // ---- LeaderBoardElement -----------------------------------------------------------------
+
+const BoundFields<LeaderBoardElement>& LeaderBoardElement::Fields() {
+    static const BoundFields<LeaderBoardElement> fields{
+        {"Rank", &LeaderBoardElement::m_Rank},
+        {"Name", &LeaderBoardElement::m_Name},
+        {"Score", &LeaderBoardElement::m_Score},
+        {"Date", &LeaderBoardElement::m_Date},
+        {"Image NameBack", &LeaderBoardElement::m_NameBack},
+        {"Image ScoreBack", &LeaderBoardElement::m_ScoreBack},
+        {"Image DateBack", &LeaderBoardElement::m_DateBack},
+        {"Image Highlight", &LeaderBoardElement::m_Highlight},
+    };
+    return fields;
+}
 
 void LeaderBoardElement::SetupRank(const RankRowView& row) {
     m_Rank->SetText(row.m_rankText);
@@ -100,7 +110,7 @@ void LeaderBoardElement::SetupRank(const RankRowView& row) {
     for (Image* back : {m_NameBack, m_ScoreBack, m_DateBack}) {
         back->SetColor(colour);
     }
-    m_Highlight->Object().SetActive(row.m_isPlayer);
+    SetShown(m_Highlight, row.m_isPlayer);
     m_Name->SetColor(row.m_isPlayer ? kGold : kCream);
 }
 
@@ -127,12 +137,12 @@ void KenoRankMgr::SetRank() {
     }
     m_LeaderboardScrollRect->Layout(ROW_SPACING);
     m_LeaderboardScrollRect->SetOffset(0.0F);
-    m_FB_FriendsPanel->SetActive(true);
+    SetShown(m_FB_FriendsPanel, true);
 }
 
 void KenoRankMgr::ClickExitButton() {
     JSAudioManager::PlaySoundEffect("ButtonClick");
-    m_FB_FriendsPanel->SetActive(false);
+    SetShown(m_FB_FriendsPanel, false);
     DestroyRows();
     if (Scene* scene = Object().OwnerScene()) {
         Scenes().UnloadScene(*scene);
@@ -165,6 +175,16 @@ void KenoRankMgr::CloseOlderRankings() {
 
 // ---- layout -------------------------------------------------------------------------------
 
+const BoundFields<KenoRankMgr>& KenoRankMgr::Fields() {
+    static const BoundFields<KenoRankMgr> fields{
+        {"FB_FriendsPanel", &KenoRankMgr::m_FB_FriendsPanel},
+        {"LeaderboardScrollRect", &KenoRankMgr::m_LeaderboardScrollRect},
+        {"LeaderboardPanel", &KenoRankMgr::m_LeaderboardPanel},
+        {"m_ExitButton", &KenoRankMgr::m_ExitButton},
+    };
+    return fields;
+}
+
 void BuildKenoRankScene(Scene& scene) {
     GameObject& root = scene.Root();
     // Dims the lobby and takes every press meant for it.
@@ -193,18 +213,13 @@ void BuildKenoRankScene(Scene& scene) {
 
     ScrollList& list = AddScrollList(body, "LeaderboardScrollRect",
                                      {.position = {0.0F, -70.0F}, .size = {LeaderBoardElement::WIDTH + 20.0F, 780.0F}});
-    GameObject& rows = list.Content();
-    rows.SetName("LeaderboardPanel");
+    list.Content().SetName("LeaderboardPanel");
 
     Button& exit = AddButton(body, "m_ExitButton", {.position = {710.0F, 440.0F}, .size = bank_art::kExitButtonSize},
                              {.sprite = bank_art::ExitButton()});
 
     GameObject& managerObject = Spawn(root, std::string(KenoRankMgr::MANAGER_OBJECT_NAME), {});
-    KenoRankMgr& manager = managerObject.AddComponent<KenoRankMgr>();
-    manager.m_FB_FriendsPanel = &body;
-    manager.m_LeaderboardScrollRect = &list;
-    manager.m_LeaderboardPanel = &rows;
-    manager.m_ExitButton = &exit;
+    BindFields(root, managerObject.AddComponent<KenoRankMgr>(), KenoRankMgr::Fields());
 
     const ObjectHandle managerHandle = managerObject.Handle();
     exit.AddClickHandler([managerHandle](GameObject&) {

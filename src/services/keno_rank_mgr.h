@@ -3,10 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "services/rank_rows.h"
 #include "state/overlay_host.h"
+#include "state/scene_names.h"
 
 namespace casino {
 
@@ -25,6 +27,7 @@ public:
     static constexpr float WIDTH = 1400.0F;
     static constexpr float HEIGHT = 64.0F;
 
+    // The row's objects, bound from Fields() when the row is made.
     Text* m_Rank = nullptr;
     Text* m_Name = nullptr;
     Text* m_Score = nullptr;
@@ -34,6 +37,7 @@ public:
     Image* m_DateBack = nullptr;
     Image* m_Highlight = nullptr;
 
+    static const BoundFields<LeaderBoardElement>& Fields();
     void SetupRank(const RankRowView& row);
 };
 
@@ -42,18 +46,20 @@ public:
 // SetRank, and the exit button removes every row and the scene.
 class KenoRankMgr : public Component, public RankReceiver {
 public:
-    static constexpr std::string_view SCENE_NAME = "KenoRankScene";
+    static constexpr std::string_view SCENE_NAME = scene_names::RANK;
     static constexpr std::string_view MANAGER_OBJECT_NAME = "KenoRankMgr";
     static constexpr float ROW_SPACING = 6.0F;
 
     // The rows SetRank made, in rank order (the player's "You" row last).
     static std::vector<ObjectHandle> LBgameObjList;
 
+    // The scene's objects, bound from Fields() once the scene is built.
     GameObject* m_FB_FriendsPanel = nullptr;
     ScrollList* m_LeaderboardScrollRect = nullptr;
     GameObject* m_LeaderboardPanel = nullptr;
     Button* m_ExitButton = nullptr;
 
+    static const BoundFields<KenoRankMgr>& Fields();
     void Start() override;
     // Builds one row per entry of the latest ranking reply, marks the player's own and
     // adds the "You" row when the player is not among them; then shows the top.

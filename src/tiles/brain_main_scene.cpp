@@ -66,18 +66,12 @@ void BuildBrainMainScene(Scene& scene) {
     for (int tile = 0; tile < memory_tiles::MAX_TILES; ++tile) {
         Button& button = AddButton(board, fmt::format("m_tiles[{}]", tile), {.size = {100.0F, 100.0F}},
                                    {.sprite = CoveredTile()});
-        manager.m_tiles[static_cast<std::size_t>(tile)] = &button;
-        manager.m_tileImages[static_cast<std::size_t>(tile)] = button.Object().GetComponent<Image>();
         OnClick(button, handle, [tile](GameManagerBR& mgr) { mgr.ClickedTile(tile); });
     }
-    manager.m_checkParticle =
-        &AddImage(board, "m_checkParticle", {.size = {56.0F, 56.0F}, .depth = -2.0F, .active = Activity::Inactive},
-                  CheckMark());
-    manager.m_checkParticle->Object().SetInputBlocking(InputBlocking::Pass);
-    Animation& animation = board.AddComponent<Animation>();
-    animation.AddClip(Shaking({kBoardHome.x, kBoardHome.y, 0.0F}));
-    manager.m_board = &board;
-    manager.m_boardAnimation = &animation;
+    Image& check = AddImage(board, "m_checkParticle",
+                            {.size = {56.0F, 56.0F}, .depth = -2.0F, .active = Activity::Inactive}, CheckMark());
+    check.Object().SetInputBlocking(InputBlocking::Pass);
+    board.AddComponent<Animation>().AddClip(Shaking({kBoardHome.x, kBoardHome.y, 0.0F}));
 
     // The score side.
     GameObject& scorePanel =
@@ -85,18 +79,18 @@ void BuildBrainMainScene(Scene& scene) {
                  SidePanel())
             .Object();
     const TextStyle label{.fontSize = 34, .weight = FontWeight::Bold};
+    const Color labelColour = kCream.WithAlpha(0.75F);
     AddText(scorePanel, "Score Label", {.position = {0.0F, 215.0F}, .size = {380.0F, 50.0F}}, "SCORE", label,
-            kCream.WithAlpha(0.75F));
-    manager.m_scoreText = &AddText(scorePanel, "m_scoreText", {.position = {0.0F, 140.0F}, .size = {380.0F, 100.0F}},
-                                   "0", Heading(92), kGold);
+            labelColour);
+    AddText(scorePanel, "m_scoreText", {.position = {0.0F, 140.0F}, .size = {380.0F, 100.0F}}, "0", Heading(92), kGold);
     AddText(scorePanel, "Best Label", {.position = {0.0F, 50.0F}, .size = {380.0F, 50.0F}}, "BEST", label,
-            kCream.WithAlpha(0.75F));
-    manager.m_bestScoreText = &AddText(scorePanel, "m_bestScoreText", {.position = {0.0F, -10.0F}, .size = {380.0F, 70.0F}},
-                                       "0", {.fontSize = 60, .weight = FontWeight::Bold}, kCream);
-    manager.m_levelText = &AddText(scorePanel, "m_levelText", {.position = {0.0F, -130.0F}, .size = {400.0F, 70.0F}},
-                                   "LEVEL 1", {.fontSize = 52, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCyan);
-    manager.m_remainedText = &AddText(scorePanel, "m_remainedText", {.position = {0.0F, -210.0F}, .size = {380.0F, 50.0F}},
-                                      "", {.fontSize = 36, .weight = FontWeight::Bold}, kCream);
+            labelColour);
+    AddText(scorePanel, "m_bestScoreText", {.position = {0.0F, -10.0F}, .size = {380.0F, 70.0F}}, "0",
+            {.fontSize = 60, .weight = FontWeight::Bold}, kCream);
+    AddText(scorePanel, "m_levelText", {.position = {0.0F, -130.0F}, .size = {400.0F, 70.0F}}, "LEVEL 1",
+            {.fontSize = 52, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCyan);
+    AddText(scorePanel, "m_remainedText", {.position = {0.0F, -210.0F}, .size = {380.0F, 50.0F}}, "",
+            {.fontSize = 36, .weight = FontWeight::Bold}, kCream);
 
     // The play side.
     GameObject& playPanel =
@@ -104,40 +98,36 @@ void BuildBrainMainScene(Scene& scene) {
                  SidePanel())
             .Object();
     AddText(playPanel, "Free Run Label", {.position = {0.0F, 215.0F}, .size = {380.0F, 50.0F}}, "FREE RUN", label,
-            kCream.WithAlpha(0.75F));
-    manager.m_freeTurnTimerText = &AddText(playPanel, "m_freeTurnTimerText",
-                                           {.position = {0.0F, 150.0F}, .size = {380.0F, 70.0F}}, "PLAY",
-                                           {.fontSize = 56, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kGold);
-    manager.m_startButton = &AddFaceButton(playPanel, "m_startButton", {0.0F, 40.0F}, "START", GreenButton());
-    manager.m_endGameButton = &AddFaceButton(playPanel, "m_endGameButton", {0.0F, 40.0F}, "END GAME", RedButton());
-    manager.m_exitButton = &AddFaceButton(playPanel, "m_exitButton", {0.0F, -110.0F}, "EXIT", RedButton());
+            labelColour);
+    AddText(playPanel, "m_freeTurnTimerText", {.position = {0.0F, 150.0F}, .size = {380.0F, 70.0F}}, "PLAY",
+            {.fontSize = 56, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kGold);
+    OnClick(AddFaceButton(playPanel, "m_startButton", {0.0F, 40.0F}, "START", GreenButton()), handle,
+            [](GameManagerBR& mgr) { mgr.StartGame(); });
+    OnClick(AddFaceButton(playPanel, "m_endGameButton", {0.0F, 40.0F}, "END GAME", RedButton()), handle,
+            [](GameManagerBR& mgr) { mgr.EndGame(); });
+    OnClick(AddFaceButton(playPanel, "m_exitButton", {0.0F, -110.0F}, "EXIT", RedButton()), handle,
+            [](GameManagerBR& mgr) { mgr.ClickedExit(); });
     AddText(playPanel, "Pay Note", {.position = {0.0F, -220.0F}, .size = {400.0F, 44.0F}}, "EVERY TILE PAYS 1 COIN",
             {.fontSize = 28, .weight = FontWeight::Bold}, kCream.WithAlpha(0.7F));
-    OnClick(*manager.m_startButton, handle, [](GameManagerBR& mgr) { mgr.StartGame(); });
-    OnClick(*manager.m_endGameButton, handle, [](GameManagerBR& mgr) { mgr.EndGame(); });
-    OnClick(*manager.m_exitButton, handle, [](GameManagerBR& mgr) { mgr.ClickedExit(); });
 
-    manager.m_settingsButton =
-        &AddButton(root, "m_settingsButton", {.position = {870.0F, 460.0F}, .size = {110.0F, 110.0F}},
-                   {.sprite = GearButton()});
-    OnClick(*manager.m_settingsButton, handle, [](GameManagerBR& mgr) { mgr.ClickedSettings(); });
+    OnClick(AddButton(root, "m_settingsButton", {.position = {870.0F, 460.0F}, .size = {110.0F, 110.0F}},
+                      {.sprite = GearButton()}),
+            handle, [](GameManagerBR& mgr) { mgr.ClickedSettings(); });
 
     // The congratulation panel dims everything and takes every press.
     Panel& dim = AddPanel(root, "m_congratulationPanel",
                           {.size = {1920.0F, 1080.0F}, .depth = -10.0F, .active = Activity::Inactive},
                           {.fill = Color::Rgb255(0, 0, 0, 150)});
     GameObject& result = AddImage(dim.Object(), "Result Panel", {.size = {900.0F, 560.0F}}, ResultPanel()).Object();
-    manager.m_congratulationPanel = &dim.Object();
-    manager.m_congratulationTitle = &AddText(result, "m_congratulationTitle",
-                                             {.position = {0.0F, 170.0F}, .size = {800.0F, 90.0F}}, "GAME OVER",
-                                             Heading(64), kCream);
-    manager.m_creditText = &AddText(result, "m_creditText", {.position = {0.0F, 30.0F}, .size = {800.0F, 120.0F}},
-                                    "GET 0 COINS", {.fontSize = 84, .weight = FontWeight::Bold, .fit = TextFit::Shrink,
-                                                    .shadow = Color::Rgb255(0, 0, 0, 180)},
-                                    kGold);
-    manager.m_congratulationOkButton =
-        &AddFaceButton(result, "m_congratulationOkButton", {0.0F, -160.0F}, "OK", GreenButton());
-    OnClick(*manager.m_congratulationOkButton, handle, [](GameManagerBR& mgr) { mgr.ClickedCongratulationOk(); });
+    AddText(result, "m_congratulationTitle", {.position = {0.0F, 170.0F}, .size = {800.0F, 90.0F}}, "GAME OVER",
+            Heading(64), kCream);
+    AddText(result, "m_creditText", {.position = {0.0F, 30.0F}, .size = {800.0F, 120.0F}}, "GET 0 COINS",
+            {.fontSize = 84, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = Color::Rgb255(0, 0, 0, 180)},
+            kGold);
+    OnClick(AddFaceButton(result, "m_congratulationOkButton", {0.0F, -160.0F}, "OK", GreenButton()), handle,
+            [](GameManagerBR& mgr) { mgr.ClickedCongratulationOk(); });
+
+    BindFields(root, manager, GameManagerBR::Fields());
 }
 
 void RegisterBrainMainScene() {

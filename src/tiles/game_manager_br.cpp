@@ -19,19 +19,36 @@ using namespace memory_tiles;
 
 namespace {
 
-constexpr std::string_view kLobbyScene = "LobbyScene";
 constexpr std::string_view kMusic = "tiles_music";
 
 void Play(std::string_view clip) { JSAudioManager::PlaySoundEffect(clip); }
 
-template <typename Widget>
-void Show(Widget* widget, bool shown) {
-    widget->Object().SetActive(shown);
-}
-
-void Show(GameObject* object, bool shown) { object->SetActive(shown); }
-
 } // namespace
+
+const BoundFields<GameManagerBR>& GameManagerBR::Fields() {
+    using G = GameManagerBR;
+    static const BoundFields<G> fields{
+        {"m_board", &G::m_board},
+        {"m_board", &G::m_boardAnimation},
+        {"m_tiles", &G::m_tiles},
+        {"m_tiles", &G::m_tileImages},
+        {"m_checkParticle", &G::m_checkParticle},
+        {"m_startButton", &G::m_startButton},
+        {"m_exitButton", &G::m_exitButton},
+        {"m_settingsButton", &G::m_settingsButton},
+        {"m_endGameButton", &G::m_endGameButton},
+        {"m_levelText", &G::m_levelText},
+        {"m_remainedText", &G::m_remainedText},
+        {"m_scoreText", &G::m_scoreText},
+        {"m_bestScoreText", &G::m_bestScoreText},
+        {"m_freeTurnTimerText", &G::m_freeTurnTimerText},
+        {"m_congratulationPanel", &G::m_congratulationPanel},
+        {"m_congratulationTitle", &G::m_congratulationTitle},
+        {"m_creditText", &G::m_creditText},
+        {"m_congratulationOkButton", &G::m_congratulationOkButton},
+    };
+    return fields;
+}
 
 int GameManagerBR::s_bestScore = 0;
 int GameManagerBR::s_finishedGames = 0;
@@ -43,11 +60,11 @@ void GameManagerBR::Start() {
     m_run = {};
     SetState(GameState::Prepare);
     ShowIdleButtons(true);
-    Show(m_congratulationPanel, false);
-    Show(m_endGameButton, false);
-    Show(m_levelText, false);
-    Show(m_remainedText, false);
-    Show(m_checkParticle, false);
+    SetShown(m_congratulationPanel, false);
+    SetShown(m_endGameButton, false);
+    SetShown(m_levelText, false);
+    SetShown(m_remainedText, false);
+    SetShown(m_checkParticle, false);
     m_bJokerGamePlaying = false;
     LayoutTiles(FIRST_GRID_WIDTH);
     ResetTiles();
@@ -99,9 +116,9 @@ void GameManagerBR::StartGame() {
     JSAudioManager::PlayBGM(kMusic);
     m_run.Start();
     m_levelText->SetText(LevelText(0));
-    Show(m_levelText, true);
+    SetShown(m_levelText, true);
     ShowIdleButtons(false);
-    Show(m_endGameButton, true);
+    SetShown(m_endGameButton, true);
     LayoutTiles(m_run.GridWidth());
     ResetTiles();
     StartTask(ShowPattern(appearAfter));
@@ -132,7 +149,7 @@ Task GameManagerBR::ShowPattern(float delay) {
     co_await Wait(pulseSeconds);
     if (m_run.IsPlaying()) {
         m_canClick = true;
-        Show(m_remainedText, true);
+        SetShown(m_remainedText, true);
     }
 }
 
@@ -158,13 +175,13 @@ void GameManagerBR::ClickedTile(int tile) {
     const TilePosition at = TileCentre(tile, m_shownGridWidth);
     m_checkParticle->Object().SetLocalPosition({at.x, at.y, -2.0F});
     m_checkParticle->SetAlpha(1.0F);
-    Show(m_checkParticle, true);
+    SetShown(m_checkParticle, true);
     GetTweens().FadeTo(*m_checkParticle, 0.0F, 0.5F, {.ease = Ease::InQuad});
     StartTask(PulseTile(tile));
     Play("correct");
     if (result != TapResult::Found) {
         m_canClick = false;
-        Show(m_remainedText, false);
+        SetShown(m_remainedText, false);
         StartTask(LevelDone(result));
     }
 }
@@ -239,11 +256,11 @@ void GameManagerBR::PayOut(PayoutView view) {
 
     if (view == PayoutView::Panel) {
         JSAudioManager::StopBGM();
-        Show(m_endGameButton, false);
-        Show(m_remainedText, false);
+        SetShown(m_endGameButton, false);
+        SetShown(m_remainedText, false);
         m_congratulationTitle->SetText(m_run.State() == RunState::Completed ? COMPLETED_TEXT : GAME_OVER_TITLE);
         m_creditText->SetText(CreditText(score));
-        Show(m_congratulationPanel, true);
+        SetShown(m_congratulationPanel, true);
         SetState(GameState::PreGameOver);
     }
 }
@@ -253,7 +270,7 @@ void GameManagerBR::PayOut(PayoutView view) {
 void GameManagerBR::LeaveToLobby() {
     PayOut(PayoutView::None);
     JSAudioManager::StopBGM();
-    LoadGameScene(kLobbyScene);
+    LoadGameScene(scene_names::LOBBY);
 }
 
 void GameManagerBR::ClickedExit() {
@@ -278,16 +295,16 @@ void GameManagerBR::EndGame() {
 Task GameManagerBR::ShowGameOverView() {
     co_await Wait(gameOverViewAfter);
     if (m_state == GameState::GameOver) {
-        Show(m_board, false);
-        Show(m_remainedText, false);
+        SetShown(m_board, false);
+        SetShown(m_remainedText, false);
     }
 }
 
 void GameManagerBR::ClickedCongratulationOk() {
     Play("ButtonClick");
-    Show(m_congratulationPanel, false);
-    Show(m_board, true);
-    Show(m_levelText, false);
+    SetShown(m_congratulationPanel, false);
+    SetShown(m_board, true);
+    SetShown(m_levelText, false);
     SetState(GameState::Prepare);
     ShowIdleButtons(true);
     LayoutTiles(FIRST_GRID_WIDTH);
@@ -324,8 +341,8 @@ void GameManagerBR::OnDestroy() {
 void GameManagerBR::SetState(GameState state) { m_state = state; }
 
 void GameManagerBR::ShowIdleButtons(bool shown) {
-    Show(m_startButton, shown);
-    Show(m_exitButton, shown);
+    SetShown(m_startButton, shown);
+    SetShown(m_exitButton, shown);
 }
 
 void GameManagerBR::LayoutTiles(int gridWidth) {

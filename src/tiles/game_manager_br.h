@@ -13,7 +13,9 @@
 
 #include "platform/engine/component.h"
 #include "minigame/free_play_countdown.h"
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/task.h"
+#include "state/scene_names.h"
 #include "tiles/memory_tiles_rules.h"
 
 namespace casino {
@@ -30,7 +32,7 @@ enum class GameState { Prepare = 0, Playing = 1, Paused = 2, PreGameOver = 3, Ga
 
 class GameManagerBR : public Component {
 public:
-    static constexpr std::string_view SCENE_NAME = "BrainMain";
+    static constexpr std::string_view SCENE_NAME = scene_names::MEMORY_TILES;
     static constexpr std::string_view OBJECT_NAME = "GameManagerBR";
     static constexpr std::string_view NOT_READY_TEXT = "FREE Game is not ready.\nPlease, try later.";
     static constexpr std::string_view NOTICE_TITLE = "NOTICE";
@@ -48,7 +50,7 @@ public:
     static constexpr float boardOutX = 1400.0F;
     static constexpr float boardInX = -1400.0F;
 
-    // The scene's objects, set by the scene builder.
+    // The scene's objects, bound from Fields() once the scene is built.
     GameObject* m_board = nullptr;
     Animation* m_boardAnimation = nullptr;
     std::array<Button*, memory_tiles::MAX_TILES> m_tiles{};
@@ -75,6 +77,7 @@ public:
     static int s_bestScore;
     static int s_finishedGames;
 
+    static const BoundFields<GameManagerBR>& Fields();
     void Start() override;
     void Update(float deltaSeconds) override;
     void OnBackKey() override;

@@ -26,6 +26,7 @@
 #include "platform/engine/scene.h"
 #include "platform/services/platform.h"
 #include "state/common_mgr.h"
+#include "state/scene_names.h"
 #include "tests/server/support/server_process.h"
 
 namespace casino::test {
@@ -116,7 +117,7 @@ protected:
 
     // Opens the lobby and waits for its start-up sync to end.
     void OpenLobby() {
-        ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
+        ASSERT_TRUE(m_driver->LoadScene(scene_names::LOBBY));
         ASSERT_TRUE(WaitFor([this] {
             GameObject* lobby = m_engine->FindObject("LobbyMgr");
             return CommonMgr::Instance().internet_connect && lobby != nullptr && !m_driver->IsActive("m_LoadingPanel");

@@ -13,6 +13,7 @@
 #include "platform/engine/paged_list.h"
 #include "services/keno_popup_mgr.h"
 #include "state/money.h"
+#include "state/scene_names.h"
 #include "tests/support/live_game_fixture.h"
 #include "tiles/game_manager_br.h"
 #include "tiles/memory_tiles_rules.h"
@@ -176,10 +177,10 @@ TEST_F(BrainMainTest, ThePerfectRunGrowsTheGridAndPaysAtTheEnd) {
 TEST_F(BrainMainTest, LeavingMidRunPaysWhatWasEarned) {
     struct Way {
         const char* button;
-        const char* leadsTo;
+        std::string_view leadsTo;
     };
     // The settings button leaves for the lobby; the end of the game stays on the scene.
-    for (const Way way : {Way{"m_settingsButton", "LobbyScene"}, Way{"m_endGameButton", "BrainMain"}}) {
+    for (const Way way : {Way{"m_settingsButton", scene_names::LOBBY}, Way{"m_endGameButton", scene_names::MEMORY_TILES}}) {
         SCOPED_TRACE(way.button);
         OpenGame();
         StartRun();
@@ -191,7 +192,7 @@ TEST_F(BrainMainTest, LeavingMidRunPaysWhatWasEarned) {
         EXPECT_EQ(Store().Cash(), kBalance + 200);
         EXPECT_TRUE(ServerHolds(kBalance + 200));
         EXPECT_TRUE(SceneLoaded(way.leadsTo));
-        if (SceneLoaded("BrainMain")) {
+        if (SceneLoaded(scene_names::MEMORY_TILES)) {
             EXPECT_TRUE(Shown("m_congratulationPanel"));
             EXPECT_EQ(TextOf("m_creditText"), "GET 2 COINS");
             ASSERT_TRUE(m_driver->Click("m_settingsButton"));
@@ -207,7 +208,7 @@ TEST_F(BrainMainTest, TheLobbyOpensTheGameAndTheGameReturnsToIt) {
     m_engine->FindObject("m_GamePages")->GetComponent<PagedList>()->SetPage(0);
     m_driver->Frames(30);
     ASSERT_TRUE(m_driver->Click("JokerGameButton"));
-    ASSERT_TRUE(WaitFor([this] { return SceneLoaded("BrainMain") && Shown("m_startButton"); }))
+    ASSERT_TRUE(WaitFor([this] { return SceneLoaded(scene_names::MEMORY_TILES) && Shown("m_startButton"); }))
         << "the lobby did not open the game";
     EXPECT_EQ(TextOf("m_freeTurnTimerText"), FREE_TURN_READY_TEXT) << "a player who never played has a free turn";
 
@@ -217,7 +218,7 @@ TEST_F(BrainMainTest, TheLobbyOpensTheGameAndTheGameReturnsToIt) {
     ASSERT_TRUE(WaitFor([this] { return Shown("m_congratulationPanel"); }));
     ASSERT_TRUE(m_driver->Click("m_congratulationOkButton"));
     ASSERT_TRUE(m_driver->Click("m_exitButton"));
-    ASSERT_TRUE(WaitFor([this] { return SceneLoaded("LobbyScene") && Shown("m_LobbyCash"); }));
+    ASSERT_TRUE(WaitFor([this] { return SceneLoaded(scene_names::LOBBY) && Shown("m_LobbyCash"); }));
     m_driver->Frames(2);
     EXPECT_EQ(TextOf("m_LobbyCash"), FormatMoney(starting + 100, MoneyStyle::DollarsWithSign));
     EXPECT_TRUE(ServerHolds(starting + 100));
