@@ -161,7 +161,9 @@ BENCHMARK(SoftwareRender)->Arg(1)->Arg(0)->ArgName("spinning")->Unit(benchmark::
 
 int main(int argc, char** argv) {
     benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()));
-    benchmark::AddCustomContext("targets", "FrameUpdate <= 0.5 ms and 0 allocations a frame; SoftwareRender <= 8 ms");
+    benchmark::AddCustomContext(
+        "targets", "FrameUpdate <= 0.5 ms and 0 allocations a frame; SoftwareRender <= 8 ms; "
+                   "PhysicsWheel <= 0.5 ms a frame and 0 allocations a step");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

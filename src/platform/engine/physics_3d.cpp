@@ -35,6 +35,42 @@ Vec3 ToDegrees(const btVector3& radians) {
 }
 btTransform ToTransform(Vec3 position, const Quat& rotation) { return btTransform(ToBullet(rotation), ToMetres(position)); }
 
+// Bullet empties its list of predictive contacts (the contacts of swept bodies) with
+// clear(), which frees the list, so every step with a swept body moving fast would
+// allocate it again. This world keeps the list's room and does the rest as Bullet does.
+class SweptWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+            m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+        }
+        m_predictiveManifolds.resize(0);
+        if (m_nonStaticRigidBodies.size() > 0) {
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+        }
+    }
+};
+
+// Bullet's solver grows its working lists to the most contacts of any step so far; this
+// one starts them with room for a busy small scene, so that a first crowded step later
+// in a game does not allocate.
+class RoomySolver final : public btSequentialImpulseConstraintSolver {
+public:
+    RoomySolver() {
+        constexpr int kBodies = 64;
+        constexpr int kContacts = 128;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts * 2);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContacts * 3);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts * 2);
+    }
+};
+
 std::uint64_t Key(BodyHandle handle) { return (std::uint64_t{handle.index} << 32U) | handle.generation; }
 
 } // namespace
@@ -217,8 +253,8 @@ struct PhysicsWorld3D::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    RoomySolver solver;
+    SweptWorld world;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     // The vertices and indices that mesh shapes refer to.
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
