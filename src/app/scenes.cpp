@@ -1,6 +1,7 @@
 #include "app/scenes.h"
 
 #include "app/demo_scene.h"
+#include "blackjack/blackjack_scene.h"
 #include "lobby/lobby_scene.h"
 #include "poker/table/poker_table_scene.h"
 #include "services/keno_bank_mgr.h"
@@ -13,6 +14,7 @@ void RegisterScenes() {
     RegisterDemoScene();
     RegisterLobbyScene();
     RegisterPokerTableScenes();
+    RegisterBlackjackScene();
     RegisterKenoBankScene();
     RegisterKenoRankScene();
     RegisterBrainMainScene();

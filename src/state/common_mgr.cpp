@@ -276,6 +276,10 @@ void CommonMgr::LoadRouletteBetIndex() {
     m_RouletteBetIndex = Store().GetInt(ROULETTE_BET_INDEX_KEY, DEFAULT_ROULETTE_BET_INDEX);
 }
 
+int CommonMgr::BlackjackMistakeWarning() { return Store().GetInt(BLACKJACK_MISTAKE_WARNING_KEY, 0); }
+
+void CommonMgr::SetBlackjackMistakeWarning(int value) { Store().SetInt(BLACKJACK_MISTAKE_WARNING_KEY, value); }
+
 void CommonMgr::SaveRouletteBetIndex() { Store().SetInt(ROULETTE_BET_INDEX_KEY, m_RouletteBetIndex); }
 
 // --- Platform notifications ---------------------------------------------------------

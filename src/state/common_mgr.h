@@ -52,6 +52,7 @@ public:
     static constexpr std::string_view VP_CARD4_RECODE_DU_KEY = "VP_CARD4_RECODE_DU_KEY";
     static constexpr std::string_view VP_CARD5_RECODE_DU_KEY = "VP_CARD5_RECODE_DU_KEY";
     static constexpr std::string_view ROULETTE_BET_INDEX_KEY = "ROULETTE_BET_INDEX_KEY";
+    static constexpr std::string_view BLACKJACK_MISTAKE_WARNING_KEY = "BLACKJACK_MISTAKE_WARNING_KEY";
 
     // --- Defaults when a key is absent ---------------------------------------------------
     static constexpr std::string_view DEFAULT_USER_NAME = "PLAYER";
@@ -127,6 +128,10 @@ public:
     void SetVPCard4RecordDU(int value) { m_VPCard4RecordDU = value; }
     int VPCard5RecordDU() const { return m_VPCard5RecordDU; }
     void SetVPCard5RecordDU(int value) { m_VPCard5RecordDU = value; }
+    // The blackjack table's warning before a costly move: 0 off (the default), 1 on.
+    // Read from and written to the device store directly.
+    int BlackjackMistakeWarning();
+    void SetBlackjackMistakeWarning(int value);
     int RouletteBetIndex() const { return m_RouletteBetIndex; }
     void SetRouletteBetIndex(int value) { m_RouletteBetIndex = value; }
 
