@@ -20,11 +20,11 @@
 #include "state/common_mgr.h"
 #include "state/js_audio_manager.h"
 #include "state/money.h"
+#include "state/scene_names.h"
 
 namespace casino::blackjack {
 namespace {
 
-constexpr std::string_view LOBBY_SCENE = "LobbyScene";
 constexpr Vec2 CARD_SIZE{150.0F, 210.0F};
 constexpr float CARD_STEP = 64.0F;
 constexpr float CARD_SLIDE_SECONDS = 0.28F;
@@ -73,6 +73,74 @@ void TablePurse::Give(std::int64_t amount) {
     CommonMgr& store = CommonMgr::Instance();
     store.SetCash(store.Cash() + amount);
     BookCashChange();
+}
+
+// --- Bound views --------------------------------------------------------------------------
+
+namespace {
+
+std::string ChipName(std::size_t index) { return CHIP_NAMES.at(index); }
+
+} // namespace
+
+const BoundFields<HandViews>& HandViews::Fields(std::size_t seat) {
+    static const std::array<BoundFields<HandViews>, 3> fields{{
+        {{"Player/standardHand", &HandViews::hand},
+         {"Player/standardHand/tableCards", &HandViews::m_cards},
+         {"Player/standardHand/scorePanel", &HandViews::scorePanel},
+         {"Player/standardHand/scorePanel/scoreOutput", &HandViews::scoreOutput},
+         {"Player/standardHand/outcomePanel", &HandViews::outcomePanel},
+         {"Player/standardHand/outcomePanel/outcomeText", &HandViews::outcomeText},
+         {"Player/standardHand/splitArrow", &HandViews::splitArrow}},
+        {{"Player/splitHand", &HandViews::hand},
+         {"Player/splitHand/tableCards", &HandViews::m_cards},
+         {"Player/splitHand/scorePanel", &HandViews::scorePanel},
+         {"Player/splitHand/scorePanel/scoreOutput", &HandViews::scoreOutput},
+         {"Player/splitHand/outcomePanel", &HandViews::outcomePanel},
+         {"Player/splitHand/outcomePanel/outcomeText", &HandViews::outcomeText},
+         {"Player/splitHand/splitArrow", &HandViews::splitArrow}},
+        {{"Dealer", &HandViews::hand},
+         {"Dealer/tableCards", &HandViews::m_cards},
+         {"Dealer/scorePanel", &HandViews::scorePanel},
+         {"Dealer/scorePanel/scoreOutput", &HandViews::scoreOutput},
+         {"Dealer/outcomePanel", &HandViews::outcomePanel},
+         {"Dealer/outcomePanel/outcomeText", &HandViews::outcomeText},
+         {"Dealer/splitArrow", &HandViews::splitArrow}},
+    }};
+    return fields.at(seat);
+}
+
+const BoundFields<BlackjackGame>& BlackjackGame::Fields() {
+    static const BoundFields<BlackjackGame> fields{
+        {"dealButton", &BlackjackGame::dealButton},
+        {"standButton", &BlackjackGame::standButton},
+        {"doubleDownButton", &BlackjackGame::doubleDownButton},
+        {"splitButton", &BlackjackGame::splitButton},
+        {"clearButton", &BlackjackGame::clearButton},
+        {"m_hintButton", &BlackjackGame::m_hintButton},
+        {"m_warnButton", &BlackjackGame::m_warnButton},
+        {&BlackjackGame::m_chips, &ChipName},
+        {"insurancePanel", &BlackjackGame::insurancePanel},
+        {"m_insuranceText", &BlackjackGame::m_insuranceText},
+        {"gameOverPanel", &BlackjackGame::gameOverPanel},
+        {"gameOverText", &BlackjackGame::gameOverText},
+        {"m_winTitleText", &BlackjackGame::m_winTitleText},
+        {"creditsText", &BlackjackGame::creditsText},
+        {"imgTotalBet", &BlackjackGame::imgTotalBet},
+        {"imgSplitBet", &BlackjackGame::imgSplitBet},
+        {"TotalBetText", &BlackjackGame::m_totalBetText},
+        {"SplitBetText", &BlackjackGame::m_splitBetText},
+        {"m_statusText", &BlackjackGame::m_statusText},
+        {"m_hintPanel", &BlackjackGame::m_hintPanel},
+        {"m_hintText", &BlackjackGame::m_hintText},
+        {"m_mistakePanel", &BlackjackGame::m_mistakePanel},
+        {"m_mistakeText", &BlackjackGame::m_mistakeText},
+        {"m_LoadingPanel", &BlackjackGame::m_LoadingPanel},
+        {"discardPile", &BlackjackGame::discardPile},
+        {"chipTray", &BlackjackGame::chipTray},
+        {"m_shoe", &BlackjackGame::m_shoe},
+    };
+    return fields;
 }
 
 // --- Start and reset ------------------------------------------------------------------------
@@ -164,12 +232,8 @@ void BlackjackGame::LeaveTable() {
     // is stood out and paid.
     CancelInvoke();
     m_round.FinishForLeaving();
-    if (m_LoadingPanel != nullptr) {
-        if (auto* busy = m_LoadingPanel->GetComponent<BusyOverlay>()) {
-            busy->Show();
-        }
-    }
-    LoadGameScene(LOBBY_SCENE);
+    m_LoadingPanel->Show();
+    LoadGameScene(scene_names::LOBBY);
 }
 
 void BlackjackGame::OnApplicationQuit() { m_round.FinishForLeaving(); }

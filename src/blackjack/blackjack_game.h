@@ -20,12 +20,14 @@
 #include "blackjack/rules/round.h"
 #include "blackjack/rules/strategy.h"
 #include "minigame/counting.h"
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/task.h"
 
 namespace casino {
 
+class BusyOverlay;
 class Button;
 class GameObject;
 class Image;
@@ -46,6 +48,11 @@ public:
 inline constexpr std::array<std::int64_t, 8> CHIP_VALUES{10, 500, 10'000, 1'000'000, 50'000'000, 1'000'000'000,
                                                          10'000'000'000, 100'000'000'000};
 inline constexpr int CHIP_BUTTONS = 6;
+// The six chip buttons, named as the table's chip toggle names them, and the bet index
+// each passes.
+inline constexpr std::array<const char*, CHIP_BUTTONS> CHIP_NAMES{"pinkChip",   "blueSkyChip", "redChip",
+                                                                  "orangeChip", "greenChip",   "blueChip"};
+inline constexpr std::array<int, CHIP_BUTTONS> CHIP_BET_INDEX{0, 1, 2, 3, 4, 5};
 
 // The pause between the chip and the card phase of the sweep.
 inline constexpr float SWEEP_DELAY_SECONDS = 1.0F;
@@ -65,13 +72,17 @@ struct HandViews {
     GameObject* outcomePanel = nullptr;
     Text* outcomeText = nullptr;
     GameObject* splitArrow = nullptr;
+
+    // The objects of the hand at `seat`, by their paths from the scene's root.
+    static const BoundFields<HandViews>& Fields(std::size_t seat);
 };
 
 class BlackjackGame final : public Component {
 public:
     BlackjackGame();
 
-    // --- Views, bound by the scene's builder ----------------------------------------
+    // --- Views, bound by the scene's builder from Fields() ------------------------------
+    static const BoundFields<BlackjackGame>& Fields();
     std::array<HandViews, 3> m_hands{}; // standard, split, dealer
     Button* dealButton = nullptr;
     Button* standButton = nullptr;
@@ -81,7 +92,6 @@ public:
     Button* m_hintButton = nullptr;
     Button* m_warnButton = nullptr;
     std::array<Button*, CHIP_BUTTONS> m_chips{};
-    std::array<int, CHIP_BUTTONS> m_chipBetIndex{};
     GameObject* insurancePanel = nullptr;
     Text* m_insuranceText = nullptr;
     GameObject* gameOverPanel = nullptr;
@@ -97,7 +107,7 @@ public:
     Text* m_hintText = nullptr;
     GameObject* m_mistakePanel = nullptr;
     Text* m_mistakeText = nullptr;
-    GameObject* m_LoadingPanel = nullptr;
+    BusyOverlay* m_LoadingPanel = nullptr;
     GameObject* discardPile = nullptr;
     GameObject* chipTray = nullptr;
     GameObject* m_shoe = nullptr;

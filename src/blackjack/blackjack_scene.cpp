@@ -19,7 +19,9 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/text.h"
+#include "platform/engine/bound_fields.h"
 #include "state/common_mgr.h"
+#include "state/scene_names.h"
 
 namespace casino {
 namespace {
@@ -54,109 +56,98 @@ Button& AddActionButton(GameObject& parent, std::string name, Vec2 position, flo
 
 // ---- hands -------------------------------------------------------------------------
 
-HandViews BuildHand(GameObject& parent, std::string name, Vec2 position, bool playerHand) {
-    HandViews views;
+GameObject& BuildHand(GameObject& parent, std::string name, Vec2 position) {
     GameObject& hand = Spawn(parent, std::move(name), {.position = position});
-    views.hand = &hand;
     AddImage(hand, "cardPlace", {.position = {0.0F, 0.0F}, .size = {170.0F, 230.0F}, .depth = 5.0F},
              blackjack_art::CardPlace(170, 230));
-    views.m_cards = &Spawn(hand, "tableCards", {});
+    Spawn(hand, "tableCards", {});
     Image& badge = AddImage(hand, "scorePanel", {.position = {-190.0F, 50.0F}, .size = {92.0F, 92.0F}, .depth = -2.0F,
                                                  .active = Activity::Inactive},
                             blackjack_art::TotalBadge(92));
-    views.scorePanel = &badge.Object();
-    views.scoreOutput = &AddText(badge.Object(), "scoreOutput", {.size = {80.0F, 70.0F}}, "0", Bold(46));
+    AddText(badge.Object(), "scoreOutput", {.size = {80.0F, 70.0F}}, "0", Bold(46));
     Image& label = AddImage(hand, "outcomePanel", {.position = {0.0F, -136.0F}, .size = {300.0F, 62.0F}, .depth = -2.0F,
                                                   .active = Activity::Inactive},
                             blackjack_art::Plate(300, 62));
-    views.outcomePanel = &label.Object();
-    views.outcomeText = &AddText(label.Object(), "outcomeText", {.size = {280.0F, 54.0F}}, "", Bold(38), kGold);
-    views.splitArrow = &AddImage(hand, "splitArrow", {.position = {0.0F, 160.0F}, .size = {64.0F, 64.0F},
-                                                      .active = Activity::Inactive},
-                                 blackjack_art::SplitArrow(64))
-                            .Object();
-    (void)playerHand;
-    return views;
+    AddText(label.Object(), "outcomeText", {.size = {280.0F, 54.0F}}, "", Bold(38), kGold);
+    AddImage(hand, "splitArrow", {.position = {0.0F, 160.0F}, .size = {64.0F, 64.0F}, .active = Activity::Inactive},
+             blackjack_art::SplitArrow(64));
+    return hand;
 }
 
 // A bet badge under a player hand: a chip and the amount.
-GameObject& BuildBetBadge(GameObject& hand, std::string name, Text*& amount, std::string textName) {
+void BuildBetBadge(GameObject& hand, std::string name, std::string textName) {
     GameObject& badge = Spawn(hand, std::move(name), {.position = {0.0F, -206.0F}, .active = Activity::Inactive});
     AddImage(badge, "chip", {.position = {-92.0F, 0.0F}, .size = {62.0F, 62.0F}},
              blackjack_art::Chip(96, Color::Rgb255(210, 40, 40), ""));
-    amount = &AddText(badge, std::move(textName), {.position = {40.0F, 0.0F}, .size = {210.0F, 50.0F}}, "",
-                      Bold(38, TextAlign::Left));
-    return badge;
+    AddText(badge, std::move(textName), {.position = {40.0F, 0.0F}, .size = {210.0F, 50.0F}}, "",
+            Bold(38, TextAlign::Left));
 }
 
 // ---- controls ----------------------------------------------------------------------
 
-struct ChipSpec {
-    const char* name;
-    int betIndex;
+struct ChipLook {
     Color colour;
     const char* label;
 };
 
-constexpr std::array<ChipSpec, blackjack::CHIP_BUTTONS> kChips{{
-    {"pinkChip", 0, Color::Rgb255(226, 88, 160), "10\u00A2"},
-    {"blueSkyChip", 1, Color::Rgb255(70, 176, 232), "$5"},
-    {"redChip", 2, Color::Rgb255(206, 36, 40), "$100"},
-    {"orangeChip", 3, Color::Rgb255(236, 136, 28), "$10K"},
-    {"greenChip", 4, Color::Rgb255(34, 150, 70), "$500K"},
-    {"blueChip", 5, Color::Rgb255(40, 64, 196), "$10M"},
+// In the order of the chip toggle's buttons (blackjack::CHIP_NAMES).
+constexpr std::array<ChipLook, blackjack::CHIP_BUTTONS> kChips{{
+    {Color::Rgb255(226, 88, 160), "10\u00A2"},
+    {Color::Rgb255(70, 176, 232), "$5"},
+    {Color::Rgb255(206, 36, 40), "$100"},
+    {Color::Rgb255(236, 136, 28), "$10K"},
+    {Color::Rgb255(34, 150, 70), "$500K"},
+    {Color::Rgb255(40, 64, 196), "$10M"},
 }};
 
 void BuildControls(GameObject& root, BlackjackGame& game) {
-    Button& exit = AddActionButton(root, "m_exitButton", {-820.0F, kRailY}, 220.0F, "EXIT", Color::Rgb255(120, 30, 30),
-                                   Color::Rgb255(60, 10, 10));
-    exit.AddClickHandler([&game](GameObject&) { game.ClickedExitButton(); });
-    exit.Object().SetSize({220.0F, 72.0F});
+    const auto railButton = [&root](std::string name, float x, float width, std::string caption, Color top,
+                                    Color bottom) -> Button& {
+        Button& button = AddActionButton(root, std::move(name), {x, kRailY}, width, std::move(caption), top, bottom);
+        button.Object().SetSize({width, 72.0F});
+        return button;
+    };
+    railButton("m_exitButton", -820.0F, 220.0F, "EXIT", Color::Rgb255(120, 30, 30), Color::Rgb255(60, 10, 10))
+        .AddClickHandler([&game](GameObject&) { game.ClickedExitButton(); });
     AddText(root, "m_balanceLabel", {.position = {-330.0F, kRailY}, .size = {220.0F, 60.0F}}, "BALANCE",
             Bold(32, TextAlign::Right), blackjack_art::kFeltText);
-    game.creditsText = &AddText(root, "creditsText", {.position = {-20.0F, kRailY}, .size = {380.0F, 64.0F}}, "",
-                                Bold(46, TextAlign::Left), kGold);
-    game.m_hintButton = &AddActionButton(root, "m_hintButton", {540.0F, kRailY}, 200.0F, "HINT",
-                                         Color::Rgb255(40, 120, 200), Color::Rgb255(10, 50, 110));
-    game.m_hintButton->Object().SetSize({200.0F, 72.0F});
-    game.m_hintButton->AddClickHandler([&game](GameObject&) { game.ClickedHint(); });
+    AddText(root, "creditsText", {.position = {-20.0F, kRailY}, .size = {380.0F, 64.0F}}, "", Bold(46, TextAlign::Left),
+            kGold);
+    railButton("m_hintButton", 540.0F, 200.0F, "HINT", Color::Rgb255(40, 120, 200), Color::Rgb255(10, 50, 110))
+        .AddClickHandler([&game](GameObject&) { game.ClickedHint(); });
     const bool warning = CommonMgr::Instance().BlackjackMistakeWarning() != 0;
-    game.m_warnButton = &AddActionButton(root, "m_warnButton", {800.0F, kRailY}, 260.0F,
-                                         warning ? "WARN: ON" : "WARN: OFF", Color::Rgb255(90, 90, 100),
-                                         Color::Rgb255(36, 36, 44));
-    game.m_warnButton->Object().SetSize({260.0F, 72.0F});
-    game.m_warnButton->AddClickHandler([&game](GameObject&) { game.ClickedMistakeWarning(); });
+    railButton("m_warnButton", 800.0F, 260.0F, warning ? "WARN: ON" : "WARN: OFF", Color::Rgb255(90, 90, 100),
+               Color::Rgb255(36, 36, 44))
+        .AddClickHandler([&game](GameObject&) { game.ClickedMistakeWarning(); });
 
     GameObject& toggle = Spawn(root, "chipToggle", {.position = {0.0F, kBarY}});
     for (std::size_t index = 0; index < kChips.size(); ++index) {
-        const ChipSpec& spec = kChips[index];
-        Button& chip = AddButton(toggle, spec.name,
+        const ChipLook& look = kChips[index];
+        Button& chip = AddButton(toggle, blackjack::CHIP_NAMES[index],
                                  {.position = {-866.0F + 118.0F * static_cast<float>(index), 0.0F}, .size = {108.0F, 108.0F}},
-                                 {.sprite = blackjack_art::Chip(160, spec.colour, spec.label)});
-        const int betIndex = spec.betIndex;
+                                 {.sprite = blackjack_art::Chip(160, look.colour, look.label)});
+        const int betIndex = blackjack::CHIP_BET_INDEX[index];
         chip.AddClickHandler([&game, betIndex](GameObject&) { game.OnClickedChip(betIndex); });
-        game.m_chips[index] = &chip;
-        game.m_chipBetIndex[index] = betIndex;
     }
-    game.chipTray = &Spawn(root, "chipTray", {.position = {-560.0F, kBarY}});
+    Spawn(root, "chipTray", {.position = {-560.0F, kBarY}});
 
-    game.dealButton = &AddActionButton(root, "dealButton", {-50.0F, kBarY}, 220.0F, "Deal", Color::Rgb255(40, 170, 80),
-                                       Color::Rgb255(10, 90, 40));
-    game.dealButton->AddClickHandler([&game](GameObject&) { game.Deal(); });
-    game.standButton = &AddActionButton(root, "standButton", {200.0F, kBarY}, 240.0F, "Stand",
-                                        Color::Rgb255(200, 50, 50), Color::Rgb255(110, 16, 16));
-    game.standButton->AddClickHandler([&game](GameObject&) { game.Stand(); });
-    game.clearButton = &AddActionButton(root, "clearButton", {200.0F, kBarY}, 240.0F, "Clear",
-                                        Color::Rgb255(150, 150, 160), Color::Rgb255(70, 70, 80));
-    game.clearButton->AddClickHandler([&game](GameObject&) { game.ClearBet(); });
-    game.doubleDownButton = &AddActionButton(root, "doubleDownButton", {490.0F, kBarY}, 300.0F, "Double Down",
-                                             Color::Rgb255(236, 170, 30), Color::Rgb255(150, 90, 0));
-    game.doubleDownButton->AddClickHandler([&game](GameObject&) { game.DoubleDown(); });
-    game.splitButton = &AddActionButton(root, "splitButton", {790.0F, kBarY}, 240.0F, "Split",
-                                        Color::Rgb255(60, 110, 220), Color::Rgb255(20, 40, 120));
-    game.splitButton->AddClickHandler([&game](GameObject&) { game.Split(); });
-    game.m_statusText = &AddText(root, "m_statusText", {.position = {0.0F, -386.0F}, .size = {900.0F, 40.0F}}, "",
-                                 Bold(30), blackjack_art::kFeltText);
+    AddActionButton(root, "dealButton", {-50.0F, kBarY}, 220.0F, "Deal", Color::Rgb255(40, 170, 80),
+                    Color::Rgb255(10, 90, 40))
+        .AddClickHandler([&game](GameObject&) { game.Deal(); });
+    AddActionButton(root, "standButton", {200.0F, kBarY}, 240.0F, "Stand", Color::Rgb255(200, 50, 50),
+                    Color::Rgb255(110, 16, 16))
+        .AddClickHandler([&game](GameObject&) { game.Stand(); });
+    AddActionButton(root, "clearButton", {200.0F, kBarY}, 240.0F, "Clear", Color::Rgb255(150, 150, 160),
+                    Color::Rgb255(70, 70, 80))
+        .AddClickHandler([&game](GameObject&) { game.ClearBet(); });
+    AddActionButton(root, "doubleDownButton", {490.0F, kBarY}, 300.0F, "Double Down", Color::Rgb255(236, 170, 30),
+                    Color::Rgb255(150, 90, 0))
+        .AddClickHandler([&game](GameObject&) { game.DoubleDown(); });
+    AddActionButton(root, "splitButton", {790.0F, kBarY}, 240.0F, "Split", Color::Rgb255(60, 110, 220),
+                    Color::Rgb255(20, 40, 120))
+        .AddClickHandler([&game](GameObject&) { game.Split(); });
+    AddText(root, "m_statusText", {.position = {0.0F, -386.0F}, .size = {900.0F, 40.0F}}, "", Bold(30),
+            blackjack_art::kFeltText);
 }
 
 // ---- panels ------------------------------------------------------------------------
@@ -169,51 +160,51 @@ GameObject& AddPlatePanel(GameObject& root, std::string name, Vec2 position, Vec
     return plate.Object();
 }
 
+Button& AddAnswerButton(GameObject& panel, std::string name, Vec2 position, float width, std::string caption, Color top,
+                        Color bottom) {
+    Button& button = AddActionButton(panel, std::move(name), position, width, std::move(caption), top, bottom);
+    button.Object().SetSize({width, 72.0F});
+    return button;
+}
+
 void BuildPanels(GameObject& root, BlackjackGame& game) {
+    const Color green = Color::Rgb255(40, 170, 80);
+    const Color darkGreen = Color::Rgb255(10, 90, 40);
+    const Color red = Color::Rgb255(200, 50, 50);
+    const Color darkRed = Color::Rgb255(110, 16, 16);
+
     // The question sits in the gap between the dealer's cards and the player's, so both
     // hands stay in view while the player decides.
     GameObject& insurance = AddPlatePanel(root, "insurancePanel", {0.0F, 63.0F}, {820.0F, 162.0F});
-    game.insurancePanel = &insurance;
-    game.m_insuranceText = &AddText(insurance, "questionText", {.position = {0.0F, 38.0F}, .size = {780.0F, 56.0F}},
-                                    "Would you like insurance?", Bold(40));
-    Button& yes = AddActionButton(insurance, "YesButton", {-150.0F, -34.0F}, 220.0F, "Yes", Color::Rgb255(40, 170, 80),
-                                  Color::Rgb255(10, 90, 40));
-    yes.Object().SetSize({220.0F, 72.0F});
-    yes.AddClickHandler([&game](GameObject&) { game.InsuranceYes(); });
-    Button& no = AddActionButton(insurance, "NoButton", {150.0F, -34.0F}, 220.0F, "No", Color::Rgb255(200, 50, 50),
-                                 Color::Rgb255(110, 16, 16));
-    no.Object().SetSize({220.0F, 72.0F});
-    no.AddClickHandler([&game](GameObject&) { game.InsuranceNo(); });
+    AddText(insurance, "m_insuranceText", {.position = {0.0F, 38.0F}, .size = {780.0F, 56.0F}},
+            "Would you like insurance?", Bold(40));
+    AddAnswerButton(insurance, "YesButton", {-150.0F, -34.0F}, 220.0F, "Yes", green, darkGreen)
+        .AddClickHandler([&game](GameObject&) { game.InsuranceYes(); });
+    AddAnswerButton(insurance, "NoButton", {150.0F, -34.0F}, 220.0F, "No", red, darkRed)
+        .AddClickHandler([&game](GameObject&) { game.InsuranceNo(); });
 
     // Between the dealer's cards and the player's, over the printed rules.
     GameObject& over = AddPlatePanel(root, "gameOverPanel", {0.0F, 62.0F}, {560.0F, 150.0F});
     over.SetInputBlocking(InputBlocking::Pass);
-    game.gameOverPanel = &over;
-    game.m_winTitleText = &AddText(over, "m_winTitleText", {.position = {0.0F, 34.0F}, .size = {520.0F, 56.0F}}, "WIN",
-                                   Bold(44), kGold);
-    game.gameOverText = &AddText(over, "gameOverText", {.position = {0.0F, -28.0F}, .size = {520.0F, 66.0F}}, "",
-                                 Bold(56));
+    AddText(over, "m_winTitleText", {.position = {0.0F, 34.0F}, .size = {520.0F, 56.0F}}, "WIN", Bold(44), kGold);
+    AddText(over, "gameOverText", {.position = {0.0F, -28.0F}, .size = {520.0F, 66.0F}}, "", Bold(56));
 
     GameObject& hint = AddPlatePanel(root, "m_hintPanel", {670.0F, 70.0F}, {460.0F, 320.0F});
     hint.SetInputBlocking(InputBlocking::Pass);
-    game.m_hintPanel = &hint;
     AddText(hint, "m_hintTitle", {.position = {0.0F, 124.0F}, .size = {420.0F, 50.0F}}, "STRATEGY HINT", Bold(36), kGold);
-    game.m_hintText = &AddText(hint, "m_hintText", {.position = {0.0F, -34.0F}, .size = {400.0F, 240.0F}}, "",
-                               {.fontSize = 32, .weight = FontWeight::Bold, .align = TextAlign::Left,
-                                .verticalAlign = VerticalAlign::Top, .wrap = TextWrap::Wrap});
+    AddText(hint, "m_hintText", {.position = {0.0F, -34.0F}, .size = {400.0F, 240.0F}}, "",
+            {.fontSize = 32, .weight = FontWeight::Bold, .align = TextAlign::Left, .verticalAlign = VerticalAlign::Top,
+             .wrap = TextWrap::Wrap});
 
     GameObject& mistake = AddPlatePanel(root, "m_mistakePanel", {0.0F, 40.0F}, {1000.0F, 330.0F});
-    game.m_mistakePanel = &mistake;
-    game.m_mistakeText = &AddText(mistake, "m_mistakeText", {.position = {0.0F, 60.0F}, .size = {920.0F, 150.0F}}, "",
-                                  {.fontSize = 42, .weight = FontWeight::Bold, .wrap = TextWrap::Wrap});
-    Button& goOn = AddActionButton(mistake, "m_mistakeGoOnButton", {-190.0F, -90.0F}, 300.0F, "PLAY IT",
-                                   Color::Rgb255(200, 50, 50), Color::Rgb255(110, 16, 16));
-    goOn.AddClickHandler([&game](GameObject&) { game.MistakeGoOn(); });
-    Button& cancel = AddActionButton(mistake, "m_mistakeCancelButton", {190.0F, -90.0F}, 300.0F, "CANCEL",
-                                     Color::Rgb255(40, 170, 80), Color::Rgb255(10, 90, 40));
-    cancel.AddClickHandler([&game](GameObject&) { game.MistakeCancel(); });
+    AddText(mistake, "m_mistakeText", {.position = {0.0F, 60.0F}, .size = {920.0F, 150.0F}}, "",
+            {.fontSize = 42, .weight = FontWeight::Bold, .wrap = TextWrap::Wrap});
+    AddAnswerButton(mistake, "m_mistakeGoOnButton", {-190.0F, -90.0F}, 300.0F, "PLAY IT", red, darkRed)
+        .AddClickHandler([&game](GameObject&) { game.MistakeGoOn(); });
+    AddAnswerButton(mistake, "m_mistakeCancelButton", {190.0F, -90.0F}, 300.0F, "CANCEL", green, darkGreen)
+        .AddClickHandler([&game](GameObject&) { game.MistakeCancel(); });
 
-    game.m_LoadingPanel = &AddBusyOverlay(root, {.depth = -30.0F}).Object();
+    AddBusyOverlay(root, {.depth = -30.0F});
 }
 
 // ---- scene -------------------------------------------------------------------------
@@ -223,27 +214,30 @@ void BuildBlackjackScene(Scene& scene) {
     AddImage(root, "m_felt", {.size = {1920.0F, 1080.0F}, .depth = 10.0F}, blackjack_art::Felt());
     BlackjackGame& game = Spawn(root, "BlackjackGame", {}).AddComponent<BlackjackGame>();
 
-    game.m_shoe = &AddImage(root, "m_shoe", {.position = kShoePosition, .size = {200.0F, 150.0F}, .depth = 4.0F},
-                            blackjack_art::Shoe(200, 150))
-                       .Object();
-    game.discardPile = &AddImage(root, "discardPile", {.position = kDiscardPosition, .size = {170.0F, 230.0F}, .depth = 5.0F},
-                                 blackjack_art::CardPlace(170, 230))
-                            .Object();
+    AddImage(root, "m_shoe", {.position = kShoePosition, .size = {200.0F, 150.0F}, .depth = 4.0F},
+             blackjack_art::Shoe(200, 150));
+    AddImage(root, "discardPile", {.position = kDiscardPosition, .size = {170.0F, 230.0F}, .depth = 5.0F},
+             blackjack_art::CardPlace(170, 230));
 
-    game.m_hands[2] = BuildHand(root, "Dealer", kDealerPosition, false);
+    BuildHand(root, "Dealer", kDealerPosition);
     GameObject& player = Spawn(root, "Player", {.position = kPlayerPosition});
-    game.m_hands[0] = BuildHand(player, "standardHand", {0.0F, 0.0F}, true);
-    game.m_hands[1] = BuildHand(player, "splitHand", {kSplitHandX, 0.0F}, true);
-    game.m_hands[1].hand->Find("cardPlace")->SetActive(false);
-    game.imgTotalBet = &BuildBetBadge(*game.m_hands[0].hand, "imgTotalBet", game.m_totalBetText, "TotalBetText");
-    game.imgSplitBet = &BuildBetBadge(*game.m_hands[1].hand, "imgSplitBet", game.m_splitBetText, "SplitBetText");
+    GameObject& standard = BuildHand(player, "standardHand", {0.0F, 0.0F});
+    GameObject& split = BuildHand(player, "splitHand", {kSplitHandX, 0.0F});
+    // The split hand has no place of its own on the felt until a pair is split.
+    split.FindChild("cardPlace")->SetActive(false);
+    BuildBetBadge(standard, "imgTotalBet", "TotalBetText");
+    BuildBetBadge(split, "imgSplitBet", "SplitBetText");
 
     BuildControls(root, game);
     BuildPanels(root, game);
+    BindFields(root, game, BlackjackGame::Fields());
+    for (std::size_t seat = 0; seat < game.m_hands.size(); ++seat) {
+        BindFields(root, game.m_hands[seat], HandViews::Fields(seat));
+    }
 }
 
 } // namespace
 
-void RegisterBlackjackScene() { SceneRegistry::Register(std::string(BLACKJACK_SCENE), BuildBlackjackScene); }
+void RegisterBlackjackScene() { SceneRegistry::Register(std::string(scene_names::BLACKJACK), BuildBlackjackScene); }
 
 } // namespace casino

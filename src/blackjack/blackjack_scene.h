@@ -1,12 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 namespace casino {
 
-inline constexpr std::string_view BLACKJACK_SCENE = "GameMobile_Blackjack";
-
-// Registers the blackjack table scene under its name.
+// Registers the blackjack table scene under scene_names::BLACKJACK.
 void RegisterBlackjackScene();
 
 } // namespace casino

@@ -10,21 +10,13 @@
 
 #include "blackjack/blackjack_game.h"
 #include "blackjack/blackjack_scene.h"
+#include "state/scene_names.h"
 #include "platform/engine/scene.h"
 #include "platform/services/network_reachability.h"
 #include "platform/services/platform.h"
 #include "tests/poker/table/table_fixture.h"
 
 namespace casino::test {
-
-class SwitchedReachability final : public NetworkReachability {
-public:
-    explicit SwitchedReachability(bool* online) : m_online(online) {}
-    Reachability Current() const override { return *m_online ? Reachability::LocalNetwork : Reachability::None; }
-
-private:
-    bool* m_online;
-};
 
 struct BlackjackSetup {
     std::int64_t m_cash = 100'000;
@@ -36,9 +28,7 @@ class BlackjackFixture : public testing::Test {
 protected:
     void OpenTable(const BlackjackSetup& setup = {}) {
         CloseTable();
-        PlatformServices services;
-        services.m_network = std::make_unique<SwitchedReachability>(&m_online);
-        Platform::Install(PlatformSettings{}, AudioOutput::Null, std::move(services));
+        m_platform = Platform::InstallHeadless();
         CommonMgrWiring wiring;
         wiring.m_overlays = &m_overlays;
         CommonMgr::Wire(wiring);
@@ -50,9 +40,9 @@ protected:
         options.display = setup.m_display;
         m_engine = std::make_unique<Engine>(std::move(options));
         RegisterBlackjackScene();
-        SceneRegistry::Register("LobbyScene", [](Scene&) {});
+        SceneRegistry::Register(std::string(scene_names::LOBBY), [](Scene&) {});
         m_driver = std::make_unique<Driver>(*m_engine);
-        ASSERT_TRUE(m_driver->LoadScene(BLACKJACK_SCENE));
+        ASSERT_TRUE(m_driver->LoadScene(scene_names::BLACKJACK));
         m_driver->Frames(1);
         GameObject* controller = m_engine->FindObject("BlackjackGame");
         ASSERT_NE(controller, nullptr);
@@ -68,9 +58,7 @@ protected:
         CommonMgr::Wire(CommonMgrWiring{});
         JSAudioManager::Destroy();
         JSAudioManager::Wire(nullptr, {});
-        if (Platform::HasInstance()) {
-            Platform::Destroy();
-        }
+        Platform::Destroy();
     }
 
     void TearDown() override { CloseTable(); }
@@ -123,7 +111,12 @@ protected:
         }));
     }
 
-    bool m_online = true;
+    // Takes the network away, or gives it back.
+    void SetOnline(bool online) {
+        m_platform.m_network->Set(online ? Reachability::LocalNetwork : Reachability::None);
+    }
+
+    HeadlessServices m_platform;
     std::int64_t m_cashAfterClose = 0;
     ClipRecorder m_sound;
     OverlayRecorder m_overlays;

@@ -45,6 +45,8 @@ TEST_F(BlackjackTable, RoundsFromBetToSweepPayEachOutcome) {
         OpenTable({.m_cash = START, .m_seed = c.seed});
         Press("redChip");
         ASSERT_EQ(Cash(), START - BET);
+        // Every change of the balance is booked for the server at once.
+        EXPECT_TRUE(CommonMgr::Instance().CashUnsent());
         Press("dealButton");
         for (const char* press : c.presses) {
             Press(press);
@@ -159,12 +161,12 @@ TEST_F(BlackjackTable, LeavingNeverEatsAStake) {
     // Deal without a network gives the bet back before the table is left.
     OpenTable();
     Press("redChip");
-    m_online = false;
+    SetOnline(false);
     ASSERT_TRUE(Drive().Click("dealButton"));
     Drive().Frames(2);
     EXPECT_EQ(Cash(), START);
     EXPECT_FALSE(CommonMgr::Instance().internet_connect);
-    m_online = true;
+    SetOnline(true);
 
     // The scene going away with cards out settles the round too.
     OpenTable({.m_seed = 26});
