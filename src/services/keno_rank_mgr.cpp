@@ -149,6 +149,12 @@ void KenoRankMgr::ClickExitButton() {
     }
 }
 
+void KenoRankMgr::OnBackKey() {
+    if (GetEngine().TakeBackKey()) {
+        ClickExitButton();
+    }
+}
+
 void KenoRankMgr::DestroyRows() {
     for (const ObjectHandle& handle : LBgameObjList) {
         if (GameObject* row = handle.Get()) {

@@ -61,6 +61,8 @@ public:
 
     static const BoundFields<KenoRankMgr>& Fields();
     void Start() override;
+    // Escape closes the ranking as its exit button does.
+    void OnBackKey() override;
     // Builds one row per entry of the latest ranking reply, marks the player's own and
     // adds the "You" row when the player is not among them; then shows the top.
     void SetRank() override;

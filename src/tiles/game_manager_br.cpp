@@ -7,7 +7,6 @@
 #include "platform/engine/ui.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "services/keno_popup_mgr.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/js_audio_manager.h"
@@ -312,8 +311,8 @@ void GameManagerBR::ClickedCongratulationOk() {
 }
 
 void GameManagerBR::OnBackKey() {
-    // A notice on top answers the key itself.
-    if (Scenes().IsLoaded(KenoPopupMgr::SCENE_NAME)) {
+    // A notice on top hears the key first and takes it.
+    if (!GetEngine().TakeBackKey()) {
         return;
     }
     if (m_congratulationPanel->IsActiveSelf()) {

@@ -91,10 +91,14 @@ TEST_F(KenoRankTest, TheLobbysButtonShowsTheServersPlayersWithThePlayersOwnRow) 
         EXPECT_EQ(row.Get(), nullptr) << "the exit removes every row";
     }
 
-    // Opened again, it builds its rows afresh.
+    // Opened again, it builds its rows afresh; Escape closes it and asks nothing more.
     OpenFromTheLobby();
     EXPECT_EQ(KenoRankMgr::LBgameObjList.size(), 3U);
-    Exit();
+    m_driver->PressKey(Key::Escape);
+    m_driver->Frames(3);
+    EXPECT_FALSE(SceneLoaded(KenoRankMgr::SCENE_NAME));
+    EXPECT_TRUE(KenoRankMgr::LBgameObjList.empty());
+    EXPECT_FALSE(SceneLoaded(scene_names::POPUP)) << "the lobby below does not ask to quit";
 }
 
 TEST_F(KenoRankTest, TheBandColoursChangeAfterRanksTenAndTwoHundred) {

@@ -176,25 +176,36 @@ TEST_F(BrainMainTest, ThePerfectRunGrowsTheGridAndPaysAtTheEnd) {
 
 TEST_F(BrainMainTest, LeavingMidRunPaysWhatWasEarned) {
     struct Way {
-        const char* button;
+        const char* button; // nullptr: the back key
         std::string_view leadsTo;
     };
-    // The settings button leaves for the lobby; the end of the game stays on the scene.
-    for (const Way way : {Way{"m_settingsButton", scene_names::LOBBY}, Way{"m_endGameButton", scene_names::MEMORY_TILES}}) {
-        SCOPED_TRACE(way.button);
+    // The settings button and Escape leave for the lobby; the end of the game stays.
+    for (const Way way : {Way{"m_settingsButton", scene_names::LOBBY}, Way{nullptr, scene_names::LOBBY},
+                          Way{"m_endGameButton", scene_names::MEMORY_TILES}}) {
+        SCOPED_TRACE(way.button != nullptr ? way.button : "Escape");
         OpenGame();
         StartRun();
         const std::vector<int> targets = Targets();
         ASSERT_TRUE(m_driver->Click(TileName(targets[0])));
         ASSERT_TRUE(m_driver->Click(TileName(targets[1])));
 
-        ASSERT_TRUE(m_driver->Click(way.button));
+        if (way.button != nullptr) {
+            ASSERT_TRUE(m_driver->Click(way.button));
+        } else {
+            m_driver->PressKey(Key::Escape);
+            m_driver->Frames(2);
+        }
         EXPECT_EQ(Store().Cash(), kBalance + 200);
         EXPECT_TRUE(ServerHolds(kBalance + 200));
         EXPECT_TRUE(SceneLoaded(way.leadsTo));
+        EXPECT_FALSE(SceneLoaded(KenoPopupMgr::SCENE_NAME)) << "leaving asks nothing";
         if (SceneLoaded(scene_names::MEMORY_TILES)) {
             EXPECT_TRUE(Shown("m_congratulationPanel"));
             EXPECT_EQ(TextOf("m_creditText"), "GET 2 COINS");
+            m_driver->PressKey(Key::Escape);
+            m_driver->Frames(1);
+            EXPECT_FALSE(Shown("m_congratulationPanel")) << "Escape closes the panel first";
+            EXPECT_TRUE(SceneLoaded(scene_names::MEMORY_TILES));
             ASSERT_TRUE(m_driver->Click("m_settingsButton"));
             m_driver->Frames(2);
             EXPECT_EQ(Store().Cash(), kBalance + 200) << "a paid run is not paid again";
