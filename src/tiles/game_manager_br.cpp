@@ -163,6 +163,7 @@ void GameManagerBR::ClickedTile(int tile) {
         return;
     case TapResult::Wrong:
         m_canClick = false;
+        SetShown(m_remainedText, false);
         StartTask(Fail(tile));
         return;
     case TapResult::Found:
