@@ -234,7 +234,10 @@ void LobbyMgr::EnterGameRoomSuccess(int nGameIndex) {
         Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
         break;
     case SERVICE_CHANGE_NAME:
-        if (m_InputFieldName->Object().IsActive()) {
+        // NAME pressed over a typed name has just committed it (the entry lost its focus
+        // to the press); focusing the emptied entry again would only invite an Enter that
+        // is refused as an empty name.
+        if (m_InputFieldName->Object().IsActive() && !NicknameJustCommitted()) {
             m_InputFieldName->Focus();
         }
         Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
@@ -644,8 +647,13 @@ void LobbyMgr::CommitNickname(const std::string& text) {
     }
     m_TextName->SetText(text);
     m_InputFieldName->SetValue("");
+    m_nicknameCommitTime = GetEngine().Time();
     Store().USER_NAME = text;
     StartRequest(&DataMgr::Save_QV_Name, "name");
+}
+
+bool LobbyMgr::NicknameJustCommitted() const {
+    return m_nicknameCommitTime && GetEngine().Time() - *m_nicknameCommitTime < NICKNAME_COMMIT_GRACE_SECONDS;
 }
 
 void LobbyMgr::OnLoginClick() {

@@ -258,6 +258,10 @@ private:
     std::string m_socialName;
     Sprite m_socialPicture;
     bool m_backKeyDown = false;
+    // When a nickname was last accepted; NAME right after it does not focus the entry.
+    std::optional<double> m_nicknameCommitTime;
+    static constexpr double NICKNAME_COMMIT_GRACE_SECONDS = 2.0;
+    bool NicknameJustCommitted() const;
     bool m_firstVisitWaiting = false;
     int m_syncIdleFrames = 0;
 };

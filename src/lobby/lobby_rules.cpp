@@ -112,8 +112,11 @@ VersionOrder CompareVersions(std::string_view serverVersion, std::string_view cl
     }
     const auto server = ParseVersion(serverVersion);
     const auto client = ParseVersion(clientVersion);
-    if (!server || !client || *server == *client) {
+    if (!server || !client) {
         return VersionOrder::Same;
+    }
+    if (*server == *client) {
+        return VersionOrder::SameNumber;
     }
     return *server > *client ? VersionOrder::ServerNewer : VersionOrder::ServerOlder;
 }
@@ -123,6 +126,7 @@ NoticeDecision DecideNotice(const NoticeSwitches& switches) {
     case VersionOrder::ServerNewer:
         return {NoticeKind::Update, ReviewOffer::Hidden};
     case VersionOrder::ServerOlder:
+    case VersionOrder::SameNumber:
         return {};
     case VersionOrder::Same:
         break;
@@ -160,17 +164,23 @@ NicknameVerdict CheckNickname(std::string_view text) {
     if (text.empty()) {
         return NicknameVerdict::Empty;
     }
-    std::size_t units = 0;
+    std::size_t characters = 0;
     bool unusable = false;
+    bool onlySpaces = true;
     for (std::size_t at = 0; at < text.size();) {
         const auto character = DecodeUtf8(text, at);
         if (!character) {
             return NicknameVerdict::Unusable;
         }
-        units += *character >= 0x10000 ? 2U : 1U;
+        ++characters;
         unusable = unusable || IsControlCharacter(*character);
+        // A name of spaces shows as nothing in the lobby.
+        onlySpaces = onlySpaces && (*character == U' ' || *character == 0xA0 || *character == 0x3000);
     }
-    if (units > NICKNAME_MAX_UTF16_UNITS) {
+    if (onlySpaces) {
+        return NicknameVerdict::Empty;
+    }
+    if (characters > NICKNAME_MAX_CHARACTERS) {
         return NicknameVerdict::TooLong;
     }
     return unusable ? NicknameVerdict::Unusable : NicknameVerdict::Accepted;
@@ -181,7 +191,7 @@ std::string_view NicknameRefusalText(NicknameVerdict verdict) {
     case NicknameVerdict::Empty:
         return "Nickname is empty. Please input again.";
     case NicknameVerdict::TooLong:
-        return "Nickname exceed more than 20 character.";
+        return "Nickname exceeds 20 characters. Please input again.";
     case NicknameVerdict::Unusable:
         return "Nickname has characters that can't be used. Please input again.";
     case NicknameVerdict::Accepted:

@@ -70,7 +70,9 @@ BonusPanel BonusPanelOfSkin(int skin);
 
 enum class NoticeKind : int { Update = 0, Notice = 1, Bonus = 2, MoreGames = 3 };
 
-enum class VersionOrder { Same, ServerNewer, ServerOlder };
+// SameNumber: the texts differ but read as the same number ("01000" and "1000"), which
+// is no newer version and so, like an older one, shows nothing.
+enum class VersionOrder { Same, ServerNewer, ServerOlder, SameNumber };
 
 // A version text read as a decimal 32-bit integer (an optional sign, then digits only);
 // nothing for any other text.
@@ -108,12 +110,17 @@ int NoticePictureNumber(int kind);
 
 // ---- Nickname -------------------------------------------------------------------------
 
-inline constexpr std::size_t NICKNAME_MAX_UTF16_UNITS = 20;
+// The limit counts characters as the player sees them (Unicode code points), so an
+// accented letter or an emoji is one.
+inline constexpr std::size_t NICKNAME_MAX_CHARACTERS = 20;
+// What the entry keeps: more than a name may have, so that a name too long is refused
+// with a word rather than cut without one.
+inline constexpr std::size_t NICKNAME_ENTRY_LIMIT = 64;
 
 enum class NicknameVerdict { Accepted, Empty, TooLong, Unusable };
 
-// Empty, longer than 20 UTF-16 units, or holding control characters or bytes that are
-// not UTF-8: refused. The text is not trimmed.
+// Empty (or only spaces), longer than 20 characters, or holding control characters or
+// bytes that are not UTF-8: refused. An accepted text is kept as typed, not trimmed.
 NicknameVerdict CheckNickname(std::string_view text);
 // The notice for a refusal; empty for an accepted name.
 std::string_view NicknameRefusalText(NicknameVerdict verdict);

@@ -111,7 +111,7 @@ void BuildTopBar(GameObject& root, LobbyMgr& lobby) {
     entry.background = PanelStyle{.fill = kCream, .cornerRadius = 12.0F, .border = kDeepGold, .borderWidth = 3.0F};
     InputField& nameEntry = AddInputField(root, "m_InputFieldName", {.position = {-650.0F, 436.0F}, .size = {300.0F, 56.0F}},
                                             entry);
-    nameEntry.SetCharacterLimit(NICKNAME_MAX_UTF16_UNITS);
+    nameEntry.SetCharacterLimit(NICKNAME_ENTRY_LIMIT);
     nameEntry.AddCommitHandler([&lobby](const std::string& text) {
         // Losing the focus with nothing typed is not a commit of an empty name.
         if (!text.empty()) {

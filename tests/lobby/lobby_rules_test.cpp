@@ -28,7 +28,8 @@ TEST(NoticeDecisionTest, VersionFirstThenOneNoticeThenTheReviewOffer) {
         {"more games, another value", {"1000", "1000", 0, 0, 3, 1}, std::nullopt, ReviewOffer::Shown},
         {"the review offer", {"1000", "1000", 0, 0, 0, 1}, std::nullopt, ReviewOffer::Shown},
         {"review 2 is no offer", {"1000", "1000", 0, 0, 0, 2}, std::nullopt, ReviewOffer::Hidden},
-        {"the same number written differently", {"01000", "1000", 0, 0, 0, 1}, std::nullopt, ReviewOffer::Shown},
+        {"the same number written differently shows nothing", {"01000", "1000", 1, 1, 1, 1}, std::nullopt,
+         ReviewOffer::Hidden},
         {"a server text that is no number counts as equal", {"1.0.1", "1000", 1, 0, 0, 0}, NoticeKind::Notice,
          ReviewOffer::Hidden},
         {"an empty server text counts as equal", {"", "1000", 0, 0, 0, 1}, std::nullopt, ReviewOffer::Shown},
@@ -97,15 +98,15 @@ TEST(PokerButtonTest, EveryVariantHasItsButtonAndOtherNamesNone) {
     }
 }
 
-TEST(NicknameTest, LengthInUtf16UnitsAndUnusableCharacters) {
+TEST(NicknameTest, LengthInCharactersSpacesAndUnusableCharacters) {
     struct Case {
         std::string text;
         NicknameVerdict verdict;
     };
     const std::string grin = "\xF0\x9F\x98\x80"; // one character, two UTF-16 units
-    std::string tenGrins;
-    for (int i = 0; i < 10; ++i) {
-        tenGrins += grin;
+    std::string twentyGrins;
+    for (int i = 0; i < 20; ++i) {
+        twentyGrins += grin;
     }
     std::string twentyAccents;
     for (int i = 0; i < 20; ++i) {
@@ -118,8 +119,10 @@ TEST(NicknameTest, LengthInUtf16UnitsAndUnusableCharacters) {
         {" spaced ", NicknameVerdict::Accepted},
         {twentyAccents, NicknameVerdict::Accepted},
         {twentyAccents + "x", NicknameVerdict::TooLong},
-        {tenGrins, NicknameVerdict::Accepted},
-        {tenGrins + "x", NicknameVerdict::TooLong},
+        {twentyGrins, NicknameVerdict::Accepted},
+        {twentyGrins + "x", NicknameVerdict::TooLong},
+        {"   ", NicknameVerdict::Empty},
+        {" \xC2\xA0 ", NicknameVerdict::Empty},
         {"tab\there", NicknameVerdict::Unusable},
         {"new\nline", NicknameVerdict::Unusable},
         {"del\x7F", NicknameVerdict::Unusable},
@@ -133,7 +136,7 @@ TEST(NicknameTest, LengthInUtf16UnitsAndUnusableCharacters) {
         EXPECT_EQ(CheckNickname(c.text), c.verdict);
     }
     EXPECT_EQ(NicknameRefusalText(NicknameVerdict::Empty), "Nickname is empty. Please input again.");
-    EXPECT_EQ(NicknameRefusalText(NicknameVerdict::TooLong), "Nickname exceed more than 20 character.");
+    EXPECT_EQ(NicknameRefusalText(NicknameVerdict::TooLong), "Nickname exceeds 20 characters. Please input again.");
     EXPECT_TRUE(NicknameRefusalText(NicknameVerdict::Accepted).empty());
 }
 

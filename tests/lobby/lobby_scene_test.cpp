@@ -656,8 +656,9 @@ TEST_F(LobbyMenuTest, ANicknameIsCommittedOrRefusedWithNothingSent) {
     };
     const Case cases[] = {
         {std::string(20, 'N'), true, ""},
-        {std::string(21, 'N'), false, "Nickname exceed more than 20 character."},
+        {std::string(21, 'N'), false, "Nickname exceeds 20 characters. Please input again."},
         {"", false, "Nickname is empty. Please input again."},
+        {"    ", false, "Nickname is empty. Please input again."},
         {"bad\x01name", false, "Nickname has characters that can't be used. Please input again."},
     };
     for (const Case& c : cases) {
@@ -689,6 +690,31 @@ TEST_F(LobbyMenuTest, TheNameButtonFocusesTheEntryAndEnterCommits) {
     m_driver->PressKey(Key::Enter);
     EXPECT_EQ(Store().USER_NAME, "LuckyAce");
     EXPECT_EQ(TextOf("m_TextName"), "LuckyAce");
+    EXPECT_TRUE(m_overlays.m_popups.empty());
+}
+
+TEST_F(LobbyMenuTest, TypedNamesAreRefusedWholeAndNameCommitsWithoutALaterRefusal) {
+    OpenLobby();
+    const std::string before = Store().USER_NAME;
+    // A 21st character is not cut off by the entry: the name is refused with a word.
+    ASSERT_TRUE(Click("m_InputFieldName"));
+    m_driver->Type(std::string(21, 'N'));
+    m_driver->PressKey(Key::Enter);
+    Frames(1);
+    EXPECT_EQ(Store().USER_NAME, before);
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+    EXPECT_EQ(m_overlays.m_popups[0], (Popup{"Nickname exceeds 20 characters. Please input again.", "NOTICE"}));
+
+    // Typed and committed with NAME: Enter afterwards refuses nothing.
+    m_overlays.m_popups.clear();
+    Lobby().m_InputFieldName->SetValue("");
+    ASSERT_TRUE(Click("m_InputFieldName"));
+    m_driver->Type("LuckyAce");
+    ASSERT_TRUE(Click("m_ChangeNameButton"));
+    Frames(90);
+    EXPECT_EQ(Store().USER_NAME, "LuckyAce");
+    m_driver->PressKey(Key::Enter);
+    Frames(1);
     EXPECT_TRUE(m_overlays.m_popups.empty());
 }
 
