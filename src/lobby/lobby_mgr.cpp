@@ -113,7 +113,9 @@ void LobbyMgr::Start() {
     }
     RedrawUI();
     SetShown(m_Sale1_Tooltip, store.SALE1_TIME_LEFT_SEC > 0);
-    ApplySeason();
+    // The server's settings arrive once a run; every visit after the first shows them
+    // from the store (the season, the RANKING button).
+    ApplyStoredSettings();
     DrawHandSwitch(store.VideoPokerMultiHand());
 
     Common2Mgr& pages = Common2Mgr::Instance();
@@ -934,6 +936,11 @@ const BoundFields<LobbyMgr>& LobbyMgr::Fields() {
 
 // ---- server settings ---------------------------------------------------------------------
 
+void LobbyMgr::ApplyStoredSettings() {
+    ApplySeason();
+    SetShown(m_RankButton, Store().RANKBTN_HIDE != 0);
+}
+
 void LobbyMgr::ApplySeason() {
     const SeasonLook& look = SeasonLookOf(Store().SKIN_1);
     for (GameObject* decoration : {m_ObjParticleBat, m_ImgHalloween1, m_ImgHalloween2}) {
@@ -960,9 +967,8 @@ void LobbyMgr::ApplyServerSettings() {
     if (store.DOLLAR_HIDE == 0) {
         UpdateCash();
     }
-    ApplySeason();
     // The wheel's own refresh comes with the wheel's panel.
-    SetShown(m_RankButton, store.RANKBTN_HIDE != 0);
+    ApplyStoredSettings();
 
     const NoticeDecision decision = DecideNotice({store.APP_VERSION_DB, store.APP_VERSION_CLIENT, store.APP_NOICE_DB,
                                                   store.APP_BONUS_DB, store.APP_MOREAPP_DB, store.APP_REVIEW_DB});

@@ -262,6 +262,8 @@ private:
     std::optional<double> m_nicknameCommitTime;
     static constexpr double NICKNAME_COMMIT_GRACE_SECONDS = 2.0;
     bool NicknameJustCommitted() const;
+    // The stored server settings the lobby's look depends on: the season and RANKING.
+    void ApplyStoredSettings();
     bool m_firstVisitWaiting = false;
     int m_syncIdleFrames = 0;
 };

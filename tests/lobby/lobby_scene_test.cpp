@@ -424,6 +424,20 @@ TEST_F(LobbyFrameTest, ANewSeasonFromTheServerRedressesTheLobby) {
     EXPECT_FALSE(Shown("m_SocMiniGameButton"));
 }
 
+TEST_F(LobbyFrameTest, TheStoredSettingsDressTheLobbyOnEveryVisit) {
+    AnswerSync(kPlayerReply, R"([{"version":"1000","notice":"0","rate1":"0","rate2":"2","rate3":"1",)"
+                             R"("rate4":"0","sale1_now":"1","sale1_dt":"1"}])");
+    OpenLobby();
+    ASSERT_TRUE(Shown("m_RankButton"));
+    ASSERT_TRUE(Shown("m_ObjTopXmasTitle"));
+    // Back from a table: nothing is asked of the server again.
+    ASSERT_TRUE(m_driver->LoadScene("PokerRoom1_Scene"));
+    ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
+    Frames(2);
+    EXPECT_TRUE(Shown("m_RankButton"));
+    EXPECT_TRUE(Shown("m_ObjTopXmasTitle"));
+}
+
 // ---- server settings -----------------------------------------------------------------
 
 using LobbySettingsTest = LobbyFixture;
