@@ -37,6 +37,9 @@ namespace {
 constexpr std::string_view kNoticeTitle = "NOTICE";
 constexpr std::string_view kErrorTitle = "ERROR";
 constexpr std::string_view kConnectionFailed = "Internet connection failed.\nPlease, check internet and try again.";
+constexpr std::string_view kDataRestored =
+    "The game's data on this device was damaged.\nIt has been restored from the server.";
+constexpr std::string_view kDataReset = "The game's data on this device was damaged and has been reset.";
 constexpr std::string_view kConnectionRequired = "Internet connection required.\nPlease, check internet connection.";
 
 CommonMgr& Store() { return CommonMgr::Instance(); }
@@ -275,6 +278,12 @@ void LobbyMgr::InternetConnectFail() {
     Store().server_offline = true;
     CancelInvoke("FirstVisitOverTime");
     HideLoading();
+    // One popup says both: a damaged store found offline has started again from nothing.
+    if (Store().local_data_damaged) {
+        Store().local_data_damaged = false;
+        Popup(std::string(kConnectionFailed) + "\n" + std::string(kDataReset), kErrorTitle);
+        return;
+    }
     Popup(kConnectionFailed, kErrorTitle);
 }
 
@@ -969,6 +978,10 @@ void LobbyMgr::ApplyServerSettings() {
     }
     // The wheel's own refresh comes with the wheel's panel.
     ApplyStoredSettings();
+    if (store.local_data_damaged) {
+        store.local_data_damaged = false;
+        Popup(kDataRestored, kNoticeTitle);
+    }
 
     const NoticeDecision decision = DecideNotice({store.APP_VERSION_DB, store.APP_VERSION_CLIENT, store.APP_NOICE_DB,
                                                   store.APP_BONUS_DB, store.APP_MOREAPP_DB, store.APP_REVIEW_DB});

@@ -88,6 +88,7 @@ CommonMgr::CommonMgr() : m_keyValueStore(Wiring().m_keyValueStore) {
 CommonMgr::~CommonMgr() = default;
 
 void CommonMgr::Init() {
+    local_data_damaged = Wiring().m_keyValueStoreDamaged;
     LoadAllDatas();
     m_nSDKLevel = GetSDKLevel();
     JSAudioManager::SetBGM(AudioSwitchFrom(m_MenuMusic != 0));
@@ -149,6 +150,7 @@ void CommonMgr::LoadCash() {
     // overwrites the balance key, the original is still on the device too.
     store.SetString(CREDITS_KEY_CORRUPT, text);
     m_cash = DEFAULT_CREDITS;
+    local_data_damaged = true;
     log::Error("the stored balance ({} characters) is not readable; the balance starts from 0 and the "
                "stored text is kept under {}",
                text.size(), CREDITS_KEY_CORRUPT);

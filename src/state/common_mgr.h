@@ -251,6 +251,9 @@ public:
     bool internet_connect = false;
     // The last request to the game server failed: the game plays offline and shows so.
     bool server_offline = false;
+    // The data on the device was found damaged (the store set aside, or an unreadable
+    // balance); the lobby tells the player once the sync shows what replaced it.
+    bool local_data_damaged = false;
     bool SystemInfo_Finish = false;
     int LOGOSOUND = 0;
     std::string currentLang{"english"};

@@ -32,6 +32,9 @@ struct CommonMgrWiring {
     // The operating system's API level (device facts). Left empty, `GetSDKLevel()`
     // reports `CommonMgr::DEFAULT_SDK_LEVEL`.
     std::function<int()> m_osApiLevel;
+    // The device's store was found damaged at start and set aside for an empty one, so
+    // the player is told what became of the data.
+    bool m_keyValueStoreDamaged = false;
 };
 
 } // namespace casino

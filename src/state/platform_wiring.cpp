@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/services/platform.h"
+#include "platform/services/sqlite_key_value_store.h"
 #include "state/common2_mgr.h"
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
@@ -40,6 +41,9 @@ void WireStateToPlatform(Platform& platform, const StateSceneHooks& hooks) {
     wiring.m_osApiLevel = [] {
         return Platform::Instance().Device().ApiLevel();
     };
+    if (const auto* sqlite = dynamic_cast<const SqliteKeyValueStore*>(&platform.Store())) {
+        wiring.m_keyValueStoreDamaged = !sqlite->MovedAsideFile().empty();
+    }
     JSAudioManager::Wire(&platform.Sound(), ClipNamesOf(platform));
     CommonMgr::Wire(wiring);
 }

@@ -83,6 +83,23 @@ TEST_F(MoneyEndToEndTest, ANewDataFolderTakesTheNameTheServerKeeps) {
     EXPECT_NE(record.body.find("\"name\":\"Ann\""), std::string::npos) << record.body;
 }
 
+class DamagedStoreEndToEndTest : public MoneyEndToEndTest {
+protected:
+    void SetUp() override {
+        const std::filesystem::path folder = m_clientData.Path() / "client";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "prefs.sqlite", std::ios::binary) << "this is not a database, it was cut short";
+        MoneyEndToEndTest::SetUp();
+    }
+};
+
+TEST_F(DamagedStoreEndToEndTest, ThePlayerIsToldTheDataWasRestoredFromTheServer) {
+    WaitForTheLobbySync();
+    ASSERT_TRUE(WaitFor([this] { return m_engine->Scenes().IsLoaded("KenoPopupScene"); })) << "nothing was said";
+    EXPECT_EQ(TextOf("m_ContentsText"), "The game's data on this device was damaged.\nIt has been restored from the server.");
+    EXPECT_EQ(CommonMgr::Instance().Cash(), ServerBalance());
+}
+
 class RateLimitedEndToEndTest : public MoneyEndToEndTest {
 protected:
     std::string ServerConfig() const override { return "[rate_limit]\nrequests_per_second = 2\nburst = 12\n"; }
