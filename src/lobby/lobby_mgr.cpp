@@ -796,6 +796,11 @@ void LobbyMgr::Update(float deltaSeconds) {
         HideLoading();
         store.ShowKenoBankCoroutine(store.BankCash, store.BankStep);
     }
+    if (store.bank_request_failed) {
+        store.bank_request_failed = false;
+        HideLoading();
+        Popup(kConnectionFailed, kNoticeTitle);
+    }
     switch (BonusPanelOfSkin(store.SKIN_1)) {
     case BonusPanel::ShootOut:
         SocMiniGameUpdateTimer(deltaSeconds);

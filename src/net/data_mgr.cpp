@@ -255,6 +255,11 @@ Task DataMgr::Send(Exchange exchange, Completion<bool> outcome) {
             HandleSuccess(*shared, result.m_text);
         } else {
             log::Error("Error : {}", result.m_error);
+            // The bank's overlay waits for this reply; a failure is said at once rather
+            // than at the overlay's time limit.
+            if (shared->m_request.m_onSuccess == ReplyAction::BankCash) {
+                CommonMgr::Instance().bank_request_failed = true;
+            }
         }
         outcome.Complete(result.IsSuccess());
         finished.Complete();
@@ -293,7 +298,12 @@ void DataMgr::HandleSuccess(const Exchange& exchange, const std::string& body) {
     case ReplyAction::JumpGameTime:
     case ReplyAction::DuckGameTime:
     case ReplyAction::BankCash:
-    case ReplyAction::RankNoWeb: server_replies::Apply(request.m_onSuccess, CommonMgr::Instance(), body); break;
+    case ReplyAction::RankNoWeb:
+        if (server_replies::Apply(request.m_onSuccess, CommonMgr::Instance(), body) != ReplyOutcome::Applied &&
+            request.m_onSuccess == ReplyAction::BankCash) {
+            CommonMgr::Instance().bank_request_failed = true;
+        }
+        break;
     }
     // A credit the server added to an older balance has been added to the unsent one,
     // which now has to reach the server.

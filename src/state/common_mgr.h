@@ -269,6 +269,8 @@ public:
     bool reflash_GetSPGameCnt = false;
     bool reflash_GetJumpGameTime = false;
     bool reflash_GetDuckGameTime = false;
+    // The bank's state could not be fetched (the request failed or its reply was unusable).
+    bool bank_request_failed = false;
 
 private:
     CommonMgr();

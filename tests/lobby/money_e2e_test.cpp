@@ -83,6 +83,19 @@ TEST_F(MoneyEndToEndTest, ANewDataFolderTakesTheNameTheServerKeeps) {
     EXPECT_NE(record.body.find("\"name\":\"Ann\""), std::string::npos) << record.body;
 }
 
+TEST_F(MoneyEndToEndTest, TheLobbysBankSaysAtOnceThatTheServerIsGone) {
+    WaitForTheLobbySync();
+    m_server->Stop();
+    ASSERT_TRUE(m_driver->Click("BankButton"));
+    const double pressed = m_engine->Time();
+    ASSERT_TRUE(WaitFor([this] { return m_engine->Scenes().IsLoaded("KenoPopupScene"); })) << "nothing was said";
+    EXPECT_LT(m_engine->Time() - pressed, 1.0) << "the failure waited for the overlay's time limit";
+    EXPECT_EQ(TextOf("m_ContentsText"), "Internet connection failed.\nPlease, check internet and try again.");
+    EXPECT_FALSE(Lobby()->IsLoadingShown());
+    m_driver->Frames(2);
+    EXPECT_TRUE(Shown("m_OfflineMark"));
+}
+
 class DamagedStoreEndToEndTest : public MoneyEndToEndTest {
 protected:
     void SetUp() override {

@@ -614,6 +614,11 @@ void PokerMgr::Update(float deltaSeconds) {
         store.ShowBankPannel = false;
         store.ShowKenoBankCoroutine(store.BankCash, store.BankStep);
     }
+    if (store.bank_request_failed) {
+        store.bank_request_failed = false;
+        CloseLoadingPanel();
+        ShowPopup(CONNECTION_REQUIRED, "NOTICE");
+    }
     if (store.reflash_cash) {
         store.reflash_cash = false;
         UpdateCash();
