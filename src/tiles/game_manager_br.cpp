@@ -7,6 +7,7 @@
 #include "platform/engine/ui.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/services/platform.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/js_audio_manager.h"
@@ -49,13 +50,13 @@ const BoundFields<GameManagerBR>& GameManagerBR::Fields() {
     return fields;
 }
 
-int GameManagerBR::s_bestScore = 0;
 int GameManagerBR::s_finishedGames = 0;
 
 // ---- frame ------------------------------------------------------------------------------
 
 void GameManagerBR::Start() {
     Engine::Current()->SetTargetFrameRate(targetFrameRate);
+    m_bestScore = std::max(0, Platform::Instance().Store().GetInt(BEST_SCORE_KEY, 0));
     m_run = {};
     SetState(GameState::Prepare);
     ShowIdleButtons(true);
@@ -82,7 +83,7 @@ void GameManagerBR::UpdateDisplays() {
     if (m_run.Score() != m_shownScore) {
         m_shownScore = m_run.Score();
         m_scoreText->SetText(std::to_string(m_shownScore));
-        m_bestScoreText->SetText(std::to_string(std::max(s_bestScore, m_shownScore)));
+        m_bestScoreText->SetText(std::to_string(std::max(m_bestScore, m_shownScore)));
     }
     if (m_run.Remaining() != m_shownRemaining) {
         m_shownRemaining = m_run.Remaining();
@@ -244,7 +245,11 @@ void GameManagerBR::PayOut(PayoutView view) {
     const std::int64_t cents = m_run.TakePayout();
     m_bJokerGamePlaying = false;
     m_canClick = false;
-    s_bestScore = std::max(s_bestScore, score);
+    if (score > m_bestScore) {
+        m_bestScore = score;
+        // Written now and flushed with the player's other settings.
+        Platform::Instance().Store().SetInt(BEST_SCORE_KEY, score);
+    }
     m_shownScore = -1;
 
     CommonMgr& store = CommonMgr::Instance();

@@ -73,8 +73,10 @@ public:
 
     bool m_bJokerGamePlaying = false;
     bool m_isFreeTurnAvailable = false;
-    // The best score of this run of the program.
-    static int s_bestScore;
+    // The best score, kept on the device under BEST_SCORE_KEY.
+    static constexpr std::string_view BEST_SCORE_KEY = "BRAIN_BEST_SCORE_KEY";
+    int m_bestScore = 0;
+    // The games ended with END GAME in this run of the program.
     static int s_finishedGames;
 
     static const BoundFields<GameManagerBR>& Fields();

@@ -153,6 +153,12 @@ TEST_F(BrainMainTest, AWrongTapAfterOneCorrectTapPaysOneCoin) {
     ASSERT_TRUE(m_driver->Click("m_startButton"));
     ASSERT_TRUE(WaitFor([this] { return SceneLoaded(KenoPopupMgr::SCENE_NAME); }));
     EXPECT_EQ(Store().Cash(), kBalance + 100);
+
+    // The best score stays on the device for the next visit.
+    ASSERT_TRUE(m_driver->LoadScene(std::string(GameManagerBR::SCENE_NAME)));
+    m_driver->Frames(2);
+    EXPECT_EQ(TextOf("m_scoreText"), "0");
+    EXPECT_EQ(TextOf("m_bestScoreText"), "1");
 }
 
 TEST_F(BrainMainTest, ThePerfectRunGrowsTheGridAndPaysAtTheEnd) {
