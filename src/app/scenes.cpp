@@ -6,6 +6,7 @@
 #include "poker/table/poker_table_scene.h"
 #include "services/keno_bank_mgr.h"
 #include "services/keno_rank_mgr.h"
+#include "services/keno_store_mgr.h"
 #include "tiles/game_manager_br.h"
 
 namespace casino::app {
@@ -17,6 +18,7 @@ void RegisterScenes() {
     RegisterBlackjackScene();
     RegisterKenoBankScene();
     RegisterKenoRankScene();
+    RegisterKenoStoreScene();
     RegisterBrainMainScene();
 }
 

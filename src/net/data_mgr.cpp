@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/engine.h"
 #include "platform/log.h"
 #include "platform/services/http_client.h"
 #include "state/common_mgr.h"
@@ -16,6 +17,19 @@ namespace casino {
 namespace {
 
 DataMgr* g_instance = nullptr;
+
+// The sale's seconds left count from the moment the settings arrived: the deadline is
+// kept on the engine's monotonic clock, so that a sale that ended while the store was
+// closed is over when the store opens.
+void KeepSaleDeadline() {
+    CommonMgr& store = CommonMgr::Instance();
+    const Engine* const engine = Engine::Current();
+    if (store.SALE1_TIME_LEFT_SEC <= 0 || engine == nullptr) {
+        store.SALE1_ENDS_AT.reset();
+        return;
+    }
+    store.SALE1_ENDS_AT = engine->ClockTime() + static_cast<double>(store.SALE1_TIME_LEFT_SEC);
+}
 
 // The operations of the requests on their way, oldest first.
 std::vector<std::string_view>& InFlightOperations() {
@@ -304,6 +318,9 @@ void DataMgr::HandleSuccess(const Exchange& exchange, const std::string& body) {
             CommonMgr::Instance().bank_request_failed = true;
         }
         break;
+    }
+    if (request.m_onSuccess == ReplyAction::SystemInfo) {
+        KeepSaleDeadline();
     }
     // A credit the server added to an older balance has been added to the unsent one,
     // which now has to reach the server.

@@ -17,6 +17,7 @@
 #include "services/bank_art.h"
 #include "services/bank_tiers.h"
 #include "services/scene_catalogue.h"
+#include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/js_audio_manager.h"
 #include "state/money.h"
@@ -40,7 +41,7 @@ std::string PotText(std::int64_t amount) {
 void KenoBankMgr::Awake() { Bind(std::string(kReflashCash), [this] { ReflashCash(); }); }
 
 void KenoBankMgr::Start() {
-    CloseOlderBanks();
+    UnloadOlderCopies(*this);
     m_PriceText->SetText(WAIT_TEXT);
     m_validItem = false;
     SetShown(m_TextTitle1, true);
@@ -166,21 +167,6 @@ void KenoBankMgr::OnBackKey() {
     }
     if (m_ButtonExit != nullptr && m_ButtonExit->IsInteractable()) {
         ClickExitButton();
-    }
-}
-
-void KenoBankMgr::CloseOlderBanks() {
-    // Two bank presses whose replies both arrive would stack two banks, and the purchase
-    // service answers only the newest; the newest, with the fresher pot, stays.
-    const Scene* const own = Object().OwnerScene();
-    std::vector<Scene*> older;
-    for (const auto& scene : Scenes().Loaded()) {
-        if (scene.get() != own && scene->Name() == SCENE_NAME) {
-            older.push_back(scene.get());
-        }
-    }
-    for (Scene* scene : older) {
-        Scenes().UnloadScene(*scene);
     }
 }
 

@@ -85,8 +85,6 @@ private:
     void InitializePurchasing();
     // Sends the break to the server: the pot is emptied there and the balance saved.
     void ReportBreak(int bankType, std::int64_t balance, std::string_view logName, const std::string& logText);
-    // Unloads any bank opened before this one.
-    void CloseOlderBanks();
     void SetExitEnabled(bool enabled);
     static void ShowNotice(std::string_view text);
 };

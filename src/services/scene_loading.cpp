@@ -1,6 +1,10 @@
 #include "services/scene_loading.h"
 
+#include <vector>
+
+#include "platform/engine/component.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/log.h"
 #include "services/keno_popup_mgr.h"
@@ -15,6 +19,23 @@ void ShowComingSoon(std::string_view sceneName) {
         return;
     }
     CommonMgr::Instance().ShowKenoPopupCoroutine(COMING_SOON_TEXT, COMING_SOON_TITLE);
+}
+
+void UnloadOlderCopies(const Component& newest) {
+    const Scene* const own = newest.Object().OwnerScene();
+    if (own == nullptr) {
+        return;
+    }
+    SceneManager& scenes = newest.Scenes();
+    std::vector<Scene*> older;
+    for (const auto& scene : scenes.Loaded()) {
+        if (scene.get() != own && scene->Name() == own->Name()) {
+            older.push_back(scene.get());
+        }
+    }
+    for (Scene* scene : older) {
+        scenes.UnloadScene(*scene);
+    }
 }
 
 bool LoadGameScene(std::string_view sceneName) {

@@ -226,6 +226,9 @@ public:
     std::int64_t SALE1_TIME_NOW = 0;
     std::int64_t SALE1_TIME_END = 0;
     std::int64_t SALE1_TIME_LEFT_SEC = 0;
+    // When the sale ends, on the engine's monotonic clock (Engine::ClockTime); set when
+    // the server's settings arrive, absent when no sale runs.
+    std::optional<double> SALE1_ENDS_AT;
     int APP_BONUS_DB = 0;
     std::int64_t MAX_WIN_CASH = 0;
     int MAX_WIN_HIT = 0;

@@ -79,6 +79,9 @@ public:
     void SetTimeScale(float scale) { m_timeScale = scale > 0.0F ? scale : 0.0F; }
     float TimeScale() const { return m_timeScale; }
     std::uint64_t FrameCount() const { return m_frame; }
+    // The clock's reading at the start of this frame: monotonic, and neither scaled nor
+    // paused with game time, so a deadline kept on it passes in every scene.
+    double ClockTime() const { return m_lastClock; }
 
     // Runs one frame at the clock's time.
     void Step();
