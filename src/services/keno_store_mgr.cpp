@@ -18,7 +18,6 @@
 #include "platform/engine/ui.h"
 #include "platform/log.h"
 #include "services/bank_art.h"
-#include "services/keno_popup_mgr.h"
 #include "services/scene_catalogue.h"
 #include "services/scene_loading.h"
 #include "services/store_art.h"
@@ -56,8 +55,6 @@ std::map<std::string, int, std::less<>>& PressedMultipliers() {
     static std::map<std::string, int, std::less<>> pressed;
     return pressed;
 }
-
-void SetShown(GameObject* object, bool shown) { object->SetActive(shown); }
 
 } // namespace
 
@@ -251,9 +248,9 @@ void KenoStoreMgr::ClickExit() {
 }
 
 void KenoStoreMgr::OnBackKey() {
-    // A notice or the store's confirm sheet on top answers the key itself, and a
-    // purchase under way keeps the store open.
-    if (m_purchasing || Scenes().IsLoaded(KenoPopupMgr::SCENE_NAME)) {
+    // A notice or the confirm sheet on top takes the key first. A purchase under way
+    // keeps the store open, and the lobby below does not hear the key either.
+    if (!GetEngine().TakeBackKey() || m_purchasing) {
         return;
     }
     ClickExit();
@@ -290,6 +287,25 @@ TextStyle Heading(int size) {
 
 } // namespace
 
+const BoundFields<KenoStoreMgr>& KenoStoreMgr::Fields() {
+    static const BoundFields<KenoStoreMgr> fields{
+        {"m_CashText", &KenoStoreMgr::m_CashText},
+        {&KenoStoreMgr::m_ItemPrice, [](std::size_t i) { return fmt::format("m_Item{}_Price", i + 1); }},
+        {&KenoStoreMgr::m_ItemMoney, [](std::size_t i) { return fmt::format("m_Item{}_Money", i + 1); }},
+        {&KenoStoreMgr::m_Sale1_Item, [](std::size_t i) { return fmt::format("m_Sale1_Item{}", i + 1); }},
+        {&KenoStoreMgr::m_NotSale_Item, [](std::size_t i) { return fmt::format("m_NotSale_Item{}", i + 1); }},
+        {&KenoStoreMgr::m_CreditUnit, [](std::size_t i) { return fmt::format("m_CreditUnit{}", i + 1); }},
+        {"m_CreditInfeBottom", &KenoStoreMgr::m_CreditInfeBottom},
+        {"m_PanelProcessPurchasing", &KenoStoreMgr::m_PanelProcessPurchasing},
+        {"m_LoadingPanel", &KenoStoreMgr::m_ProcessMark},
+        {"m_SaleBanner", &KenoStoreMgr::m_SaleBanner},
+        {"m_SaleBannerText", &KenoStoreMgr::m_SaleBannerText},
+        {"m_StoreSubtitle", &KenoStoreMgr::m_StoreSubtitle},
+        {"m_ButtonExit", &KenoStoreMgr::m_ButtonExit},
+    };
+    return fields;
+}
+
 void BuildKenoStoreScene(Scene& scene) {
     GameObject& root = scene.Root();
     // Dims the lobby below and takes every press meant for it.
@@ -304,7 +320,7 @@ void BuildKenoStoreScene(Scene& scene) {
             Heading(64), kGold);
     AddText(body, "Cash Label", {.position = {250.0F, 410.0F}, .size = {200.0F, 60.0F}}, "BALANCE",
             {.fontSize = 30, .weight = FontWeight::Bold, .align = TextAlign::Right}, kCream.WithAlpha(0.75F));
-    manager.m_CashText = &AddText(body, "m_CashText", {.position = {530.0F, 410.0F}, .size = {340.0F, 70.0F}}, "0",
+    AddText(body, "m_CashText", {.position = {530.0F, 410.0F}, .size = {340.0F, 70.0F}}, "0",
                                   {.fontSize = 46, .weight = FontWeight::Bold, .align = TextAlign::Left,
                                    .fit = TextFit::Shrink},
                                   kPaleGold);
@@ -312,12 +328,10 @@ void BuildKenoStoreScene(Scene& scene) {
     GameObject& banner = AddPanel(body, "m_SaleBanner", {.position = {0.0F, 318.0F}, .size = {1100.0F, 64.0F}},
                                   {.fill = kSaleRed.WithAlpha(0.9F), .cornerRadius = 32.0F})
                              .Object();
-    manager.m_SaleBanner = &banner;
-    manager.m_StoreSubtitle = &AddText(body, "m_StoreSubtitle", {.position = {0.0F, 318.0F}, .size = {1100.0F, 56.0F}},
+    AddText(body, "m_StoreSubtitle", {.position = {0.0F, 318.0F}, .size = {1100.0F, 56.0F}},
                                        "Top up your balance and play on", {.fontSize = 36, .weight = FontWeight::Bold},
-                                       kCream.WithAlpha(0.8F))
-                                  .Object();
-    manager.m_SaleBannerText = &AddText(banner, "m_SaleBannerText", {.size = {1060.0F, 56.0F}}, "DOUBLE CREDITS SALE",
+                                       kCream.WithAlpha(0.8F));
+    AddText(banner, "m_SaleBannerText", {.size = {1060.0F, 56.0F}}, "DOUBLE CREDITS SALE",
                                         {.fontSize = 36, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCream);
 
     for (std::size_t i = 0; i < KenoStoreMgr::PACK_COUNT; ++i) {
@@ -330,52 +344,47 @@ void BuildKenoStoreScene(Scene& scene) {
         OnClick(button, handle, [](KenoStoreMgr& mgr, GameObject& pressed) { mgr.ClickItem(pressed); });
         const int n = pack.item;
         AddImage(face, "Coins", {.position = {0.0F, 78.0F}, .size = kCoinsSize}, Coins(n));
-        manager.m_Sale1_Item[i] =
-            &AddImage(face, fmt::format("m_Sale1_Item{}", n), {.position = {-150.0F, 132.0F}, .size = kRibbonSize},
-                      SaleRibbon())
-                 .Object();
-        AddText(*manager.m_Sale1_Item[i], "Caption", {.position = {0.0F, 3.0F}, .size = {180.0F, 56.0F}}, "2X SALE",
+        GameObject& saleMark =
+            AddImage(face, fmt::format("m_Sale1_Item{}", n), {.position = {-150.0F, 132.0F}, .size = kRibbonSize},
+                     SaleRibbon())
+                .Object();
+        AddText(saleMark, "Caption", {.position = {0.0F, 3.0F}, .size = {180.0F, 56.0F}}, "2X SALE",
                 {.fontSize = 30, .weight = FontWeight::Bold}, kCream);
-        manager.m_NotSale_Item[i] =
-            &AddImage(face, fmt::format("m_NotSale_Item{}", n), {.position = {-150.0F, 132.0F}, .size = kRibbonSize},
-                      PlainRibbon())
-                 .Object();
-        AddText(*manager.m_NotSale_Item[i], "Caption", {.position = {0.0F, 3.0F}, .size = {180.0F, 56.0F}},
+        GameObject& plainMark =
+            AddImage(face, fmt::format("m_NotSale_Item{}", n), {.position = {-150.0F, 132.0F}, .size = kRibbonSize},
+                     PlainRibbon())
+                .Object();
+        AddText(plainMark, "Caption", {.position = {0.0F, 3.0F}, .size = {180.0F, 56.0F}},
                 fmt::format("PACK {}", n), {.fontSize = 28, .weight = FontWeight::Bold}, kCream);
-        manager.m_ItemMoney[i] = &AddText(face, fmt::format("m_Item{}_Money", n),
+        AddText(face, fmt::format("m_Item{}_Money", n),
                                           {.position = {0.0F, -28.0F}, .size = {420.0F, 70.0F}}, "",
                                           {.fontSize = 52, .weight = FontWeight::Bold, .fit = TextFit::Shrink,
                                            .shadow = Color::Rgb255(0, 0, 0, 180)},
                                           kGold);
-        manager.m_CreditUnit[i] = &AddImage(face, fmt::format("m_CreditUnit{}", n),
-                                            {.position = {170.0F, 132.0F}, .size = {64.0F, 64.0F}}, bank_art::Coin())
-                                       .Object();
+        AddImage(face, fmt::format("m_CreditUnit{}", n), {.position = {170.0F, 132.0F}, .size = {64.0F, 64.0F}},
+                 bank_art::Coin());
         GameObject& pill =
             AddImage(face, "Price Pill", {.position = {0.0F, -112.0F}, .size = kPricePillSize}, PricePill()).Object();
-        manager.m_ItemPrice[i] =
-            &AddText(pill, fmt::format("m_Item{}_Price", n), {.position = {0.0F, 2.0F}, .size = {280.0F, 56.0F}},
+        AddText(pill, fmt::format("m_Item{}_Price", n), {.position = {0.0F, 2.0F}, .size = {280.0F, 56.0F}},
                      std::string(KenoStoreMgr::NOT_ON_SALE_PRICE),
                      {.fontSize = 38, .weight = FontWeight::Bold, .fit = TextFit::Shrink},
                      Color::Rgb255(52, 28, 4));
     }
-    manager.m_CreditInfeBottom =
-        &AddText(body, "m_CreditInfeBottom", {.position = {0.0F, -442.0F}, .size = {1000.0F, 44.0F}},
-                 "Amounts are in play credits", {.fontSize = 28, .weight = FontWeight::Bold}, kGold.WithAlpha(0.8F))
-             .Object();
+    AddText(body, "m_CreditInfeBottom", {.position = {0.0F, -442.0F}, .size = {1000.0F, 44.0F}},
+            "Amounts are in play credits", {.fontSize = 28, .weight = FontWeight::Bold}, kGold.WithAlpha(0.8F));
 
     Button& exit = AddButton(body, "m_ButtonExit", {.position = {756.0F, 436.0F}, .size = {104.0F, 104.0F}},
                              {.sprite = bank_art::ExitButton()});
-    manager.m_ButtonExit = &exit;
     OnClick(exit, handle, [](KenoStoreMgr& mgr, GameObject&) { mgr.ClickExit(); });
 
     // The process panel covers the packs and the exit while a purchase is under way.
     casino::Panel& process = AddPanel(root, "m_PanelProcessPurchasing",
                               {.size = {1920.0F, 1080.0F}, .depth = -20.0F, .active = Activity::Inactive},
                               {.fill = Color::Clear()});
-    manager.m_PanelProcessPurchasing = &process.Object();
     AddText(process.Object(), "Process Text", {.position = {0.0F, -150.0F}, .size = {1000.0F, 70.0F}},
             "Processing your purchase...", Heading(48), kCream);
-    manager.m_ProcessMark = &AddBusyOverlay(process.Object(), {.depth = -1.0F});
+    AddBusyOverlay(process.Object(), {.depth = -1.0F});
+    BindFields(root, manager, KenoStoreMgr::Fields());
 }
 
 void RegisterKenoStoreScene() { SceneRegistry::Register(std::string(KenoStoreMgr::SCENE_NAME), BuildKenoStoreScene); }

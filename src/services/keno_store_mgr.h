@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "platform/services/purchase_service.h"
 #include "services/store_packs.h"
+#include "state/scene_names.h"
 
 namespace casino {
 
@@ -32,7 +34,7 @@ std::string PurchaseDoneText(std::string_view whatWasAdded);
 // purchase is under way the process panel covers the packs and the store cannot be left.
 class KenoStoreMgr : public Component {
 public:
-    static constexpr std::string_view SCENE_NAME = "KenoStore_Scene";
+    static constexpr std::string_view SCENE_NAME = scene_names::STORE;
     static constexpr std::string_view MANAGER_OBJECT_NAME = "KenoStoreMgr";
 
     static constexpr std::string_view NOT_ON_SALE_PRICE = "Not on sale";
@@ -42,7 +44,7 @@ public:
     static constexpr float REFLASH_DELAY_SECONDS = 0.5F;
     static constexpr std::size_t PACK_COUNT = STORE_PACKS.size();
 
-    // The scene's objects, set by the scene builder.
+    // The scene's objects, bound from Fields() once the scene is built.
     Text* m_CashText = nullptr;
     std::array<Text*, PACK_COUNT> m_ItemPrice{};
     std::array<Text*, PACK_COUNT> m_ItemMoney{};
@@ -56,6 +58,8 @@ public:
     GameObject* m_SaleBanner = nullptr;
     GameObject* m_StoreSubtitle = nullptr;
     Button* m_ButtonExit = nullptr;
+
+    static const BoundFields<KenoStoreMgr>& Fields();
 
     bool m_validItem = false;
     PurchaseService* m_StoreController = nullptr;
