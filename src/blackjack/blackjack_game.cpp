@@ -609,8 +609,10 @@ void BlackjackGame::OnStateChange() {
     SetButton(standButton, canHit && enabled);
     SetButton(doubleDownButton, m_round.CanDoubleDown() && enabled);
     SetButton(splitButton, m_round.CanSplit() && enabled);
-    clearButton->Object().SetActive(phase == Phase::Betting);
-    standButton->Object().SetActive(phase != Phase::Betting);
+    // CLEAR takes STAND's place while a bet waits to be dealt.
+    const bool betWaiting = phase == Phase::Betting && m_round.CurrentBet() > 0;
+    SetShown(*clearButton, betWaiting);
+    SetShown(*standButton, !betWaiting);
     SetButton(clearButton, placing && enabled);
     SetButton(m_hintButton, AdviceAvailable());
 

@@ -47,10 +47,10 @@ TextStyle Bold(int size, TextAlign align = TextAlign::Center) {
 }
 
 Button& AddActionButton(GameObject& parent, std::string name, Vec2 position, float width, std::string caption,
-                        Color top, Color bottom) {
+                        Color top, Color bottom, int fontSize = 40) {
     const int w = static_cast<int>(width);
     return AddButton(parent, std::move(name), {.position = position, .size = {width, 96.0F}},
-                     {.caption = std::move(caption), .captionStyle = Bold(40),
+                     {.caption = std::move(caption), .captionStyle = Bold(fontSize),
                       .sprite = blackjack_art::ButtonFace(w, 96, top, bottom)});
 }
 
@@ -103,7 +103,8 @@ constexpr std::array<ChipLook, blackjack::CHIP_BUTTONS> kChips{{
 void BuildControls(GameObject& root, BlackjackGame& game) {
     const auto railButton = [&root](std::string name, float x, float width, std::string caption, Color top,
                                     Color bottom) -> Button& {
-        Button& button = AddActionButton(root, std::move(name), {x, kRailY}, width, std::move(caption), top, bottom);
+        Button& button =
+            AddActionButton(root, std::move(name), {x, kRailY}, width, std::move(caption), top, bottom, 34);
         button.Object().SetSize({width, 72.0F});
         return button;
     };
@@ -141,7 +142,7 @@ void BuildControls(GameObject& root, BlackjackGame& game) {
                     Color::Rgb255(70, 70, 80))
         .AddClickHandler([&game](GameObject&) { game.ClearBet(); });
     AddActionButton(root, "doubleDownButton", {490.0F, kBarY}, 300.0F, "Double Down", Color::Rgb255(236, 170, 30),
-                    Color::Rgb255(150, 90, 0))
+                    Color::Rgb255(150, 90, 0), 36)
         .AddClickHandler([&game](GameObject&) { game.DoubleDown(); });
     AddActionButton(root, "splitButton", {790.0F, kBarY}, 240.0F, "Split", Color::Rgb255(60, 110, 220),
                     Color::Rgb255(20, 40, 120))

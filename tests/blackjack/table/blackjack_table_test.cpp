@@ -95,9 +95,12 @@ TEST_F(BlackjackTable, TotalsButtonsAndTheHiddenHoleCard) {
     OpenTable({.m_seed = 13}); // K-10 against 4 and a hidden ace
     EXPECT_TRUE(Enabled("redChip"));  // betting opens at once, with no start-up sweep
     EXPECT_FALSE(Enabled("dealButton"));
+    EXPECT_FALSE(Shown("clearButton"));
+    EXPECT_TRUE(Shown("standButton"));
+    EXPECT_FALSE(Enabled("standButton"));
+    Press("redChip");
     EXPECT_TRUE(Shown("clearButton"));
     EXPECT_FALSE(Shown("standButton"));
-    Press("redChip");
     Press("blueSkyChip");
     EXPECT_EQ(Text("TotalBetText"), "$105.00");
     Press("clearButton");
