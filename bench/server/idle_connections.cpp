@@ -8,7 +8,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,11 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/server/load_client.h"
+
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnSignal(int) { g_stop = 1; }
 
 // Reads until the end of one response header block; the benchmark asks for bodiless or
 // tiny answers.
@@ -56,13 +53,7 @@ int main(int argc, char** argv) {
     const int count = std::atoi(argv[3]);
     const std::string request = std::string("GET ") + argv[4] + " HTTP/1.1\r\nHost: bench\r\n\r\n";
 
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGINT, OnSignal);
+    PrepareLoadClient();
 
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -554,7 +554,7 @@ HTTP_TEST(WithEveryConnectionTakenPingIsAnsweredAndTheRestRefusedPolitely) {
     }
     m_server = std::make_unique<ServerProcess>(ServerProcess::Options{
         m_folder.Path(), Database(),
-        std::string(kNoRateLimit) + "[server]\nmax_connections_per_address = 100000\nfirst_byte_timeout_seconds = 3\n",
+        std::string(kNoRateLimit) + "[server]\nmax_connections_per_address = 100000\nfirst_byte_timeout_seconds = 5\n",
         {}, 256});
     // The server logs how many connections its descriptors allow.
     std::size_t budget = 0;
@@ -587,7 +587,7 @@ HTTP_TEST(WithEveryConnectionTakenPingIsAnsweredAndTheRestRefusedPolitely) {
     EXPECT_EQ(beyond.Tally(std::chrono::milliseconds(500))["503"], 10U) << "past the reserve, refused at once";
 
     // The first-byte time-out frees the silent connections, and service resumes.
-    EXPECT_EQ(silent.Tally(std::chrono::seconds(6))["closed"], budget);
+    EXPECT_EQ(silent.Tally(std::chrono::seconds(10))["closed"], budget);
     EXPECT_EQ(HttpConnection(m_server->Port(), "127.0.0.2").Post("/Zel/get_bank_cash.php", "device_uid=abc").status, 200U);
 }
 #endif
