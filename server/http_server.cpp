@@ -32,11 +32,23 @@ using tcp = net::ip::tcp;
 // How many connections the descriptors allow. A part of the soft limit is held back:
 // for the store and the log, for the spare descriptor of the accept loop, and for the
 // reserve connections that answer /ping and refuse politely when the rest are taken.
-ConnectionLimits::Limits PlanConnections(std::size_t perAddress) {
+struct DescriptorPlan {
     std::size_t soft = 1024;
+    std::size_t openAtStart = 32;
+    ConnectionLimits::Limits limits;
+};
+
+DescriptorPlan PlanConnections(const std::vector<net::io_context*>& workers, std::size_t perAddress) {
+    // A worker's event loop opens its own descriptors (epoll, its wake-up and its timer)
+    // the first time it is used. Opening them now counts them, and handing a connection
+    // to a worker then never needs a descriptor that may not be there.
+    for (net::io_context* worker : workers) {
+        const net::steady_timer warmUp(*worker);
+    }
+    DescriptorPlan plan;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-        soft = limit.rlim_cur == RLIM_INFINITY ? std::size_t{1} << 20 : static_cast<std::size_t>(limit.rlim_cur);
+        plan.soft = limit.rlim_cur == RLIM_INFINITY ? std::size_t{1} << 20 : static_cast<std::size_t>(limit.rlim_cur);
     }
     std::size_t open = 0;
     std::error_code error;
@@ -44,12 +56,13 @@ ConnectionLimits::Limits PlanConnections(std::size_t perAddress) {
          !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         ++open;
     }
-    if (error || open == 0) {
-        open = 32;
+    if (!error && open > 0) {
+        plan.openAtStart = open + 2; // the listening socket and the accept loop's spare come next
     }
-    const std::size_t heldBack = std::max<std::size_t>(64, soft / 16);
-    const std::size_t budget = soft > open + heldBack ? soft - open - heldBack : 1;
-    return ConnectionLimits::Limits{perAddress, budget, heldBack / 4};
+    const std::size_t heldBack = std::max<std::size_t>(64, plan.soft / 16);
+    const std::size_t budget = plan.soft > plan.openAtStart + heldBack ? plan.soft - plan.openAtStart - heldBack : 1;
+    plan.limits = ConnectionLimits::Limits{perAddress, budget, heldBack / 4};
+    return plan;
 }
 
 struct HttpServer::Context {
@@ -61,6 +74,7 @@ struct HttpServer::Context {
     const Pictures& pictures;
     RateLimiter& limiter;
     HttpOptions options;
+    DescriptorPlan descriptors;
     ConnectionLimits connections;
     std::shared_ptr<spdlog::logger> log;
     bool blockingReads;
@@ -77,7 +91,8 @@ struct HttpServer::Context {
             RateLimiter& limiterRef, HttpOptions optionsValue)
         : workers(std::move(workerList)), acceptor(*workers.front()), retry(*workers.front()), service(serviceRef),
           pictures(picturesRef), limiter(limiterRef), options(optionsValue),
-          connections(PlanConnections(optionsValue.maxConnectionsPerAddress)), log(spdlog::default_logger()),
+          descriptors(PlanConnections(workers, optionsValue.maxConnectionsPerAddress)), connections(descriptors.limits),
+          log(spdlog::default_logger()),
           blockingReads(serviceRef.StoreInUse().Reads() == Store::ReadCost::MayBlock) {}
 
     ~Context() {
@@ -533,14 +548,18 @@ void Admit(const std::shared_ptr<HttpServer::Context>& context, tcp::socket sock
 }
 
 // Out of descriptors, the listening socket stays readable and accept fails at once, over
-// and over. The loop gives up its spare descriptor to take the waiting connection and
+// and over. The loop gives up its spare descriptor to take each waiting connection and
 // refuse it politely, then waits before it tries again, longer each time, so that it does
 // not spin and the connections it already has are served meanwhile.
 void BackOff(const std::shared_ptr<HttpServer::Context>& context, const beast::error_code& error) {
     const bool outOfDescriptors = error == net::error::no_descriptors || error.value() == ENFILE;
-    if (outOfDescriptors && context->spareDescriptor >= 0) {
+    // The spare may have been lost to another thread at the last attempt.
+    if (context->spareDescriptor < 0) {
+        context->spareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+    // Every connection waiting is taken and refused, one at a time through the spare.
+    for (int round = 0; outOfDescriptors && context->spareDescriptor >= 0 && round < 1024; ++round) {
         ::close(context->spareDescriptor);
-        context->spareDescriptor = -1;
         const int accepted = ::accept4(context->acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
         if (accepted >= 0) {
             RefuseAtOnce(accepted, BusyRefusal());
@@ -548,6 +567,9 @@ void BackOff(const std::shared_ptr<HttpServer::Context>& context, const beast::e
             ++context->refusedWhileOut;
         }
         context->spareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (accepted < 0) {
+            break;
+        }
     }
     if (context->backoff.count() == 0) {
         context->log->warn("accept failed: {}; accepting again in a moment", error.message());
@@ -577,7 +599,12 @@ void Accept(const std::shared_ptr<HttpServer::Context>& context) {
             context->backoff = std::chrono::milliseconds(0);
             context->refusedWhileOut = 0;
         }
-        Admit(context, std::move(socket));
+        try {
+            Admit(context, std::move(socket));
+        } catch (const std::exception& failure) {
+            // Whatever one connection runs into, the server goes on accepting.
+            context->log->warn("a new connection could not be served: {}", failure.what());
+        }
         Accept(context);
     });
 }
@@ -592,10 +619,18 @@ HttpServer::HttpServer(std::vector<net::io_context*> workers, const tcp::endpoin
     acceptor.set_option(net::socket_base::reuse_address(true));
     acceptor.bind(endpoint);
     acceptor.listen(HttpOptions::kBacklog);
+    // Refusing through the spare descriptor takes the waiting connections with accept4,
+    // which must never block.
+    acceptor.non_blocking(true);
+    // The refusals are made now: when they are needed the server may be short of
+    // everything, descriptors included.
+    static_cast<void>(OverCapRefusal());
+    static_cast<void>(BusyRefusal());
     m_context->spareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const ConnectionLimits::Limits& limits = m_context->connections.limits();
-    m_context->log->info("serving up to {} connections, {} per address, and {} more in reserve for /ping",
-                         limits.budget, limits.perAddress, limits.reserve);
+    const DescriptorPlan& plan = m_context->descriptors;
+    m_context->log->info("serving up to {} connections, {} per address, and {} more in reserve for /ping "
+                         "({} descriptors, {} open at start)",
+                         plan.limits.budget, plan.limits.perAddress, plan.limits.reserve, plan.soft, plan.openAtStart);
 }
 
 HttpServer::~HttpServer() = default;

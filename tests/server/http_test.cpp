@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -527,15 +528,68 @@ HTTP_TEST(TransferCodingsThatHideARequestAreRefused) {
 #endif
 
 #ifndef CASINO_TEST_POSTGRES
-// The server runs with few descriptors, so that hundreds of connections stand for the
-// tens of thousands that exhaust a real one.
+// What the server's start-up log says of its descriptors.
+struct DescriptorPlan {
+    std::size_t budget = 0;
+    std::size_t reserve = 0;
+    std::size_t openAtStart = 0;
+};
+
+std::size_t CountLines(const std::filesystem::path& file, const std::string& text) {
+    std::ifstream input(file);
+    std::size_t count = 0;
+    for (std::string line; std::getline(input, line);) {
+        count += line.find(text) != std::string::npos ? 1U : 0U;
+    }
+    return count;
+}
+
+// The plan of the latest start, once the log (flushed at least every second) has the
+// line of start number `starts` in this data folder.
+DescriptorPlan PlanOf(const ServerProcess& server, std::size_t starts) {
+    const std::string marker = "serving up to ";
+    for (int attempt = 0; attempt < 50 && CountLines(server.LogFile(), marker) < starts; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    DescriptorPlan plan;
+    std::ifstream log(server.LogFile());
+    for (std::string line; std::getline(log, line);) {
+        const std::size_t at = line.find(marker);
+        std::size_t descriptors = 0;
+        if (at != std::string::npos) {
+            std::sscanf(line.c_str() + at,
+                        "serving up to %zu connections, %*u per address, and %zu more in reserve for /ping "
+                        "(%zu descriptors, %zu open at start)",
+                        &plan.budget, &plan.reserve, &descriptors, &plan.openAtStart);
+        }
+    }
+    return plan;
+}
+
+// Runs the server under a limit of `beyondStart` descriptors more than it holds at start
+// (its store opens some per core), so that hundreds of connections stand for the tens of
+// thousands that exhaust a real server. It starts once to learn what it holds. Below
+// 1024 descriptors the server holds 64 back from connections.
+DescriptorPlan StartUnderLimit(std::unique_ptr<ServerProcess>& server, const ServerProcess::Options& options,
+                               std::size_t beyondStart) {
+    server = std::make_unique<ServerProcess>(options);
+    const std::size_t openAtStart = PlanOf(*server, 1).openAtStart;
+    server->Stop();
+    ServerProcess::Options limited = options;
+    limited.descriptorLimit = static_cast<unsigned>(openAtStart + beyondStart);
+    server = std::make_unique<ServerProcess>(limited);
+    return PlanOf(*server, 2);
+}
+#endif
+
+#ifndef CASINO_TEST_POSTGRES
 HTTP_TEST(OneAddressCannotCrowdOutAnother) {
     constexpr std::size_t kSilent = 600;
     if (RaiseDescriptorLimit(kSilent + 200) < kSilent + 200) {
         GTEST_SKIP() << "this process may not open " << kSilent + 200 << " descriptors";
     }
-    m_server = std::make_unique<ServerProcess>(
-        ServerProcess::Options{m_folder.Path(), Database(), kNoRateLimit, {}, 512});
+    // Room for 350 connections, fewer than the crowd.
+    StartUnderLimit(m_server, ServerProcess::Options{m_folder.Path(), Database(), kNoRateLimit, {}}, 64 + 350);
     SilentConnections silent(m_server->Port(), "127.0.0.1", kSilent);
     std::map<std::string, std::size_t> tally = silent.Tally(std::chrono::seconds(2));
     EXPECT_EQ(tally["429"], kSilent - 256) << "past the default cap of 256 an address is refused at once";
@@ -552,24 +606,15 @@ HTTP_TEST(WithEveryConnectionTakenPingIsAnsweredAndTheRestRefusedPolitely) {
     if (RaiseDescriptorLimit(600) < 600) {
         GTEST_SKIP() << "this process may not open 600 descriptors";
     }
-    m_server = std::make_unique<ServerProcess>(ServerProcess::Options{
-        m_folder.Path(), Database(),
-        std::string(kNoRateLimit) + "[server]\nmax_connections_per_address = 100000\nfirst_byte_timeout_seconds = 5\n",
-        {}, 256});
-    // The server logs how many connections its descriptors allow.
-    std::size_t budget = 0;
-    std::size_t reserve = 0;
-    for (int attempt = 0; attempt < 50 && budget == 0; ++attempt) {
-        std::ifstream log(m_server->LogFile());
-        for (std::string line; std::getline(log, line);) {
-            const std::size_t at = line.find("serving up to ");
-            if (at != std::string::npos) {
-                std::sscanf(line.c_str() + at, "serving up to %zu connections, %*u per address, and %zu", &budget,
-                            &reserve);
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const DescriptorPlan plan = StartUnderLimit(
+        m_server,
+        ServerProcess::Options{
+            m_folder.Path(), Database(),
+            std::string(kNoRateLimit) + "[server]\nmax_connections_per_address = 100000\nfirst_byte_timeout_seconds = 5\n",
+            {}},
+        64 + 150);
+    const std::size_t budget = plan.budget;
+    const std::size_t reserve = plan.reserve;
     ASSERT_GT(budget, 0U);
     ASSERT_GT(reserve, 0U);
 
@@ -589,6 +634,33 @@ HTTP_TEST(WithEveryConnectionTakenPingIsAnsweredAndTheRestRefusedPolitely) {
     // The first-byte time-out frees the silent connections, and service resumes.
     EXPECT_EQ(silent.Tally(std::chrono::seconds(10))["closed"], budget);
     EXPECT_EQ(HttpConnection(m_server->Port(), "127.0.0.2").Post("/Zel/get_bank_cash.php", "device_uid=abc").status, 200U);
+}
+#endif
+
+#ifndef CASINO_TEST_POSTGRES
+// The descriptor limit is set a dozen above what the server holds at start, far below
+// what its reckoning of connections expects, so that accepting itself fails.
+HTTP_TEST(OutOfDescriptorsTheServerRefusesPolitelyAndDoesNotSpin) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers need descriptors of their own: the check of dynamic types probes
+    // memory through a pipe, and with none left it reports faults that are not there,
+    // in the store's threads as anywhere else. Without them the test runs.
+    GTEST_SKIP() << "a sanitizer build cannot run out of descriptors";
+#endif
+    // A dozen descriptors to spare, where the server reckons with 64 held back and more
+    // connections than fit in them.
+    StartUnderLimit(m_server, ServerProcess::Options{m_folder.Path(), Database(), kNoRateLimit, {}}, 12);
+    constexpr std::size_t kCrowd = 40;
+    {
+        SilentConnections crowd(m_server->Port(), "127.0.0.1", kCrowd);
+        std::map<std::string, std::size_t> tally = crowd.Tally(std::chrono::seconds(2));
+        EXPECT_GE(tally["503"], kCrowd - 12) << "those that found no descriptor hear 503 instead of waiting";
+        EXPECT_EQ(tally["503"] + tally["open"], kCrowd);
+        // The accept loop retries meanwhile; none of its retries may log again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        EXPECT_EQ(CountLines(m_server->LogFile(), "accept failed"), 1U) << "one warning, not one per retry";
+    }
+    EXPECT_EQ(m_server->Get("/ping").status, 204U) << "with the crowd gone the server accepts again";
 }
 #endif
 
