@@ -796,10 +796,13 @@ void LobbyMgr::Update(float deltaSeconds) {
         HideLoading();
         store.ShowKenoBankCoroutine(store.BankCash, store.BankStep);
     }
-    if (store.bank_request_failed) {
-        store.bank_request_failed = false;
-        HideLoading();
-        Popup(kConnectionFailed, kNoticeTitle);
+    // A request the busy overlay waits on has failed: said at once, not at the guard's limit.
+    for (bool* failed : {&store.bank_request_failed, &store.rank_request_failed, &store.jump_time_request_failed}) {
+        if (*failed) {
+            *failed = false;
+            HideLoading();
+            Popup(kConnectionFailed, kNoticeTitle);
+        }
     }
     switch (BonusPanelOfSkin(store.SKIN_1)) {
     case BonusPanel::ShootOut:

@@ -68,6 +68,26 @@ private:
     bool m_finished = false;
 };
 
+// A busy overlay waits for the replies of the bank, the ranking and the memory game's
+// free-play time: their failure is raised so that it is said at once rather than at the
+// overlay's time limit.
+void RaiseFailure(ReplyAction action) {
+    CommonMgr& store = CommonMgr::Instance();
+    switch (action) {
+    case ReplyAction::BankCash:
+        store.bank_request_failed = true;
+        break;
+    case ReplyAction::RankNoWeb:
+        store.rank_request_failed = true;
+        break;
+    case ReplyAction::JumpGameTime:
+        store.jump_time_request_failed = true;
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 DataMgr::DataMgr(DataMgrWiring wiring) : m_wiring(std::move(wiring)) {
@@ -269,11 +289,7 @@ Task DataMgr::Send(Exchange exchange, Completion<bool> outcome) {
             HandleSuccess(*shared, result.m_text);
         } else {
             log::Error("Error : {}", result.m_error);
-            // The bank's overlay waits for this reply; a failure is said at once rather
-            // than at the overlay's time limit.
-            if (shared->m_request.m_onSuccess == ReplyAction::BankCash) {
-                CommonMgr::Instance().bank_request_failed = true;
-            }
+            RaiseFailure(shared->m_request.m_onSuccess);
         }
         outcome.Complete(result.IsSuccess());
         finished.Complete();
@@ -313,9 +329,8 @@ void DataMgr::HandleSuccess(const Exchange& exchange, const std::string& body) {
     case ReplyAction::DuckGameTime:
     case ReplyAction::BankCash:
     case ReplyAction::RankNoWeb:
-        if (server_replies::Apply(request.m_onSuccess, CommonMgr::Instance(), body) != ReplyOutcome::Applied &&
-            request.m_onSuccess == ReplyAction::BankCash) {
-            CommonMgr::Instance().bank_request_failed = true;
+        if (server_replies::Apply(request.m_onSuccess, CommonMgr::Instance(), body) != ReplyOutcome::Applied) {
+            RaiseFailure(request.m_onSuccess);
         }
         break;
     }

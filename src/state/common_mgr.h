@@ -272,8 +272,11 @@ public:
     bool reflash_GetSPGameCnt = false;
     bool reflash_GetJumpGameTime = false;
     bool reflash_GetDuckGameTime = false;
-    // The bank's state could not be fetched (the request failed or its reply was unusable).
+    // The bank's state, the ranking or the memory game's free-play time could not be
+    // fetched (the request failed or its reply was unusable); the lobby says so at once.
     bool bank_request_failed = false;
+    bool rank_request_failed = false;
+    bool jump_time_request_failed = false;
 
 private:
     CommonMgr();

@@ -257,6 +257,41 @@ TEST_F(LobbyGateTest, ALateBankReplyStillOpensTheBank) {
     EXPECT_NE(std::find(m_events.begin(), m_events.end(), "Bank Open"), m_events.end());
 }
 
+TEST_F(LobbyGateTest, AFailedRequestBehindTheOverlayIsSaidAtOnce) {
+    struct Entry {
+        const char* button;
+        const char* script;
+        HttpResult answer;
+    };
+    const HttpResult down{"", 0, "Could not connect to server"};
+    const HttpResult rubbish{"<html>busy</html>", 200, {}};
+    for (const Entry& entry : {Entry{"BankButton", "/Zel/get_bank_cash.php", down},
+                               Entry{"m_RankButton", "/Zel/rank_db.php", down},
+                               Entry{"m_RankButton", "/Zel/rank_db.php", rubbish},
+                               Entry{"JokerGameButton", "/Zel/get_jump_time.php", down}}) {
+        SCOPED_TRACE(std::string(entry.button) + " " + entry.answer.m_text);
+        End();
+        m_overlays = {};
+        Begin(Display::None);
+        OpenLobby();
+        if (std::string_view(entry.button) == "JokerGameButton") {
+            Lobby().ClickedJokerGame();
+        } else {
+            ASSERT_TRUE(Click(entry.button));
+        }
+        const auto sent = m_http->IndexOf(entry.script);
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_TRUE(Shown("m_LoadingPanel"));
+        m_http->Answer(*sent, entry.answer);
+        Frames(2);
+        EXPECT_FALSE(Shown("m_LoadingPanel")) << "without waiting for the guard";
+        ASSERT_EQ(m_overlays.m_popups.size(), 1U);
+        EXPECT_EQ(m_overlays.m_popups[0].m_text, "Internet connection failed.\nPlease, check internet and try again.");
+        EXPECT_EQ(m_overlays.m_ranks, 0);
+        EXPECT_TRUE(SceneLoaded("LobbyScene"));
+    }
+}
+
 TEST_F(LobbyGateTest, FreeGamesAskTheServerFirstAndOpenOnTheReply) {
     OpenLobby();
     Lobby().ClickedDuckGame();
