@@ -1,7 +1,8 @@
 // The physics case of the frame benchmark: a Bullet world holding a roulette-like wheel
 // (a static bowl mesh, a kinematic rotor of 38 pockets and frets turning half a degree a
 // step, 38 pocket triggers riding it) and a small swept ball, stepped 50 times a second.
-// Each iteration is a frame of 1/50 s, so each runs exactly one fixed step.
+// Each iteration is a frame of 1/50 s, so each runs exactly one fixed step; the view
+// places the rotor's and the ball's objects.
 //   Target: at most 0.5 ms a frame on one core, and no heap allocation a step.
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,11 @@ public:
         for (const Vec3 corner : {Vec3{460, 400, 460}, Vec3{-460, 400, 460}, Vec3{460, 400, -460}, Vec3{-460, 400, -460}}) {
             parts.push_back({speck, corner, {}});
         }
-        m_rotor = world.CreateBody({.type = BodyType::Kinematic, .friction = 0.6F}, world.CreateCompound(parts));
+        // The view places the rotor's and the ball's objects every frame.
+        const ObjectHandle rotorObject = Object().CreateChild("Rotor").Handle();
+        const ObjectHandle ballObject = Object().CreateChild("Ball").Handle();
+        m_rotor = world.CreateBody({.type = BodyType::Kinematic, .friction = 0.6F, .object = rotorObject},
+                                   world.CreateCompound(parts));
         world.SetKinematicMotion(m_rotor, {}, {0.0F, 25.0F, 0.0F});
         for (int i = 0; i < kPockets; ++i) {
             const float degrees = 360.0F * (static_cast<float>(i) + 0.5F) / kPockets;
@@ -100,7 +105,7 @@ public:
                                                     pocketBox));
         }
         m_ball = world.CreateBody({.position = {0.0F, 70.0F, -400.0F}, .mass = 0.01F, .restitution = 0.3F,
-                                   .rollingFriction = 0.002F, .continuous = true, .neverSleeps = true},
+                                   .rollingFriction = 0.002F, .continuous = true, .neverSleeps = true, .object = ballObject},
                                   world.CreateSphere(9.0F));
         world.AddContactListener(Object().Handle(), [this](const ContactEvent& event) {
             if (event.sensor) {

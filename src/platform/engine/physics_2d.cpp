@@ -38,6 +38,9 @@ struct PhysicsWorld2D::Impl final : b2ContactListener {
     struct Slot {
         b2Body* body = nullptr;
         ObjectHandle object;
+        // The pose at the step before, for drawing between the steps.
+        b2Vec2 previousPosition{0.0F, 0.0F};
+        float previousAngle = 0.0F;
     };
     // Box2D reports each touching pair of shapes; the listeners hear of pairs of bodies,
     // so the world counts the touching shape pairs of every body pair.
@@ -136,7 +139,7 @@ BodyHandle PhysicsWorld2D::CreateBody(const Body2D& body, const Shape2D& shape) 
     def.fixedRotation = body.fixedRotation;
     def.bullet = body.fastMoving;
     b2Body* created = m_impl->world.CreateBody(&def);
-    const BodyHandle handle = m_impl->bodies.Add(Impl::Slot{created, body.object});
+    const BodyHandle handle = m_impl->bodies.Add(Impl::Slot{created, body.object, def.position, def.angle});
     if (m_impl->generations.size() <= handle.index) {
         m_impl->generations.resize(handle.index + 1);
     }
@@ -222,6 +225,9 @@ void PhysicsWorld2D::SetTransform(BodyHandle body, Vec2 position, float angleDeg
     if (Impl::Slot* slot = m_impl->bodies.Resolve(body)) {
         slot->body->SetTransform(ToMetres(position), angleDegrees * kRadiansPerDegree);
         slot->body->SetAwake(true);
+        // A body put somewhere is drawn there, not on its way there.
+        slot->previousPosition = slot->body->GetPosition();
+        slot->previousAngle = slot->body->GetAngle();
     }
 }
 
@@ -271,38 +277,54 @@ std::uint64_t PhysicsWorld2D::AddContactListener(ObjectHandle owner, ContactList
 void PhysicsWorld2D::RemoveContactListener(std::uint64_t id) { m_impl->listeners.Remove(id); }
 
 void PhysicsWorld2D::Step(float seconds) {
+    Advance(seconds);
+    PlaceObjects(1.0F);
+    Deliver();
+}
+
+void PhysicsWorld2D::Update(float deltaSeconds) {
+    m_clock.Frame(deltaSeconds);
+    if (m_smoothing == Smoothing::Interpolate) {
+        PlaceObjects(m_clock.Fraction());
+    }
+}
+
+void PhysicsWorld2D::FixedUpdate(float stepSeconds) {
+    m_clock.Stepped(stepSeconds);
+    Advance(stepSeconds);
+    PlaceObjects(m_smoothing == Smoothing::Interpolate ? m_clock.Fraction() : 1.0F);
+    Deliver();
+}
+
+void PhysicsWorld2D::Advance(float seconds) {
     Impl& impl = *m_impl;
     // A body goes with the object it drives.
     impl.bodies.ForEach([&](BodyHandle handle, Impl::Slot& slot) {
         if (!slot.object.IsNull() && !slot.object.IsAlive()) {
             DestroyBody(handle);
-        }
-    });
-    impl.world.Step(seconds, kVelocityIterations, kPositionIterations);
-    impl.bodies.ForEach([](BodyHandle, Impl::Slot& slot) {
-        if (slot.object.IsNull() || slot.body->GetType() == b2_staticBody) {
             return;
         }
-        if (GameObject* object = slot.object.Get()) {
-            object->SetWorldPosition(ToUnits(slot.body->GetPosition()));
-            const Vec3 rotation = object->LocalRotation();
-            object->SetLocalRotation({rotation.x, rotation.y, slot.body->GetAngle() / kRadiansPerDegree});
-        }
+        slot.previousPosition = slot.body->GetPosition();
+        slot.previousAngle = slot.body->GetAngle();
     });
-    if (impl.events.empty()) {
-        return;
-    }
-    // Listeners may destroy bodies, which ends no contact silently: the events of this
-    // step are moved aside first, and the objects looked up now while both bodies live.
-    impl.delivering.swap(impl.events);
-    impl.events.clear();
-    for (ContactEvent& event : impl.delivering) {
-        event.objectA = DrivenObject(event.a);
-        event.objectB = DrivenObject(event.b);
-    }
-    impl.listeners.Deliver(impl.delivering,
-                           [this](const ContactEvent& event) { return IsAlive(event.a) && IsAlive(event.b); });
-    impl.delivering.clear();
+    impl.world.Step(seconds, kVelocityIterations, kPositionIterations);
 }
+
+void PhysicsWorld2D::PlaceObjects(float fraction) {
+    m_impl->bodies.ForEach([fraction](BodyHandle, Impl::Slot& slot) {
+        GameObject* object = slot.object.Get();
+        if (object == nullptr) {
+            return;
+        }
+        const b2Vec2 now = slot.body->GetPosition();
+        const b2Vec2 before = slot.previousPosition;
+        object->SetWorldPosition(ToUnits({Lerp(before.x, now.x, fraction), Lerp(before.y, now.y, fraction)}));
+        const Vec3 rotation = object->LocalRotation();
+        const float angle = Lerp(slot.previousAngle, slot.body->GetAngle(), fraction);
+        object->SetLocalRotation({rotation.x, rotation.y, angle / kRadiansPerDegree});
+    });
+}
+
+void PhysicsWorld2D::Deliver() { m_impl->listeners.DeliverQueued(m_impl->events, m_impl->delivering, *this); }
 
 } // namespace casino

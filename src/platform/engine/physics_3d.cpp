@@ -123,6 +123,7 @@ struct PhysicsWorld3D::Impl {
         ObjectHandle object;
         BodyHandle rider;
         btTransform local = btTransform::getIdentity(); // a riding trigger's pose on its rider
+        btTransform previous = btTransform::getIdentity(); // the pose at the step before
         btVector3 velocity{0, 0, 0};       // a kinematic body's motion, metres and radians
         btVector3 angularVelocity{0, 0, 0};
         bool moving = false;
@@ -362,6 +363,7 @@ BodyHandle PhysicsWorld3D::CreateBody(const Body3D& body, ShapeId shapeId) {
     }
     slot.rigid = rigid.get();
     slot.object = body.object;
+    slot.previous = start;
     slot.body = std::move(rigid);
     btRigidBody* added = slot.rigid;
     const BodyHandle handle = m_impl->bodies.Add(std::move(slot));
@@ -390,6 +392,7 @@ BodyHandle PhysicsWorld3D::CreateTrigger(const Trigger3D& trigger, ShapeId shape
         ghost->setWorldTransform(pose);
     }
     slot.object = trigger.object;
+    slot.previous = ghost->getWorldTransform();
     btCollisionObject* added = ghost.get();
     slot.body = std::move(ghost);
     const BodyHandle handle = m_impl->bodies.Add(std::move(slot));
@@ -450,6 +453,8 @@ void PhysicsWorld3D::SetTransform(BodyHandle body, Vec3 position, const Quat& ro
         slot->motion->setWorldTransform(transform);
     }
     slot->body->activate(true);
+    // A body put somewhere is drawn there, not on its way there.
+    slot->previous = transform;
 }
 
 void PhysicsWorld3D::SetVelocity(BodyHandle body, Vec3 velocity) {
@@ -511,44 +516,60 @@ std::uint64_t PhysicsWorld3D::AddContactListener(ObjectHandle owner, ContactList
 void PhysicsWorld3D::RemoveContactListener(std::uint64_t id) { m_impl->listeners.Remove(id); }
 
 void PhysicsWorld3D::Step(float seconds) {
+    Advance(seconds);
+    PlaceObjects(1.0F);
+    Deliver();
+}
+
+void PhysicsWorld3D::Update(float deltaSeconds) {
+    m_clock.Frame(deltaSeconds);
+    if (m_smoothing == Smoothing::Interpolate) {
+        PlaceObjects(m_clock.Fraction());
+    }
+}
+
+void PhysicsWorld3D::FixedUpdate(float stepSeconds) {
+    m_clock.Stepped(stepSeconds);
+    Advance(stepSeconds);
+    PlaceObjects(m_smoothing == Smoothing::Interpolate ? m_clock.Fraction() : 1.0F);
+    Deliver();
+}
+
+void PhysicsWorld3D::Advance(float seconds) {
     Impl& impl = *m_impl;
     impl.bodies.ForEach([&](BodyHandle handle, Impl::Slot& slot) {
         if (!slot.object.IsNull() && !slot.object.IsAlive()) {
             DestroyBody(handle);
+            return;
         }
+        slot.previous = slot.body->getWorldTransform();
     });
     impl.MoveKinematics(seconds);
     // One step of exactly this length: the engine's fixed step is the simulation's.
     impl.world.stepSimulation(seconds, 0, seconds);
     impl.CollectEvents();
-    impl.bodies.ForEach([&](BodyHandle, Impl::Slot& slot) {
-        if (slot.object.IsNull()) {
+}
+
+void PhysicsWorld3D::PlaceObjects(float fraction) {
+    m_impl->bodies.ForEach([&](BodyHandle, Impl::Slot& slot) {
+        GameObject* object = slot.object.Get();
+        if (object == nullptr) {
             return;
         }
-        if (GameObject* object = slot.object.Get()) {
-            const btTransform& transform = slot.body->getWorldTransform();
-            const ProjectedPose pose = Project(m_view, ToUnits(transform.getOrigin()), FromBullet(transform.getRotation()));
-            object->SetWorldPosition(pose.position);
+        const btTransform& now = slot.body->getWorldTransform();
+        const btVector3 origin = slot.previous.getOrigin().lerp(now.getOrigin(), fraction);
+        const btQuaternion rotation = slot.previous.getRotation().slerp(now.getRotation(), fraction);
+        const ProjectedPose pose = Project(m_view, ToUnits(origin), FromBullet(rotation));
+        object->SetWorldPosition(pose.position);
+        if (m_view.sortByDepth) {
             const Vec3 local = object->LocalPosition();
-            if (m_view.sortByDepth) {
-                object->SetLocalPosition(Vec3{local.x, local.y, pose.depth});
-            }
-            const Vec3 rotation = object->LocalRotation();
-            object->SetLocalRotation({rotation.x, rotation.y, pose.rotationDegrees});
+            object->SetLocalPosition(Vec3{local.x, local.y, pose.depth});
         }
+        const Vec3 turned = object->LocalRotation();
+        object->SetLocalRotation({turned.x, turned.y, pose.rotationDegrees});
     });
-    if (impl.events.empty()) {
-        return;
-    }
-    impl.delivering.swap(impl.events);
-    impl.events.clear();
-    for (ContactEvent& event : impl.delivering) {
-        event.objectA = DrivenObject(event.a);
-        event.objectB = DrivenObject(event.b);
-    }
-    impl.listeners.Deliver(impl.delivering,
-                           [this](const ContactEvent& event) { return IsAlive(event.a) && IsAlive(event.b); });
-    impl.delivering.clear();
 }
+
+void PhysicsWorld3D::Deliver() { m_impl->listeners.DeliverQueued(m_impl->events, m_impl->delivering, *this); }
 
 } // namespace casino

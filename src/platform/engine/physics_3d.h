@@ -153,12 +153,25 @@ public:
     std::uint64_t AddContactListener(ObjectHandle owner, ContactListener listener);
     void RemoveContactListener(std::uint64_t id);
 
+    // Objects are drawn between the last two steps unless this is set to None.
+    void SetSmoothing(Smoothing smoothing) { m_smoothing = smoothing; }
+
+    // One step of `seconds`, after which the objects stand where their bodies are. The
+    // engine steps the world from FixedUpdate; tests may call this.
     void Step(float seconds);
-    void FixedUpdate(float stepSeconds) override { Step(stepSeconds); }
+
+    void Update(float deltaSeconds) override;
+    void FixedUpdate(float stepSeconds) override;
 
 private:
+    void Advance(float seconds);
+    void PlaceObjects(float fraction);
+    void Deliver();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    physics_detail::StepClock m_clock;
+    Smoothing m_smoothing = Smoothing::Interpolate;
     View3D m_view;
 };
 

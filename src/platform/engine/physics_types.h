@@ -43,7 +43,36 @@ struct ContactEvent {
 
 using ContactListener = std::function<void(const ContactEvent&)>;
 
+// How a world places the objects of its bodies. The physics steps 50 times a second and
+// the screen shows 60 frames, so objects placed only at the steps would stand still in
+// every sixth frame. Interpolate draws them between the last two steps instead (a step's
+// length behind the simulation); None puts them where the bodies are at each step.
+enum class Smoothing { Interpolate, None };
+
 namespace physics_detail {
+
+// Follows the engine's fixed-step clock from inside a world: how far the game time has
+// gone from the last step towards the next, as a fraction of a step.
+class StepClock {
+public:
+    void Frame(float deltaSeconds) { m_since += deltaSeconds; }
+    void Stepped(float stepSeconds) {
+        m_step = stepSeconds;
+        const float left = m_since - stepSeconds;
+        m_since = left < 0.0F ? 0.0F : (left > stepSeconds ? stepSeconds : left);
+    }
+    float Fraction() const {
+        if (!(m_step > 0.0F)) {
+            return 1.0F;
+        }
+        const float fraction = m_since / m_step;
+        return fraction > 1.0F ? 1.0F : fraction;
+    }
+
+private:
+    float m_since = 0.0F;
+    float m_step = 0.0F;
+};
 
 // The slots behind the body handles of a world: a handle resolves while its slot holds
 // the same generation. Freed slots are reused, newest first.
@@ -134,6 +163,24 @@ public:
             }
         }
         Compact();
+    }
+
+    // Delivers a step's queued events and empties the queue. Listeners may destroy
+    // bodies, so the events are moved aside first (into `delivering`, whose room is kept)
+    // and their objects looked up while both bodies still live.
+    template <typename World>
+    void DeliverQueued(std::vector<ContactEvent>& queued, std::vector<ContactEvent>& delivering, const World& world) {
+        if (queued.empty()) {
+            return;
+        }
+        delivering.swap(queued);
+        queued.clear();
+        for (ContactEvent& event : delivering) {
+            event.objectA = world.DrivenObject(event.a);
+            event.objectB = world.DrivenObject(event.b);
+        }
+        Deliver(delivering, [&world](const ContactEvent& event) { return world.IsAlive(event.a) && world.IsAlive(event.b); });
+        delivering.clear();
     }
 
 private:

@@ -122,6 +122,7 @@ TEST_F(Physics2DTest, ASensorReportsABodyEnteringAndLeavingOnceEach) {
 }
 
 TEST_F(Physics2DTest, ABodyDrivesItsObjectFromTheFixedStepAndGoesWithIt) {
+    m_world->SetSmoothing(Smoothing::None);
     GameObject& ballObject = m_holder->CreateChild("ball");
     Body2D ball;
     ball.position = {0.0F, 1000.0F};
@@ -139,6 +140,38 @@ TEST_F(Physics2DTest, ABodyDrivesItsObjectFromTheFixedStepAndGoesWithIt) {
     ballObject.Destroy();
     Frames(3);
     EXPECT_FALSE(m_world->IsAlive(body));
+}
+
+TEST_F(Physics2DTest, AnInterpolatedObjectMovesInEveryFrameWithinAStepOfItsBody) {
+    struct Case {
+        Smoothing smoothing;
+        bool movesEveryFrame;
+    };
+    for (const Case test : {Case{Smoothing::Interpolate, true}, Case{Smoothing::None, false}}) {
+        m_world->SetSmoothing(test.smoothing);
+        GameObject& object = m_holder->CreateChild("runner");
+        Body2D runner;
+        runner.position = {-500.0F, 500.0F};
+        runner.velocity = {500.0F, 0.0F};
+        runner.gravityScale = 0.0F;
+        runner.object = object.Handle();
+        const BodyHandle body = m_world->CreateBody(runner, Shape2D::Circle(10.0F));
+        Frames(1);
+        bool everyFrame = true;
+        for (int frame = 0; frame < 30; ++frame) {
+            const float before = object.WorldPosition().x;
+            Frames(1);
+            everyFrame = everyFrame && object.WorldPosition().x > before;
+            // 500 units a second is 10 a step: the drawing lags the body by less.
+            EXPECT_LE(object.WorldPosition().x, m_world->Position(body).x + 1e-3F);
+            EXPECT_GE(object.WorldPosition().x, m_world->Position(body).x - 10.0F - 1e-3F);
+        }
+        EXPECT_EQ(everyFrame, test.movesEveryFrame);
+        m_world->SetTransform(body, {300.0F, 0.0F}, 0.0F);
+        Frames(1);
+        EXPECT_GT(object.WorldPosition().x, 299.0F) << "a body put somewhere is drawn there at once";
+        object.Destroy();
+    }
 }
 
 TEST_F(Physics2DTest, AListenerWhoseOwnerIsDestroyedHearsNothing) {

@@ -223,6 +223,7 @@ TEST(ProjectTest, AWorldPoseShowsAtItsCanvasPlaceDepthAndTurn) {
 
 TEST_F(Physics3DTest, TheViewPlacesTheObjectsOfBodiesAndABodyGoesWithItsObject) {
     m_world->SetView({.tiltDegrees = 0.0F, .origin = {0.0F, 100.0F}});
+    m_world->SetSmoothing(Smoothing::None);
     GameObject& rotorImage = m_holder->CreateChild("rotor");
     GameObject& ballImage = m_holder->CreateChild("ball");
     Body3D rotor;
@@ -243,6 +244,25 @@ TEST_F(Physics3DTest, TheViewPlacesTheObjectsOfBodiesAndABodyGoesWithItsObject) 
     Frames(3);
     EXPECT_FALSE(m_world->IsAlive(body));
     EXPECT_TRUE(m_world->IsAlive(disc));
+}
+
+TEST_F(Physics3DTest, AnInterpolatedRotorIsDrawnBetweenItsLastTwoSteps) {
+    GameObject& rotorImage = m_holder->CreateChild("rotor");
+    Body3D rotor;
+    rotor.type = BodyType::Kinematic;
+    rotor.object = rotorImage.Handle();
+    const BodyHandle disc = m_world->CreateBody(rotor, m_world->CreateCylinder(300.0F, 20.0F));
+    m_world->SetKinematicMotion(disc, {}, {0.0F, 25.0F, 0.0F});
+    Frames(1);
+    for (int frame = 0; frame < 30; ++frame) {
+        const float before = rotorImage.LocalRotation().z;
+        Frames(1);
+        const float drawn = rotorImage.LocalRotation().z;
+        const float body = AngleAboutY(m_world->Rotation(disc));
+        EXPECT_GT(drawn, before) << "frame " << frame;
+        EXPECT_LE(drawn, body + 1e-3F);
+        EXPECT_GE(drawn, body - 0.5F - 1e-3F) << "a step turns the rotor half a degree";
+    }
 }
 
 } // namespace
