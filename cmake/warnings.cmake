@@ -6,6 +6,11 @@ function(casino_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Woverloaded-virtual -Wconversion -Wsign-conversion -Wnull-dereference -Wdouble-promotion
     -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers -Werror)
+  # GCC 12 at -O3 reports -Wrestrict inside libstdc++'s own string concatenation
+  # ("x" + std::to_string(i)), a fault of that compiler that GCC 13 no longer has.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A test executable registered with CTest under the given labels.
@@ -14,6 +19,8 @@ function(casino_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   casino_warnings(${T_NAME})
+  # Tests include their shared helpers from the top ("tests/support/required.h").
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   if(NOT T_TIMEOUT)

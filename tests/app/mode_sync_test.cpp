@@ -32,8 +32,10 @@ struct GameRun {
 
 GameRun Casino(std::vector<std::string> arguments, const std::filesystem::path& folder) {
     const std::filesystem::path errors = folder / "casino-stderr.txt";
-    arguments.insert(arguments.begin(), CASINO_BINARY);
+    std::string program = CASINO_BINARY;
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(program.data());
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }

@@ -55,8 +55,9 @@ TEST_F(BackKeyTest, AnOpenPanelClosesFirst) {
 
     PlayRound();
     const std::int64_t before = CommonMgr::Instance().Cash();
-    Table()->m_CurrentWinCash = 500;
-    Table()->DoubleUpButtonClicked();
+    PokerMgr& table = test::Required(Table(), "the table's PokerMgr");
+    table.m_CurrentWinCash = 500;
+    table.DoubleUpButtonClicked();
     ASSERT_TRUE(Shown("m_DoubleUpPanel"));
     Escape();
     EXPECT_FALSE(Shown("m_DoubleUpPanel"));

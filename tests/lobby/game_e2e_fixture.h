@@ -30,6 +30,7 @@
 #include "state/common_mgr.h"
 #include "state/money.h"
 #include "tests/server/support/server_process.h"
+#include "tests/support/required.h"
 
 namespace casino::test {
 

@@ -30,6 +30,7 @@
 #include "platform/memory_key_value_store.h"
 #include "state/overlay_host.h"
 #include "tests/state/fake_sound.h"
+#include "tests/support/required.h"
 
 namespace casino::test {
 
@@ -287,7 +288,7 @@ protected:
     void Frames(int count) { m_driver->Frames(count); }
     void Wait(double seconds) { m_driver->Wait(seconds); }
     CommonMgr& Store() { return CommonMgr::Instance(); }
-    LobbyMgr& Lobby() { return *m_engine->FindObject("LobbyMgr")->GetComponent<LobbyMgr>(); }
+    LobbyMgr& Lobby() { return test::RequiredComponent<LobbyMgr>(*m_engine, "LobbyMgr"); }
     bool Shown(std::string_view path) const { return m_driver->IsActive(path); }
     std::string TextOf(std::string_view path) const { return m_driver->TextOf(path).value_or("<none>"); }
     bool Click(std::string_view path) { return m_driver->Click(path); }

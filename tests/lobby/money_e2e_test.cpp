@@ -63,8 +63,9 @@ TEST_F(MoneyEndToEndTest, AStakeOpenInTheDoubleUpWhenLeavingReachesTheServer) {
     PlayRound();
     const std::int64_t before = SettledBalance();
     // A win of $5.00 taken into the double-up, as its button does after a paying hand.
-    Table()->m_CurrentWinCash = 500;
-    Table()->DoubleUpButtonClicked();
+    PokerMgr& table = test::Required(Table(), "the table's PokerMgr");
+    table.m_CurrentWinCash = 500;
+    table.DoubleUpButtonClicked();
     ASSERT_TRUE(Shown("m_DoubleUpPanel"));
     ASSERT_EQ(SettledBalance(), before - 500);
     ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));

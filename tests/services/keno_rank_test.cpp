@@ -16,6 +16,7 @@
 #include "services/keno_rank_mgr.h"
 #include "services/rank_rows.h"
 #include "tests/support/live_game_fixture.h"
+#include "tests/support/required.h"
 
 namespace casino::test {
 namespace {
@@ -44,9 +45,8 @@ protected:
     }
 
     LeaderBoardElement& Row(std::size_t index) {
-        GameObject* row = KenoRankMgr::LBgameObjList.at(index).Get();
-        EXPECT_NE(row, nullptr) << "row " << index;
-        return *row->GetComponent<LeaderBoardElement>();
+        const GameObject& row = test::Required(KenoRankMgr::LBgameObjList.at(index).Get(), "row " + std::to_string(index));
+        return test::Required(row.GetComponent<LeaderBoardElement>(), "row " + std::to_string(index) + "'s element");
     }
     std::string NameOf(std::size_t index) { return Row(index).m_Name->String(); }
     Color BandOf(std::size_t index) { return Row(index).m_NameBack->GetColor(); }
@@ -119,8 +119,9 @@ TEST_F(KenoRankTest, TheBandColoursChangeAfterRanksTenAndTwoHundred) {
     EXPECT_EQ(BandOf(200), band(201));
     EXPECT_NE(BandOf(199), BandOf(200));
     for (const char* back : {"Image NameBack", "Image ScoreBack", "Image DateBack"}) {
-        EXPECT_EQ(KenoRankMgr::LBgameObjList[200].Get()->FindChild(back)->GetComponent<Image>()->GetColor(), band(201))
-            << back;
+        const GameObject& row = test::Required(KenoRankMgr::LBgameObjList[200].Get(), "row 200");
+        const GameObject& plate = test::Required(row.FindChild(back), back);
+        EXPECT_EQ(test::Required(plate.GetComponent<Image>(), back).GetColor(), band(201)) << back;
     }
     EXPECT_TRUE(Highlighted(205)) << "the player, last and poorest";
     Exit();

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -86,7 +87,9 @@ TEST_F(PlatformWiringTest, PauseReachesTheAnalyticsFile) {
     CommonMgr::Instance().OnApplicationPause(AppFocus::Background);
     EndRun();  // the platform writes out its analytics as it goes
     std::ifstream file(m_folder / "data" / "analytics.jsonl");
-    const std::string lines((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ostringstream read;
+    read << file.rdbuf();
+    const std::string lines = read.str();
     EXPECT_NE(lines.find("\"Pause\""), std::string::npos) << lines;
     EXPECT_NE(lines.find("App Pause SpinTime : Index(True)"), std::string::npos) << lines;
     StartRun();

@@ -18,6 +18,7 @@
 #include "tiles/game_manager_br.h"
 #include "tiles/memory_tiles_rules.h"
 #include "tiles/tiles_art.h"
+#include "tests/support/required.h"
 
 namespace casino::test {
 namespace {
@@ -41,7 +42,7 @@ protected:
     }
 
     GameManagerBR& Game() {
-        return *m_engine->FindObject(GameManagerBR::OBJECT_NAME)->GetComponent<GameManagerBR>();
+        return test::RequiredComponent<GameManagerBR>(*m_engine, GameManagerBR::OBJECT_NAME);
     }
     std::string TileName(int tile) const { return "m_tiles[" + std::to_string(tile) + "]"; }
 
@@ -66,11 +67,9 @@ protected:
     int LitTiles() {
         int lit = 0;
         for (int tile = 0; tile < MAX_TILES; ++tile) {
-            GameObject* object = m_engine->FindObject(TileName(tile));
-            lit += object != nullptr && object->IsActive() &&
-                           object->GetComponent<Image>()->GetSprite() == tiles_art::OpenedTile()
-                       ? 1
-                       : 0;
+            const GameObject& object = test::RequiredObject(*m_engine, TileName(tile));
+            const Image& face = test::Required(object.GetComponent<Image>(), TileName(tile) + "'s face");
+            lit += object.IsActive() && face.GetSprite() == tiles_art::OpenedTile() ? 1 : 0;
         }
         return lit;
     }

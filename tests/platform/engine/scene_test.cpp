@@ -5,6 +5,7 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/object_templates.h"
 #include "platform/engine/text.h"
+#include "tests/support/required.h"
 
 namespace casino::testing {
 namespace {
@@ -71,8 +72,9 @@ TEST_F(SceneTest, FindPrefersAnActiveObjectAcrossScenes) {
     Frames(1);
     const GameObject* hidden = GetEngine().FindObject("Hidden");
     ASSERT_NE(hidden, nullptr);
-    EXPECT_EQ(hidden->GetComponent<Text>()->String(), "table") << "the active one below beats the inactive one on top";
-    EXPECT_EQ(GetEngine().FindObject("Popup/Hidden")->GetComponent<Text>()->String(), "hidden popup");
+    EXPECT_EQ(test::Required(hidden->GetComponent<Text>(), "the table's text").String(), "table")
+        << "the active one below beats the inactive one on top";
+    EXPECT_EQ(test::RequiredComponent<Text>(GetEngine(), "Popup/Hidden").String(), "hidden popup");
     EXPECT_EQ(GetEngine().FindObject("Table/Nothing"), nullptr);
 }
 

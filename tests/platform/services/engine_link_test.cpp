@@ -15,6 +15,7 @@
 #include "platform/services/http_task.h"
 #include "platform/services/platform.h"
 #include "temporary_folder.h"
+#include "tests/support/required.h"
 
 namespace casino {
 namespace {
@@ -145,10 +146,10 @@ TEST_F(EngineLinkTest, TheConfirmSheetAsksAndItsButtonsAnswer) {
         store.Purchase("com.casino.cash_item1");
         const std::string button = std::string(EngineConfirmSheet::kObjectName) + "/" + one.m_button;
         ASSERT_TRUE(StepUntil([&] { return m_engine->FindObject(button) != nullptr; }));
-        GameObject* question = m_engine->FindObject(std::string(EngineConfirmSheet::kObjectName) + "/m_questionText");
-        ASSERT_NE(question, nullptr);
-        EXPECT_EQ(question->GetComponent<Text>()->String(), "Buy 1,200 credits for US $1.99?");
-        m_engine->FindObject(button)->GetComponent<Button>()->Click();
+        const Text& question = test::RequiredComponent<Text>(
+            *m_engine, std::string(EngineConfirmSheet::kObjectName) + "/m_questionText");
+        EXPECT_EQ(question.String(), "Buy 1,200 credits for US $1.99?");
+        test::RequiredComponent<Button>(*m_engine, button).Click();
         ASSERT_TRUE(StepUntil([&] { return completed > 0 || failure.has_value(); }));
         EXPECT_EQ(completed, one.m_bought ? 1 : 0);
         EXPECT_EQ(failure, one.m_bought ? std::nullopt : std::optional(PurchaseFailureReason::UserCancelled));

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,6 +15,15 @@
 
 namespace casino {
 namespace {
+
+// A file's bytes. Read through the stream buffer in one go: GCC's -O3 flow analysis sees a
+// null dereference in the iterator pair form.
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream input(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << input.rdbuf();
+    return bytes.str();
+}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -167,8 +178,7 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
             }
             ASSERT_TRUE(store.Save());
         }
-        std::ifstream input(scratch, std::ios::binary);
-        std::string whole((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        const std::string whole = ReadWhole(scratch);
         truncatedDatabase = whole.substr(0, 100) + std::string(whole.size() - 100, '\x5A');
         std::filesystem::remove(scratch);
     }
@@ -194,8 +204,7 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
         }
         const auto aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1U);
-        std::ifstream kept(aside[0], std::ios::binary);
-        const std::string keptContents((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        const std::string keptContents = ReadWhole(aside[0]);
         EXPECT_EQ(keptContents, one.m_contents) << "the damaged file must be kept byte for byte";
         SqliteKeyValueStore reopened(File());
         EXPECT_EQ(reopened.GetInt("fresh"), 5);

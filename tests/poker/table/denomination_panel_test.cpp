@@ -18,6 +18,7 @@
 #include "platform/services/platform.h"
 #include "platform/memory_key_value_store.h"
 #include "table_fixture.h"
+#include "tests/support/required.h"
 
 namespace casino::test {
 namespace {
@@ -44,11 +45,11 @@ TEST_F(DenominationPanelTest, TheBalanceDecidesWhichDenominationsCanBePicked) {
     ASSERT_TRUE(Drive().Click("m_chipsButton"));
     ASSERT_TRUE(Shown("m_BetChipSelectPanel"));
     for (int k = 1; k <= 16; ++k) {
-        const GameObject& object = *Drive().Find(ButtonName(k));
-        const Button& button = *object.GetComponent<Button>();
+        const GameObject& object = test::Required(Drive().Find(ButtonName(k)), ButtonName(k));
+        const Button& button = test::Required(object.GetComponent<Button>(), ButtonName(k) + "'s button");
         const bool affordable = k <= 4;
         EXPECT_EQ(button.IsInteractable(), affordable) << k;
-        const Color face = object.GetGraphic()->Tint();
+        const Color face = test::Required(object.GetGraphic(), ButtonName(k) + "'s face").Tint();
         const Color caption = button.CaptionColor();
         if (affordable) {
             EXPECT_EQ(face, Color::White()) << k;

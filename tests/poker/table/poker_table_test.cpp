@@ -18,6 +18,7 @@
 #include "state/denomination.h"
 #include "state/money.h"
 #include "table_fixture.h"
+#include "tests/support/required.h"
 
 namespace casino::test {
 namespace {
@@ -70,10 +71,13 @@ TEST_F(PokerTableTest, TheSceneNamesItsObjectsAsTheControllerFields) {
 
 TEST_F(PokerTableTest, DisabledControlsLookHalfTransparent) {
     OpenTable();
-    const Button* doubleUp = Drive().Find("m_DoubleUpButton")->GetComponent<Button>();
+    const GameObject& doubleUpObject = test::Required(Drive().Find("m_DoubleUpButton"), "m_DoubleUpButton");
+    const Button* doubleUp = &test::Required(doubleUpObject.GetComponent<Button>(), "m_DoubleUpButton's button");
     EXPECT_FALSE(doubleUp->IsInteractable());
-    EXPECT_FLOAT_EQ(Drive().Find("m_DoubleUpButton")->GetGraphic()->Tint().a, 0.5F);
-    const Button* deal = Drive().Find("m_dealButton")->GetComponent<Button>();
+    EXPECT_FLOAT_EQ(test::Required(doubleUpObject.GetGraphic(), "m_DoubleUpButton's face").Tint().a, 0.5F);
+    const Button* deal =
+        &test::Required(test::Required(Drive().Find("m_dealButton"), "m_dealButton").GetComponent<Button>(),
+                        "m_dealButton's button");
     EXPECT_FLOAT_EQ(deal->CaptionColor().a, 1.0F);
 
     ASSERT_TRUE(Drive().Click("m_dealButton"));

@@ -13,11 +13,16 @@
 #include <fstream>
 #include <stdexcept>
 
+// At -O3 GCC 12 finds a possible null dereference inside Boost.Asio's scheduler once it
+// is inlined here; the code is Boost's own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#pragma GCC diagnostic pop
 #include <fmt/core.h>
 
 #ifndef CASINO_SERVER_BINARY
