@@ -135,11 +135,16 @@ TEST_F(BrainMainTest, AWrongTapAfterOneCorrectTapPaysOneCoin) {
     ASSERT_TRUE(m_driver->Click(TileName(targets[0])));
     EXPECT_EQ(Game().Run().Score(), 1) << "a found tile again changes nothing";
 
+    GameObject& board = *m_engine->FindObject("m_board");
+    const float home = board.LocalPosition().x;
     ASSERT_TRUE(m_driver->Click(TileName(WrongTile())));
     EXPECT_FALSE(Shown("m_congratulationPanel")) << "the board shakes and shows the missed tiles first";
-    m_driver->Wait(0.3);
+    m_driver->Frames(2);
+    EXPECT_NE(board.LocalPosition().x, home) << "the board shakes";
+    m_driver->Wait(0.5);
+    EXPECT_FLOAT_EQ(board.LocalPosition().x, home) << "and settles in its place";
     EXPECT_EQ(LitTiles(), static_cast<int>(targets.size()));
-    m_driver->Wait(static_cast<double>(GameManagerBR::dieAfter));
+    m_driver->Wait(static_cast<double>(GameManagerBR::dieAfter) - 0.4);
     EXPECT_TRUE(Shown("m_congratulationPanel"));
     EXPECT_EQ(TextOf("m_creditText"), "GET 1 COINS");
     EXPECT_EQ(Store().Cash(), kBalance + 100);
