@@ -21,6 +21,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/connection_limits.h"
+#include "server/framing.h"
 
 namespace casino::server {
 
@@ -121,60 +122,6 @@ RateLimiter::Address AddressKey(const net::ip::address& address) {
 std::string_view MethodText(http::verb verb) {
     const auto text = http::to_string(verb);
     return std::string_view(text.data(), text.size());
-}
-
-// How a request's body is delimited (RFC 9112 section 6). Beast takes a body as chunked
-// only when "chunked" is the last coding and otherwise reads no body at all, so that
-// the bytes of a body sent with any other coding would be parsed as a request of their
-// own. The codings are checked here, once the header is in and before anything else is
-// read from the connection.
-enum class Framing { Sound, Refused, NotImplemented };
-
-Framing CheckFraming(const http::request_parser<http::string_body>::value_type& request) {
-    const auto [first, last] = request.equal_range(http::field::transfer_encoding);
-    if (first == last) {
-        return Framing::Sound;
-    }
-    // Both fields, or a coding in HTTP/1.0, leave the length to whoever guesses: such a
-    // request is how bodies are smuggled past a proxy.
-    if (request.count(http::field::content_length) != 0 || request.version() < 11) {
-        return Framing::Refused;
-    }
-    std::vector<std::string> codings;
-    for (auto field = first; field != last; ++field) {
-        const std::string_view value(field->value().data(), field->value().size());
-        std::size_t start = 0;
-        while (start <= value.size()) {
-            const std::size_t comma = std::min(value.find(',', start), value.size());
-            std::string_view coding = value.substr(start, comma - start);
-            while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t')) {
-                coding.remove_prefix(1);
-            }
-            while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t')) {
-                coding.remove_suffix(1);
-            }
-            if (!coding.empty()) {
-                std::string lower(coding);
-                std::transform(lower.begin(), lower.end(), lower.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                codings.push_back(std::move(lower));
-            }
-            start = comma + 1;
-        }
-    }
-    if (codings.empty() || codings.back() != "chunked") {
-        return Framing::Refused;
-    }
-    // The codings that HTTP registers but this server does not decode.
-    static constexpr std::string_view kKnown[] = {"gzip", "x-gzip", "deflate", "compress", "x-compress"};
-    Framing framing = Framing::Sound;
-    for (std::size_t index = 0; index + 1 < codings.size(); ++index) {
-        if (std::find(std::begin(kKnown), std::end(kKnown), codings[index]) == std::end(kKnown)) {
-            return Framing::Refused; // unknown, or chunked more than once
-        }
-        framing = Framing::NotImplemented;
-    }
-    return framing;
 }
 
 // A whole response, written straight to a connection that the server will not serve.
