@@ -4,6 +4,7 @@
 #include "blackjack/blackjack_scene.h"
 #include "lobby/lobby_scene.h"
 #include "poker/table/poker_table_scene.h"
+#include "roulette/table/american_wheel.h"
 #include "services/keno_bank_mgr.h"
 #include "services/keno_rank_mgr.h"
 #include "services/keno_store_mgr.h"
@@ -16,6 +17,7 @@ void RegisterScenes() {
     RegisterLobbyScene();
     RegisterPokerTableScenes();
     RegisterBlackjackScene();
+    RegisterAmericanWheelScene();
     RegisterKenoBankScene();
     RegisterKenoRankScene();
     RegisterKenoStoreScene();

@@ -171,6 +171,7 @@ NumberSet SplitGroupNumbers(const int base, const int space) {
 
 std::span<const BetSpaceDef> AmericanLayout() {
     static const std::vector<BetSpaceDef> layout = BuildLayout();
+    assert(layout.size() == BET_SPACE_COUNT && "BET_SPACE_COUNT counts the spaces BuildLayout makes");
     return layout;
 }
 

@@ -61,6 +61,11 @@ std::int64_t ResolveBet(std::int64_t stake, const NumberSet& numbers, int result
 // 5 and 6 the corners reaching the street after it.
 NumberSet SplitGroupNumbers(int base, int space);
 
+// How many spaces the American table has: 38 straights, 57 splits, 22 corners, 15 streets
+// and baskets, 11 six lines, the five-number line, 3 splits with the zeros, and the
+// twelve outside bets.
+inline constexpr std::size_t BET_SPACE_COUNT = 159;
+
 // Every space of the American table, in registration order; built once.
 std::span<const BetSpaceDef> AmericanLayout();
 
