@@ -2,6 +2,8 @@
 // seed, the settlement, the history, and every way out with chips on the table.
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -133,7 +135,17 @@ TEST_F(AmericanWheelTest, ChipsSpinAndTheResultPaysLightsAndJoinsTheHistory) {
     EXPECT_FALSE(Enabled("m_exitButton"));
     // The balance without the stakes is on its way to the server.
     EXPECT_TRUE(CommonMgr::Instance().CashUnsent());
-    ASSERT_TRUE(WaitFor([this] { return !m_wheel->History().Recent().empty() && Shown("m_TableView"); }, 20.0));
+    ASSERT_TRUE(WaitFor([this] { return !m_wheel->History().Recent().empty(); }, 20.0));
+    // The player sees the ball in the pocket the detectors reported: the drawn ball's
+    // angle on the drawn rotor names the same number.
+    const GameObject& drawnBall = *m_engine->FindObject("m_WheelView/Wheel/ball");
+    const GameObject& drawnRotor = *m_engine->FindObject("m_WheelView/Wheel/m_rotor");
+    const double seen = std::atan2(static_cast<double>(drawnBall.LocalPosition().y),
+                                   static_cast<double>(drawnBall.LocalPosition().x)) * 180.0 / std::numbers::pi -
+                        static_cast<double>(drawnRotor.LocalRotation().z);
+    EXPECT_EQ(roulette::WHEEL_NUMBERS[static_cast<std::size_t>(roulette::PocketAtAngle(seen))],
+              m_wheel->History().Recent().front());
+    ASSERT_TRUE(WaitFor([this] { return Shown("m_TableView"); }, 5.0));
 
     const int number = m_wheel->History().Recent().front();
     const bool isRed = roulette::ColourOf(number) == roulette::NumberColour::Red;
