@@ -66,7 +66,7 @@ struct Body2D {
     bool fixedRotation = false;
     // Continuous collision for a small fast dynamic body against other dynamic ones.
     bool fastMoving = false;
-    // The object whose canvas position and z rotation follow the body after every step.
+    // The object whose canvas position and z rotation follow the body (see Smoothing).
     // The body is destroyed with it.
     ObjectHandle object;
 };

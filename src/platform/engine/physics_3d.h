@@ -55,7 +55,7 @@ struct Body3D {
     bool continuous = false;
     // A body at rest goes to sleep until something touches it, unless this is set.
     bool neverSleeps = false;
-    // The object that the world's view places after every step (see SetView). The body is
+    // The object that the world's view places in every frame (see SetView). The body is
     // destroyed with it, and contact events name it.
     ObjectHandle object;
 };
@@ -144,7 +144,7 @@ public:
     void SetKinematicMotion(BodyHandle body, Vec3 velocity, Vec3 angularVelocityDegrees);
     void SetGravity(Vec3 gravity);
 
-    // The view by which the objects of the bodies are placed after every step.
+    // The view by which the objects of the bodies are placed.
     void SetView(const View3D& view) { m_view = view; }
     const View3D& View() const { return m_view; }
 
