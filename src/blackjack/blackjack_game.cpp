@@ -155,6 +155,7 @@ void BlackjackGame::Awake() {
 }
 
 void BlackjackGame::Start() {
+    m_badgeHome = {imgTotalBet->LocalPosition(), imgSplitBet->LocalPosition()};
     // The table starts with the hard reset alone: a start-up sweep would sweep away a
     // round dealt in its first seconds.
     HardResetTable();
@@ -174,8 +175,9 @@ void BlackjackGame::HardResetTable() {
     m_hands[SeatIndex(Seat::Standard)].hand->SetLocalPosition(Vec2{0.0F, 0.0F});
     m_holeShown = false;
     m_eventsShown = 0;
-    m_settled = false;
     m_buttonsEnabled = true;
+    imgTotalBet->SetLocalPosition(m_badgeHome[0]);
+    imgSplitBet->SetLocalPosition(m_badgeHome[1]);
     m_round.NewRound(Random::Instance());
     gameOverPanel->SetActive(false);
     imgTotalBet->SetActive(false);
@@ -211,7 +213,9 @@ Task BlackjackGame::Sweep() {
     PlaySound("bj_fiche_collect");
     for (GameObject* badge : {imgTotalBet, imgSplitBet}) {
         if (badge->IsActive()) {
-            badge->SetActive(false);
+            const Vec2 tray = chipTray->WorldPosition() - badge->Parent()->WorldPosition();
+            GetTweens().MoveTo(*badge, {tray.x, tray.y, 0.0F}, CARD_SLIDE_SECONDS,
+                               {.ease = Ease::InQuad, .onComplete = [badge] { badge->SetActive(false); }});
         }
     }
     co_await Wait(SWEEP_DELAY_SECONDS);
@@ -540,7 +544,6 @@ void BlackjackGame::SettleRound() {
         return;
     }
     const Settlement& result = m_round.Settle();
-    m_settled = true;
     for (const Seat seat : {Seat::Standard, Seat::Split}) {
         HandViews& views = m_hands[SeatIndex(seat)];
         const char* label = OutcomeLabel(result.outcomes[SeatIndex(seat)]);
@@ -617,9 +620,11 @@ void BlackjackGame::OnStateChange() {
     SetButton(m_hintButton, AdviceAvailable());
 
     creditsText->SetText(Money(m_purse.Cash()));
-    const bool sweptAway = m_sweeping;
-    imgTotalBet->SetActive(m_round.CurrentBet() > 0 && !sweptAway);
-    imgSplitBet->SetActive(m_round.SplitBet() > 0 && !sweptAway);
+    if (!m_sweeping) {
+        // The sweep slides the badges to the tray and hides them itself.
+        SetShown(imgTotalBet, m_round.CurrentBet() > 0);
+        SetShown(imgSplitBet, m_round.SplitBet() > 0);
+    }
     m_totalBetText->SetText(m_round.CurrentBet() > 0 ? Money(m_round.CurrentBet()) : "");
     m_splitBetText->SetText(m_round.SplitBet() > 0 ? Money(m_round.SplitBet()) : "");
     ShowStatus();

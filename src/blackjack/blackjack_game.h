@@ -23,6 +23,7 @@
 #include "platform/engine/bound_fields.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/math.h"
 #include "platform/engine/task.h"
 
 namespace casino {
@@ -137,7 +138,6 @@ public:
 
     // --- What tests and the hint read ------------------------------------------------
     [[nodiscard]] const BlackjackRound& Round() const { return m_round; }
-    BlackjackRound& MutableRound() { return m_round; }
     [[nodiscard]] std::int64_t LastBetCredit() const { return m_lastBetCredit; }
     [[nodiscard]] bool IsBusy() const;
     [[nodiscard]] const Advice& LastAdvice() const { return m_advice; }
@@ -185,7 +185,8 @@ private:
     bool m_dealing = false;
     bool m_buttonsEnabled = true;
     bool m_sweeping = false;
-    bool m_settled = false;
+    // Where the bet badges sit between sweeps (the sweep slides them to the chip tray).
+    std::array<Vec3, 2> m_badgeHome{};
     std::int64_t m_lastBetCredit = 0;
     CountingDisplay m_counter{TABLE_DIVISORS};
     PendingMove m_pendingMove = PendingMove::None;

@@ -68,6 +68,7 @@ TEST_F(BlackjackTable, RoundsFromBetToSweepPayEachOutcome) {
         ASSERT_TRUE(rebet) << static_cast<int>(Round().CurrentPhase()) << " bet " << Round().CurrentBet() << " last "
                            << Game().LastBetCredit() << " cash " << Cash();
         EXPECT_EQ(Round().CurrentBet(), BET);
+        EXPECT_TRUE(Shown("imgTotalBet")); // back from the tray
         EXPECT_EQ(Cash(), START + c.change - BET);
         EXPECT_FALSE(Shown("Dealer/tableCards/m_Card[0]"));
         EXPECT_TRUE(Enabled("dealButton"));
