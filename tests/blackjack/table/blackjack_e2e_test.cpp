@@ -8,6 +8,7 @@
 #include "platform/engine/paged_list.h"
 #include "state/scene_names.h"
 #include "tests/lobby/game_e2e_fixture.h"
+#include "tests/support/required.h"
 
 namespace casino {
 namespace {
@@ -28,7 +29,7 @@ protected:
 
 TEST_F(BlackjackEndToEndTest, ARoundFromTheLobbyIsBookedOnTheServer) {
     WaitForTheLobbySync();
-    Lobby()->m_GamePages->SetPage(0, PageChange::Instant);
+    test::Required(Lobby(), "the lobby's LobbyMgr").m_GamePages->SetPage(0, PageChange::Instant);
     m_driver->Frames(1);
     ASSERT_TRUE(m_driver->Click("BlackjackButton"));
     ASSERT_TRUE(WaitFor([this] { return m_engine->Scenes().IsLoaded(scene_names::BLACKJACK) && Enabled("blueSkyChip"); }))
@@ -57,7 +58,10 @@ TEST_F(BlackjackEndToEndTest, ARoundFromTheLobbyIsBookedOnTheServer) {
     EXPECT_EQ(ServerBalance(), paid);
 
     // The same bet is placed again after the sweep; leaving gives it back.
-    ASSERT_TRUE(WaitFor([this] { return Game() != nullptr && Game()->Round().CurrentBet() == 500; }));
+    ASSERT_TRUE(WaitFor([this] {
+        const blackjack::BlackjackGame* game = Game();
+        return game != nullptr && game->Round().CurrentBet() == 500;
+    }));
     ASSERT_TRUE(m_driver->Click("m_exitButton"));
     ASSERT_TRUE(WaitFor([this] { return Lobby() != nullptr && !Lobby()->IsLoadingShown(); }));
     EXPECT_EQ(SettledBalance(), paid);
