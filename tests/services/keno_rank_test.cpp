@@ -23,6 +23,8 @@ namespace {
 
 class KenoRankTest : public LiveGameFixture {
 protected:
+    std::string ServerConfig() const override { return NO_RATE_LIMIT; }
+
     // Presses the lobby's ranking button and waits for the filled ranking.
     void OpenFromTheLobby() {
         ASSERT_TRUE(m_driver->Click("m_RankButton"));
@@ -65,7 +67,7 @@ std::string Reply(const std::vector<std::string>& names) {
 TEST_F(KenoRankTest, TheLobbysButtonShowsTheServersPlayersWithThePlayersOwnRow) {
     AddPlayer("rich-device", "Alpha", 500000);
     AddPlayer("poor-device", "Beta", 5000);
-    OpenLobby();
+    WaitForTheLobbySync();
     ASSERT_EQ(Store().Cash(), 100000) << "a new player's balance";
 
     OpenFromTheLobby();
@@ -105,7 +107,7 @@ TEST_F(KenoRankTest, TheBandColoursChangeAfterRanksTenAndTwoHundred) {
     for (int player = 0; player < 205; ++player) {
         AddPlayer(fmt::format("device-{}", player), fmt::format("Player {}", player), 10'000'000 - player * 100);
     }
-    OpenLobby();
+    WaitForTheLobbySync();
     OpenFromTheLobby();
     ASSERT_EQ(KenoRankMgr::LBgameObjList.size(), 206U) << "the 205 and the player";
     const auto band = [](int rank) {
@@ -128,7 +130,7 @@ TEST_F(KenoRankTest, TheBandColoursChangeAfterRanksTenAndTwoHundred) {
 }
 
 TEST_F(KenoRankTest, AShorterLaterReplyShowsOnlyItsRowsAndTheStrangerAYouRow) {
-    OpenLobby();
+    WaitForTheLobbySync();
     std::vector<std::string> older;
     for (int index = 0; index < 10; ++index) {
         older.push_back(fmt::format("Older {}", index));
@@ -152,7 +154,7 @@ TEST_F(KenoRankTest, AShorterLaterReplyShowsOnlyItsRowsAndTheStrangerAYouRow) {
 }
 
 TEST_F(KenoRankTest, NamesFromOutsideShowWithoutControlsAndKeepInsideTheirBox) {
-    OpenLobby();
+    WaitForTheLobbySync();
     const std::string longName(60, 'M');
     OpenWithReply(Reply({"Bell\a\nand\ttab", longName, "\x1b[2J"}));
     EXPECT_EQ(NameOf(0), "Bellandtab");
@@ -182,7 +184,7 @@ TEST_F(KenoRankScreenshots, AFullRanking) {
         const std::string name = player == 3 ? std::string(20, 'W') : fmt::format("{} {}", kNames[player % 16], player);
         AddPlayer(fmt::format("device-{}", player), name, 900'000'000 - player * 1'700'013);
     }
-    OpenLobby();
+    WaitForTheLobbySync();
     OpenFromTheLobby();
     ASSERT_EQ(KenoRankMgr::LBgameObjList.size(), 501U) << "500 richer players, then You";
     m_driver->Wait(0.2);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The whole game, headless, against a real casino-server on a free loopback port: the
-// platform from the build's settings, the game's connection to the engine and every
-// scene of the game. The server starts empty; a test adds its own players.
+// The whole game in this process, headless, against a real casino-server on a free
+// loopback port, each on a fresh data folder: the platform from the build's settings,
+// the game's connection to the engine and every scene of the game. The server starts
+// empty; a test adds its own players.
 
 #include <chrono>
 #include <cstdint>
@@ -14,12 +15,15 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/game_wiring.h"
 #include "app/scenes.h"
+#include "lobby/lobby_mgr.h"
 #include "platform/engine/driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -42,11 +46,15 @@ inline std::optional<std::filesystem::path> ScreenshotFolder() {
     return std::filesystem::path(folder);
 }
 
+// The server's settings with its rate limit off, for tests that add many players.
+inline constexpr const char* NO_RATE_LIMIT = "[rate_limit]\nrequests_per_second = 0\n";
+
 class LiveGameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_server = std::make_unique<ServerProcess>(
-            ServerProcess::Options{m_serverData.Path() / "server", {}, "[rate_limit]\nrequests_per_second = 0\n", {}});
+        ServerProcess::Options server{m_serverData.Path() / "server"};
+        server.config = ServerConfig();
+        m_server = std::make_unique<ServerProcess>(std::move(server));
         PlatformSettings settings;
         settings.m_serverBaseAddress = "http://127.0.0.1:" + std::to_string(m_server->Port());
         settings.m_dataFolder = m_clientData.Path() / "client";
@@ -59,6 +67,9 @@ protected:
         app::RegisterScenes();
         m_driver = std::make_unique<Driver>(*m_engine);
     }
+
+    // The settings file of the server under test; empty for the defaults.
+    virtual std::string ServerConfig() const { return {}; }
 
     void TearDown() override {
         m_driver.reset();
@@ -79,6 +90,7 @@ protected:
                 return false;
             }
             m_driver->Frames(1);
+            // Only a reply on its way needs real time; everything else runs on virtual time.
             if (Platform::Instance().Http().PendingCount() > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -86,9 +98,27 @@ protected:
         return true;
     }
 
-    // The server's reply to one script, as JSON.
+    // Opens the lobby and waits for its start-up sync to end.
+    void WaitForTheLobbySync() {
+        ASSERT_TRUE(m_driver->LoadScene(scene_names::LOBBY));
+        ASSERT_TRUE(WaitFor([this] {
+            const LobbyMgr* lobby = Lobby();
+            return CommonMgr::Instance().internet_connect && lobby != nullptr && !lobby->IsLoadingShown();
+        })) << "the lobby's sync did not finish";
+    }
+    LobbyMgr* Lobby() const {
+        GameObject* object = m_engine->FindObject("LobbyMgr");
+        return object != nullptr ? object->GetComponent<LobbyMgr>() : nullptr;
+    }
+
+    // The server's reply to one of its scripts, read straight from it; a rate-limited
+    // server refuses the test's own look too, for a moment.
     nlohmann::json Ask(const std::string& script, const std::vector<std::pair<std::string, std::string>>& fields) const {
-        const HttpResult reply = m_server->Post("/Zel/" + script, FormOf(fields));
+        HttpResult reply = m_server->Post("/Zel/" + script, FormOf(fields));
+        for (int attempt = 0; reply.status == 429 && attempt < 40; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            reply = m_server->Post("/Zel/" + script, FormOf(fields));
+        }
         EXPECT_EQ(reply.status, 200U) << script << ": " << reply.body;
         return nlohmann::json::parse(reply.body, nullptr, false);
     }
@@ -113,19 +143,19 @@ protected:
         const nlohmann::json& value = body[0][member];
         return value.is_string() ? std::stoll(value.get<std::string>()) : value.get<std::int64_t>();
     }
-    std::optional<std::int64_t> ServerBalance() const { return ServerValue("get_point.php", "point"); }
-
-    // Opens the lobby and waits for its start-up sync to end.
-    void OpenLobby() {
-        ASSERT_TRUE(m_driver->LoadScene(scene_names::LOBBY));
-        ASSERT_TRUE(WaitFor([this] {
-            GameObject* lobby = m_engine->FindObject("LobbyMgr");
-            return CommonMgr::Instance().internet_connect && lobby != nullptr && !m_driver->IsActive("m_LoadingPanel");
-        })) << "the lobby's sync did not finish";
+    // The balance the server keeps for this device; -1, and a failure, when unreadable.
+    std::int64_t ServerBalance() const {
+        const std::optional<std::int64_t> point = ServerValue("get_point.php", "point");
+        if (!point) {
+            ADD_FAILURE() << "the server's player record is unreadable";
+            return -1;
+        }
+        return *point;
     }
 
     CommonMgr& Store() { return CommonMgr::Instance(); }
     bool Shown(std::string_view path) const { return m_driver->IsActive(path); }
+    bool Enabled(std::string_view path) const { return m_driver->IsInteractable(path).value_or(false); }
     std::string TextOf(std::string_view path) const { return m_driver->TextOf(path).value_or("<none>"); }
     bool SceneLoaded(std::string_view name) const { return m_engine->Scenes().IsLoaded(name); }
 

@@ -31,6 +31,8 @@ constexpr std::int64_t kNeverPlayed = 315'360'000;
 
 class BrainMainTest : public LiveGameFixture {
 protected:
+    std::string ServerConfig() const override { return NO_RATE_LIMIT; }
+
     // The game opened straight, for a player the server knows with kBalance.
     void OpenGame(std::int64_t secondsToFreeTurn = 0) {
         AddPlayer(DeviceId(), "PLAYER", kBalance);
@@ -224,7 +226,7 @@ TEST_F(BrainMainTest, LeavingMidRunPaysWhatWasEarned) {
 }
 
 TEST_F(BrainMainTest, TheLobbyOpensTheGameAndTheGameReturnsToIt) {
-    OpenLobby();
+    WaitForTheLobbySync();
     const std::int64_t starting = Store().Cash();
     m_engine->FindObject("m_GamePages")->GetComponent<PagedList>()->SetPage(0);
     m_driver->Frames(30);
