@@ -5,6 +5,8 @@
 
 #include "services/keno_bank_mgr.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,6 +127,7 @@ PurchaseProcessing KenoBankMgr::ProcessPurchase(const PurchaseReceipt& args) {
     CommonMgr& store = CommonMgr::Instance();
     const BankTier* tier = BankTierOfProduct(args.m_productId);
     const std::int64_t amount = tier != nullptr ? store.BankCash : 0;
+    m_addedCash = amount;
     store.SetCash(store.Cash() + amount);
     BookCashChange();
     const std::string logText = tier != nullptr ? BankPurchaseLogText(*tier, amount) : std::string{};
@@ -146,11 +149,13 @@ void KenoBankMgr::ReflashCash() {
     SetShown(m_TextTitle2, true);
     SetExitEnabled(true);
     store.reflash_cash = true;
+    ShowNotice(fmt::format("{} has been added to your balance.", FormatMoney(m_addedCash, MoneyStyle::DollarsWithSign)));
 }
 
 void KenoBankMgr::OnPurchaseFailed(const std::string& product, PurchaseFailureReason failureReason) {
     log::Info("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}", product, ToString(failureReason));
     SetExitEnabled(true);
+    ShowNotice(failureReason == PurchaseFailureReason::UserCancelled ? CANCELLED_TEXT : FAILED_TEXT);
 }
 
 void KenoBankMgr::ClickExitButton() {

@@ -36,6 +36,8 @@ public:
     static constexpr std::string_view NOTICE_TITLE = "NOTICE";
     static constexpr std::string_view NOT_ON_SALE_TEXT = "Item is not on sale.\nPlease, try later.";
     static constexpr std::string_view TRY_AGAIN_TEXT = "Try, again.";
+    static constexpr std::string_view CANCELLED_TEXT = "The purchase was cancelled.\nNothing was charged.";
+    static constexpr std::string_view FAILED_TEXT = "The purchase failed.\nNothing was charged. Please, try again.";
     static constexpr std::string_view TITLE_BEFORE_BREAK = "Break the bank to collect your savings!";
     static constexpr std::string_view TITLE_AFTER_BREAK = "Your savings are in your balance!";
     static constexpr float REFLASH_DELAY_SECONDS = 0.5F;
@@ -58,6 +60,8 @@ public:
     bool m_validItem = false;
     // The purchase service as its ready report handed it over; held by this opening only.
     PurchaseService* m_StoreController = nullptr;
+    // What the last bought break added to the balance, for its notice.
+    std::int64_t m_addedCash = 0;
 
     void Awake() override;
     // The opening: "WAIT" on the price, the first title, the pot, the purchase service's
@@ -71,7 +75,8 @@ public:
     // The back key leaves the bank as its exit button does, while that takes presses.
     void OnBackKey() override;
     void BuyProductID(std::string_view productId);
-    // The broken bank: pot "0", the second title, the exit enabled, the balance refresh.
+    // The broken bank: pot "0", the second title, the exit enabled, the balance refresh,
+    // and a notice of what was added.
     void ReflashCash();
 
     // The purchase service's answers.

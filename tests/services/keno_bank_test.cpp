@@ -73,17 +73,21 @@ struct PurchaseCase {
     std::optional<ConfirmAnswer> m_answer;
     bool m_bought;
     const char* m_notice; // shown after the press, or nullptr
+    const char* m_afterBreak = nullptr; // shown with the broken bank
 };
 
 void PrintTo(const PurchaseCase& purchaseCase, std::ostream* out) { *out << purchaseCase.m_name; }
 
 const PurchaseCase kPurchaseCases[] = {
-    {"Approved", PurchaseTestMode::Approve, std::nullopt, true, nullptr},
-    {"Cancelled", PurchaseTestMode::Cancel, std::nullopt, false, nullptr},
-    {"Declined", PurchaseTestMode::Fail, std::nullopt, false, nullptr},
+    {"Approved", PurchaseTestMode::Approve, std::nullopt, true, nullptr, "$1,234.56 has been added to your balance."},
+    {"Cancelled", PurchaseTestMode::Cancel, std::nullopt, false, "The purchase was cancelled.\nNothing was charged."},
+    {"Declined", PurchaseTestMode::Fail, std::nullopt, false,
+     "The purchase failed.\nNothing was charged. Please, try again."},
     {"Unavailable", PurchaseTestMode::Unavailable, std::nullopt, false, "Try, again."},
-    {"AskedAndBought", PurchaseTestMode::Ask, ConfirmAnswer::Buy, true, nullptr},
-    {"AskedAndCancelled", PurchaseTestMode::Ask, ConfirmAnswer::Cancel, false, nullptr},
+    {"AskedAndBought", PurchaseTestMode::Ask, ConfirmAnswer::Buy, true, nullptr,
+     "$1,234.56 has been added to your balance."},
+    {"AskedAndCancelled", PurchaseTestMode::Ask, ConfirmAnswer::Cancel, false,
+     "The purchase was cancelled.\nNothing was charged."},
 };
 
 class BankPurchaseTest : public BankTest, public ::testing::WithParamInterface<PurchaseCase> {};
@@ -102,6 +106,10 @@ TEST_P(BankPurchaseTest, OnlyABoughtBreakMovesThePotIntoTheBalance) {
         CloseNotice();
     }
     WaitForTheBrokenBank();
+    EXPECT_EQ(Notice(), purchaseCase.m_afterBreak ? std::optional<std::string>(purchaseCase.m_afterBreak) : std::nullopt);
+    if (purchaseCase.m_afterBreak != nullptr) {
+        CloseNotice();
+    }
 
     const std::int64_t balance = purchaseCase.m_bought ? 1'000'00 + 123'456 : 1'000'00;
     EXPECT_EQ(Store().Cash(), balance);
@@ -381,6 +389,8 @@ TEST_F(BankTest, TheReportOutlivesTheBankScene) {
     WaitForStore();
     Break();
     WaitForTheBrokenBank();
+    ASSERT_TRUE(Notice().has_value()) << "the break says what it added";
+    CloseNotice();
     ASSERT_TRUE(Drive().Click("m_ButtonExit"));
     Drive().Frames(1);
     ASSERT_EQ(BankCount(), 0);
@@ -474,6 +484,8 @@ TEST_F(BankTest, ASecondOpeningReplacesTheFirstBank) {
     Break();
     WaitForTheBrokenBank();
     EXPECT_EQ(Store().Cash(), 200);
+    EXPECT_EQ(Notice(), "$2.00 has been added to your balance.");
+    CloseNotice();
     ASSERT_TRUE(Drive().Click("m_ButtonExit"));
     Drive().Frames(1);
     EXPECT_EQ(BankCount(), 0);

@@ -81,8 +81,13 @@ void EngineConfirmSheet::Ask(const std::string& question, std::function<void(Con
     questionStyle.fontSize = 52;
     questionStyle.weight = FontWeight::Bold;
     questionStyle.wrap = TextWrap::Wrap;
-    AddText(sheet, "m_questionText", at({0.0F, 80.0F}, {920.0F, 240.0F}, -2.0F), question, questionStyle,
+    AddText(sheet, "m_questionText", at({0.0F, 100.0F}, {920.0F, 220.0F}, -2.0F), question, questionStyle,
             Color::Rgb255(30, 30, 40));
+    // The desktop's store is a stand-in: the buyer is told that nothing real is bought.
+    TextStyle noteStyle;
+    noteStyle.fontSize = 30;
+    AddText(sheet, "m_sandboxText", at({0.0F, -40.0F}, {920.0F, 44.0F}, -2.0F),
+            "A sandbox test purchase: nothing is charged.", noteStyle, Color::Rgb255(90, 90, 110));
 
     ButtonLook buyLook;
     buyLook.caption = "Buy";

@@ -149,6 +149,10 @@ TEST_F(EngineLinkTest, TheConfirmSheetAsksAndItsButtonsAnswer) {
         const Text& question = test::RequiredComponent<Text>(
             *m_engine, std::string(EngineConfirmSheet::kObjectName) + "/m_questionText");
         EXPECT_EQ(question.String(), "Buy 1,200 credits for US $1.99?");
+        // The sheet says the purchase is a sandbox test.
+        const Text& note = test::RequiredComponent<Text>(
+            *m_engine, std::string(EngineConfirmSheet::kObjectName) + "/m_sandboxText");
+        EXPECT_EQ(note.String(), "A sandbox test purchase: nothing is charged.");
         test::RequiredComponent<Button>(*m_engine, button).Click();
         ASSERT_TRUE(StepUntil([&] { return completed > 0 || failure.has_value(); }));
         EXPECT_EQ(completed, one.m_bought ? 1 : 0);
