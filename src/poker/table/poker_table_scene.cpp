@@ -222,7 +222,6 @@ void BuildTopBar(GameObject& root) {
     AddText(root, "m_CreditsText", {.position = {565.0F, kTopBarY}, .size = {410.0F, 64.0F}}, "",
                                  InfoStyle(TextAlign::Right), Color::Rgb255(120, 255, 140));
     CabinetButton(root, "m_BankButton", {856.0F, kTopBarY}, {150.0F, 66.0F}, "BANK", kAmberPaint, 30);
-    AddOfflineMark(root, {.position = {640.0F, kTopBarY - 46.0F}, .size = {200.0F, 30.0F}}, 24);
 }
 
 void BuildInfoLine(GameObject& root) {
@@ -235,6 +234,8 @@ void BuildInfoLine(GameObject& root) {
                                          "", InfoStyle(TextAlign::Left), kGold);
     AddText(root, "m_betCountByBET", {.position = {0.0F, kInfoLineY}, .size = {360.0F, 56.0F}}, "",
                                    InfoStyle(TextAlign::Center), kCream);
+    // Between the bet and the credits, clear of both at any length.
+    AddOfflineMark(root, {.position = {250.0F, kInfoLineY}, .size = {180.0F, 40.0F}}, 28);
     AddText(root, "m_RoomCredit", {.position = {560.0F, kInfoLineY}, .size = {560.0F, 56.0F}}, "",
                                 InfoStyle(TextAlign::Right), kGold);
 }
