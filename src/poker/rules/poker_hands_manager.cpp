@@ -220,6 +220,10 @@ void FillJoker(CardHand& cardData, const CardHand* prevCardData, const FillSlots
                 continue;
             }
             used.Replace(slot, candidate);
+            // A joker counts as placed once it is stored in its slot, before the pair and
+            // trip checks: one that they send back still bars every later joker of this
+            // hand, which is what keeps jokers as rare in multi-hand play as intended.
+            jokerCount += joker ? 1 : 0;
             if (multi) {
                 if (HasSameRankPair(cardData) && Roll(random) <= 60) {
                     continue;
@@ -228,9 +232,6 @@ void FillJoker(CardHand& cardData, const CardHand* prevCardData, const FillSlots
                     continue;
                 }
             }
-            // A joker counts once its slot is settled: one that a damping check threw back
-            // is overwritten by the next candidate and is no longer in the hand.
-            jokerCount += joker ? 1 : 0;
             break;
         }
     }

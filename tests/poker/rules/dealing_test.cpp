@@ -429,6 +429,10 @@ TEST_F(DealingTest, MultiHandDampingMakesHighCardsWildCardsAndPairsRarer) {
     EXPECT_LT(multiJokers.rankShare, singleJokers.rankShare - 0.01);
     EXPECT_LT(multiJokers.secondRankShare, singleJokers.secondRankShare - 0.01);
     EXPECT_LT(multiJokers.repeatShare, singleJokers.repeatShare - 0.1);
+    // A hand holds one joker at most, and a joker that the pair or trip check sends back
+    // still counts as placed, so about 12.9 % of multi-hand deals hold one (19 % if it
+    // did not count).
+    EXPECT_NEAR(multiJokers.secondRankShare * static_cast<double>(CARD_COUNT), 0.129, 0.02);
 
     // Modes without rank damping keep the single-hand share of face cards.
     const DealShape multiBonus = MeasureDeals(M::BONUS_POKER_MODE, HandPlay::Multi, DEALS, faces, aces);
