@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -19,19 +18,15 @@ namespace {
 
 using roulette::BetKind;
 
-std::unordered_map<std::string, Sprite>& Made() {
-    static std::unordered_map<std::string, Sprite> made;
-    return made;
-}
-
+// Each piece of art is drawn once; the sprite library keeps it for every later table.
 template <typename Draw>
 Sprite Cached(const std::string& name, int width, int height, Draw draw) {
-    Sprite& slot = Made()[name];
-    if (!slot) {
-        slot = MakeSprite(name, width, height, draw);
-        SpriteLibrary::Register(slot);
+    if (Sprite known = SpriteLibrary::Find(name)) {
+        return known;
     }
-    return slot;
+    Sprite made = MakeSprite(name, width, height, draw);
+    SpriteLibrary::Register(made);
+    return made;
 }
 
 Color NumberColour(const int number) {
