@@ -531,6 +531,16 @@ TEST_F(BankTest, PicturesBeforeAndAfterABreak) {
         Drive().Screenshot(std::string(folder) + "/bank_after_" + suffix + ".png");
         End();
     }
+    // The sandbox store's confirm sheet over the bank.
+    auto http = std::make_unique<FakeHttpClient>();
+    m_http = http.get();
+    BankFixture::Begin({.m_mode = PurchaseTestMode::Ask, .m_http = std::move(http), .m_display = Display::Offscreen});
+    Open(1'000'00, 1'234'56, 1);
+    WaitForStore();
+    ASSERT_TRUE(Drive().Click("m_ButtonOpen"));
+    Drive().Wait(0.3);
+    Drive().Screenshot(std::string(folder) + "/bank_confirm_sheet.png");
+    End();
 }
 
 } // namespace
