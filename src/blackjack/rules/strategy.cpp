@@ -14,7 +14,7 @@ constexpr std::uint32_t AFTER_PEEK_STATE = 0xFFFF'FFFFU;
 constexpr std::uint32_t PLAYER_TAG = 1U << 16;
 
 constexpr double NATURAL_PAYS = 1.5;
-constexpr int DIRECT_FROM_HARD = 14;
+constexpr int DIRECT_FROM_HARD = 15;
 
 std::uint32_t HandState(HandValue hand) {
     return static_cast<std::uint32_t>(hand.total) << 1 | (hand.soft ? 1U : 0U);
@@ -165,27 +165,31 @@ StrategyEngine::Distribution StrategyEngine::DealerFrom(ShoeCounts& shoe, int sh
 // A hard total this high ends within a few cards, and walking those few is quicker than
 // looking the state up in the memo.
 StrategyEngine::Distribution StrategyEngine::DealerDirect(ShoeCounts& shoe, int shoeSize, int hardTotal) {
+    // Only the cards up to 21 - hardTotal need a look: every bigger one busts, and its
+    // share is whatever the smaller ones leave.
     Distribution odds{};
-    for (int index = 0; index < VALUE_COUNT; ++index) {
-        int& count = shoe[static_cast<std::size_t>(index)];
+    const double inverse = 1.0 / shoeSize;
+    double drawn = 0.0;
+    for (int value = 1; value <= BLACKJACK - hardTotal; ++value) {
+        int& count = shoe[static_cast<std::size_t>(ValueIndex(value))];
         if (count == 0) {
             continue;
         }
-        const double chance = static_cast<double>(count) / shoeSize;
-        const int total = hardTotal + index + 1;
-        if (total > BLACKJACK) {
-            odds[DEALER_BUST] += chance;
-        } else if (total > DEALER_DRAWS_TO) {
+        const double chance = count * inverse;
+        drawn += chance;
+        const int total = hardTotal + value;
+        if (total > DEALER_DRAWS_TO) {
             odds[static_cast<std::size_t>(total - 17)] += chance;
-        } else {
-            --count;
-            const Distribution next = DealerDirect(shoe, shoeSize - 1, total);
-            ++count;
-            for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
-                odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
-            }
+            continue;
+        }
+        --count;
+        const Distribution next = DealerDirect(shoe, shoeSize - 1, total);
+        ++count;
+        for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
+            odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
         }
     }
+    odds[DEALER_BUST] += 1.0 - drawn;
     return odds;
 }
 
