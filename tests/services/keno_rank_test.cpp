@@ -189,11 +189,11 @@ TEST_F(KenoRankScreenshots, AFullRanking) {
     ASSERT_EQ(KenoRankMgr::LBgameObjList.size(), 501U) << "500 richer players, then You";
     m_driver->Wait(0.2);
     EXPECT_TRUE(m_driver->Screenshot((*folder / "rank-top.png").string()));
-    ScrollList* list = m_engine->FindObject("LeaderboardScrollRect")->GetComponent<ScrollList>();
-    list->SetOffset(190.0F * 70.0F);
+    ScrollList& list = test::RequiredComponent<ScrollList>(*m_engine, "LeaderboardScrollRect");
+    list.SetOffset(190.0F * 70.0F);
     m_driver->Frames(2);
     EXPECT_TRUE(m_driver->Screenshot((*folder / "rank-200.png").string()));
-    list->SetOffset(list->MaxOffset());
+    list.SetOffset(list.MaxOffset());
     m_driver->Frames(2);
     EXPECT_TRUE(m_driver->Screenshot((*folder / "rank-end.png").string()));
 }

@@ -137,7 +137,7 @@ TEST_F(BrainMainTest, AWrongTapAfterOneCorrectTapPaysOneCoin) {
     ASSERT_TRUE(m_driver->Click(TileName(targets[0])));
     EXPECT_EQ(Game().Run().Score(), 1) << "a found tile again changes nothing";
 
-    GameObject& board = *m_engine->FindObject("m_board");
+    const GameObject& board = test::RequiredObject(*m_engine, "m_board");
     const float home = board.LocalPosition().x;
     ASSERT_TRUE(m_driver->Click(TileName(WrongTile())));
     EXPECT_FALSE(Shown("m_congratulationPanel")) << "the board shakes and shows the missed tiles first";
@@ -228,7 +228,7 @@ TEST_F(BrainMainTest, LeavingMidRunPaysWhatWasEarned) {
 TEST_F(BrainMainTest, TheLobbyOpensTheGameAndTheGameReturnsToIt) {
     WaitForTheLobbySync();
     const std::int64_t starting = Store().Cash();
-    m_engine->FindObject("m_GamePages")->GetComponent<PagedList>()->SetPage(0);
+    test::RequiredComponent<PagedList>(*m_engine, "m_GamePages").SetPage(0);
     m_driver->Frames(30);
     ASSERT_TRUE(m_driver->Click("JokerGameButton"));
     ASSERT_TRUE(WaitFor([this] { return SceneLoaded(scene_names::MEMORY_TILES) && Shown("m_startButton"); }))
