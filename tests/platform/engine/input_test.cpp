@@ -172,5 +172,33 @@ TEST_F(HitTest, EscapeIsTheBackKey) {
     EXPECT_FALSE(GetEngine().GetInput().WasPressed(Key::Escape)) << "key presses last one frame";
 }
 
+TEST_F(HitTest, TheBackKeyReachesTheTopmostSceneFirstAndIsTakenOnce) {
+    struct Taker : Component {
+        std::vector<std::string>* heard = nullptr;
+        std::string name;
+        void OnBackKey() override {
+            if (GetEngine().TakeBackKey()) {
+                heard->push_back(name);
+            }
+        }
+    };
+    std::vector<std::string> heard;
+    const auto add = [&heard](Scene& scene, const char* name) {
+        Taker& taker = scene.Root().CreateChild(name).AddComponent<Taker>();
+        taker.heard = &heard;
+        taker.name = name;
+    };
+    Load([&](Scene& scene) { add(scene, "below"); });
+    SceneRegistry::Register("Overlay", [&](Scene& scene) { add(scene, "overlay"); });
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Overlay", LoadMode::Additive));
+    Frames(1);
+    GetEngine().NotifyBackKey();
+    EXPECT_EQ(heard, (std::vector<std::string>{"overlay"})) << "the overlay on top takes the press";
+    GetEngine().Scenes().UnloadScene(*GetEngine().Scenes().Find("Overlay"));
+    Frames(1);
+    GetEngine().NotifyBackKey();
+    EXPECT_EQ(heard, (std::vector<std::string>{"overlay", "below"}));
+}
+
 } // namespace
 } // namespace casino::testing
