@@ -109,7 +109,8 @@ public:
     void SetGravity(Vec2 gravity);
 
     // Calls `listener` after every step with each contact that began or ended in it,
-    // while `owner` lives. Returns an id for RemoveContactListener.
+    // while `owner` lives (a null owner: while the world lives). Returns an id for
+    // RemoveContactListener.
     std::uint64_t AddContactListener(ObjectHandle owner, ContactListener listener);
     void RemoveContactListener(std::uint64_t id);
 

@@ -97,6 +97,9 @@ ProjectedPose Project(const View3D& view, Vec3 position, const Quat& rotation);
 // trigger events to its listeners. No game code runs inside a step, so every call below
 // is safe from a listener.
 //
+// A world also runs without an engine (a tool, a test): construct it on its own, call
+// Step, and listen with a null owner.
+//
 // Canvas units (kUnitsPerMetre to the metre) and degrees throughout. A call with a stale
 // handle does nothing and a getter returns zero (the identity for a rotation).
 class PhysicsWorld3D : public Component {
@@ -149,7 +152,8 @@ public:
     const View3D& View() const { return m_view; }
 
     // Calls `listener` after every step with each contact or trigger event of the step,
-    // while `owner` lives. Returns an id for RemoveContactListener.
+    // while `owner` lives (a null owner: while the world lives). Returns an id for
+    // RemoveContactListener.
     std::uint64_t AddContactListener(ObjectHandle owner, ContactListener listener);
     void RemoveContactListener(std::uint64_t id);
 

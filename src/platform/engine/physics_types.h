@@ -135,7 +135,8 @@ private:
 
 // The listeners of a world, each owned by an object: a listener whose owner has been
 // destroyed is skipped and dropped, so a scene's component never hears of a world that
-// outlives it.
+// outlives it. A listener with a null owner lives as long as the world (for code that
+// runs a world without an engine).
 class ContactListeners {
 public:
     std::uint64_t Add(ObjectHandle owner, ContactListener listener);
@@ -151,7 +152,7 @@ public:
                 if (m_entries[i].id == 0 || !stillValid(event)) {
                     continue;
                 }
-                if (!m_entries[i].owner.IsAlive()) {
+                if (!m_entries[i].owner.IsNull() && !m_entries[i].owner.IsAlive()) {
                     m_entries[i].id = 0;
                     continue;
                 }

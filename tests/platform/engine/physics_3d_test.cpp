@@ -194,6 +194,23 @@ TEST_F(Physics3DTest, ABallDroppedIntoAStaticMeshBowlStaysInIt) {
         << "a mesh body cannot move";
 }
 
+TEST(PhysicsWithoutAnEngineTest, AWorldOnItsOwnStepsAndTellsAnUnownedListener) {
+    PhysicsWorld3D world;
+    Body3D floor;
+    floor.type = BodyType::Static;
+    floor.position = {0.0F, -50.0F, 0.0F};
+    world.CreateBody(floor, world.CreateBox({1000.0F, 100.0F, 1000.0F}));
+    Body3D ball;
+    ball.position = {0.0F, 20.0F, 0.0F};
+    world.CreateBody(ball, world.CreateSphere(10.0F));
+    int begun = 0;
+    world.AddContactListener({}, [&](const ContactEvent& event) { begun += event.phase == ContactPhase::Begin ? 1 : 0; });
+    for (int i = 0; i < 25; ++i) {
+        world.Step(kStep);
+    }
+    EXPECT_EQ(begun, 1);
+}
+
 TEST(ProjectTest, AWorldPoseShowsAtItsCanvasPlaceDepthAndTurn) {
     struct Case {
         View3D view;
