@@ -8,6 +8,7 @@
 #include "services/keno_bank_mgr.h"
 #include "services/keno_rank_mgr.h"
 #include "services/keno_store_mgr.h"
+#include "slide/game_controller.h"
 #include "tiles/game_manager_br.h"
 
 namespace casino::app {
@@ -21,6 +22,7 @@ void RegisterScenes() {
     RegisterKenoBankScene();
     RegisterKenoRankScene();
     RegisterKenoStoreScene();
+    RegisterSlidePuzzleScene();
     RegisterBrainMainScene();
 }
 

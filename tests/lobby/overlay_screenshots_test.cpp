@@ -1,5 +1,5 @@
 // Pictures of the overlays the lobby opens (the store in and out of a sale), over the
-// lobby, for a person to look at. Written only when CASINO_OVERLAY_SCREENSHOTS names a
+// lobby, for a person to look at. Written only when CASINO_GAME_SCREENSHOTS names a
 // folder.
 
 #include <cstdlib>
@@ -18,9 +18,9 @@ namespace {
 class OverlayScreenshots : public LobbyFixture {
 protected:
     void SetUp() override {
-        const char* folder = std::getenv("CASINO_OVERLAY_SCREENSHOTS");
+        const char* folder = std::getenv("CASINO_GAME_SCREENSHOTS");
         if (folder == nullptr) {
-            GTEST_SKIP() << "set CASINO_OVERLAY_SCREENSHOTS to a folder to write the pictures";
+            GTEST_SKIP() << "set CASINO_GAME_SCREENSHOTS to a folder to write the pictures";
         }
         m_out = folder;
         std::filesystem::create_directories(m_out);
