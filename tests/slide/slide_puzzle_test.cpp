@@ -254,7 +254,7 @@ TEST_F(SlidePuzzleTest, ADragTowardsTheGapSlidesTheTileAndOneAwayDoesNot) {
 }
 
 TEST_F(SlidePuzzleTest, OverTheLobbyThePuzzleTakesThePressesAndTheBackKey) {
-    OpenLobby();
+    WaitForTheLobbySync();
     AddPlayer(DeviceId(), "PLAYER", kBalance);
     Store().SLIDE_TIME_LEFT_SEC = 0;
     m_engine->Scenes().LoadSceneAsync(GameController::SCENE_NAME, LoadMode::Additive, {});
