@@ -20,8 +20,9 @@ inline constexpr int kCanvasWidth = 1920;
 inline constexpr int kCanvasHeight = 1080;
 
 // Draws the scene trees onto the 1920x1080 logical canvas with SDL: into an offscreen
-// surface with the software renderer, or into a window, letterboxed. Owns the window and
-// turns its events into input and application notifications.
+// surface with the software renderer, or into a window, letterboxed. The display and its
+// event pump (sdl_window.h), the software blitter, the text cache and the font stack are
+// its parts; this keeps the placing, clipping and the sprite textures.
 class Renderer {
 public:
     // nullptr, after logging why, if the display cannot be opened.

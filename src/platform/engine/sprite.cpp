@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <numbers>
 #include <string>
 
-#include <cairo-ft.h>
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
+#include "platform/engine/font_stack.h"
 #include "platform/log.h"
 
 namespace casino {
@@ -59,35 +56,6 @@ void PolygonPath(cairo_t* context, std::span<const Vec2> points) {
 void AddStop(cairo_pattern_t* pattern, double offset, Color color) {
     cairo_pattern_add_color_stop_rgba(pattern, offset, static_cast<double>(color.r), static_cast<double>(color.g),
                                       static_cast<double>(color.b), static_cast<double>(color.a));
-}
-
-// The two DejaVu Sans faces, opened from their files once for the whole process so that
-// no font matching (and no other font) is involved.
-cairo_font_face_t* DejaVu(FontWeight weight) {
-    struct Faces {
-        FT_Library library = nullptr;
-        cairo_font_face_t* regular = nullptr;
-        cairo_font_face_t* bold = nullptr;
-    };
-    static std::once_flag opened;
-    static Faces faces;
-    std::call_once(opened, [] {
-        if (FT_Init_FreeType(&faces.library) != 0) {
-            log::Error("the font engine could not start");
-            return;
-        }
-        const auto open = [](const char* path) -> cairo_font_face_t* {
-            FT_Face face = nullptr;
-            if (FT_New_Face(faces.library, path, 0, &face) != 0) {
-                log::Error("the font {} could not be opened", path);
-                return nullptr;
-            }
-            return cairo_ft_font_face_create_for_ft_face(face, 0);
-        };
-        faces.regular = open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        faces.bold = open("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    });
-    return weight == FontWeight::Bold ? faces.bold : faces.regular;
 }
 
 std::map<std::string, Sprite, std::less<>>& Library() {
@@ -190,21 +158,9 @@ void Canvas::Line(Vec2 from, Vec2 to, float lineWidth, Color color) {
 }
 
 void Canvas::Glyphs(std::string_view text, float centerX, float centerY, float size, Color color, FontWeight weight) {
-    const std::string owned(text);
-    cairo_t* context = m_state.context;
-    cairo_font_face_t* face = DejaVu(weight);
-    if (face == nullptr) {
-        return;
-    }
-    cairo_set_font_face(context, face);
-    cairo_set_font_size(context, static_cast<double>(size));
-    cairo_text_extents_t extents{};
-    cairo_text_extents(context, owned.c_str(), &extents);
-    SetColor(context, color);
-    cairo_move_to(context, static_cast<double>(centerX) - extents.width / 2.0 - extents.x_bearing,
-                  static_cast<double>(centerY) - extents.height / 2.0 - extents.y_bearing);
-    cairo_show_text(context, owned.c_str());
-    cairo_new_path(context);
+    SetColor(m_state.context, color);
+    FontStack::Instance().DrawCentred(m_state.context, text, static_cast<double>(centerX), static_cast<double>(centerY),
+                                      static_cast<double>(size), weight);
 }
 
 Sprite MakeSprite(std::string name, int width, int height, std::function<void(Canvas&)> draw) {

@@ -1,0 +1,217 @@
+#include "platform/engine/sdl_window.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/key_map.h"
+#include "platform/engine/letterbox.h"
+#include "platform/engine/renderer.h"
+#include "platform/log.h"
+
+namespace casino {
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(Display display, const EngineOptions& options) {
+    std::unique_ptr<SdlDisplay> impl(new SdlDisplay());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (display == Display::Window) {
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log::Error("the video system could not start: {}", SDL_GetError());
+            return nullptr;
+        }
+        impl->m_videoStarted = true;
+        impl->m_window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.windowWidth, options.windowHeight,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (impl->m_window == nullptr) {
+            log::Error("the window could not open: {}", SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetWindowMinimumSize(impl->m_window, 480, 270);
+        impl->m_renderer = SDL_CreateRenderer(impl->m_window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (impl->m_renderer == nullptr) {
+            log::Error("no renderer for the window: {}", SDL_GetError());
+            return nullptr;
+        }
+        impl->m_target = SDL_CreateTexture(impl->m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         kCanvasWidth, kCanvasHeight);
+        if (impl->m_target == nullptr) {
+            log::Error("no canvas texture: {}", SDL_GetError());
+            return nullptr;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(impl->m_renderer, &info);
+        log::Info("window renderer: {}", info.name);
+    } else {
+        impl->m_surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (impl->m_surface == nullptr) {
+            log::Error("no offscreen canvas: {}", SDL_GetError());
+            return nullptr;
+        }
+        impl->m_renderer = SDL_CreateSoftwareRenderer(impl->m_surface);
+        if (impl->m_renderer == nullptr) {
+            log::Error("no software renderer: {}", SDL_GetError());
+            return nullptr;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(impl->m_renderer, SDL_BLENDMODE_BLEND);
+    return impl;
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (m_target != nullptr) {
+        SDL_DestroyTexture(m_target);
+    }
+    if (m_renderer != nullptr) {
+        SDL_DestroyRenderer(m_renderer);
+    }
+    if (m_surface != nullptr) {
+        SDL_FreeSurface(m_surface);
+    }
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+    }
+    if (m_videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // With nothing else of SDL in use, shut it down fully so that what the video
+        // system set up around itself (the desktop bus connection) is released too.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
+    }
+}
+
+void SdlDisplay::BeginFrame() {
+    if (m_target != nullptr) {
+        SDL_SetRenderTarget(m_renderer, m_target);
+    }
+}
+
+void SdlDisplay::Present() {
+    if (m_target == nullptr) {
+        return;
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const SDL_Rect box = Box();
+    SDL_RenderCopy(m_renderer, m_target, nullptr, &box);
+    SDL_RenderPresent(m_renderer);
+}
+
+SDL_Rect SdlDisplay::Box() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    const Letterbox box = Letterbox::For(width, height);
+    return {box.x, box.y, box.width, box.height};
+}
+
+// Window coordinates (in m_window points, which on a dense display are fewer than the
+// pixels drawn) to canvas coordinates.
+Vec2 SdlDisplay::WindowToCanvas(float x, float y) const {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    int outputWidth = 1;
+    int outputHeight = 1;
+    SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+    const float density = static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
+    return Letterbox::For(outputWidth, outputHeight).ToCanvas({x * density, y * density});
+}
+
+// Reads the canvas into a new ARGB m_surface (the caller frees it).
+SDL_Surface* SdlDisplay::ReadCanvas() {
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    if (m_surface != nullptr) {
+        SDL_BlitSurface(m_surface, nullptr, copy, nullptr);
+        return copy;
+    }
+    SDL_SetRenderTarget(m_renderer, m_target);
+    SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch);
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    return copy;
+}
+
+void SdlDisplay::PumpEvents(Engine& engine) {
+    if (m_window == nullptr) {
+        return;
+    }
+    Input& input = engine.GetInput();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT: engine.Quit(); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED: engine.NotifyPause(true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: engine.NotifyPause(false); break;
+            case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                input.QueuePointerDown(WindowToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                input.QueuePointerUp(WindowToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                input.QueuePointerMove(WindowToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            }
+            break;
+        case SDL_MOUSEWHEEL: input.QueueScroll(input.PointerPosition(), event.wheel.preciseY); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int width = 1;
+            int height = 1;
+            SDL_GetWindowSize(m_window, &width, &height);
+            const Vec2 point = WindowToCanvas(event.tfinger.x * static_cast<float>(width),
+                                                   event.tfinger.y * static_cast<float>(height));
+            const int pointer = 1 + static_cast<int>(event.tfinger.fingerId % 64);
+            if (event.type == SDL_FINGERDOWN) {
+                input.QueuePointerDown(point, pointer);
+            } else if (event.type == SDL_FINGERUP) {
+                input.QueuePointerUp(point, pointer);
+            } else {
+                input.QueuePointerMove(point, pointer);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (const auto key = KeyFromSdl(event.key.keysym.sym)) {
+                input.QueueKey(*key);
+            }
+            break;
+        case SDL_TEXTINPUT: input.QueueText(event.text.text); break;
+        default: break;
+        }
+    }
+}
+
+void SdlDisplay::SetScreenSleep(bool allowed) {
+    if (allowed) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
+void SdlDisplay::Minimize() {
+    if (m_window != nullptr) {
+        SDL_MinimizeWindow(m_window);
+    }
+}
+
+} // namespace casino
