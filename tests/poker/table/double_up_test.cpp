@@ -207,17 +207,22 @@ TEST_F(DoubleUpTest, AStakeStillOpenOnEveryWayOutIsKeptOnTheDeviceForTheServer) 
         {"quitting or closing the window", [](Engine& engine, Driver&) { engine.Quit(); }},
         {"another scene", [](Engine&, Driver& driver) { ASSERT_TRUE(driver.LoadScene(POKER_SINGLE_HAND_SCENE)); }},
     };
-    for (const WayOut& way : ways) {
-        SCOPED_TRACE(way.name);
-        MemoryKeyValueStore device;
-        OpenTable({.m_cash = 10'000, .m_seed = 2, .m_keyValueStore = &device});
-        OpenPanel(400);
-        ASSERT_EQ(Cash(), 9'600);
-        way.leave(*m_engine, *m_driver);
-        EXPECT_EQ(CommonMgr::Instance().Cash(), 10'000);
-        EXPECT_TRUE(CommonMgr::Instance().CashUnsent()) << "the next sync would bring the lower balance back";
-        EXPECT_EQ(DecodeBalance(device.GetString(CommonMgr::CREDITS_KEY)), 10'000);
-        CloseTable();
+    // The colour-or-suit game of one hand and the high-card game of ten.
+    for (const std::string_view room : {POKER_SINGLE_HAND_SCENE, POKER_MULTI_HAND_SCENE}) {
+        for (const WayOut& way : ways) {
+            SCOPED_TRACE(std::string(room) + ", " + way.name);
+            MemoryKeyValueStore device;
+            OpenTable({.m_cash = 10'000, .m_seed = 2, .m_keyValueStore = &device, .m_scene = room});
+            Mgr().m_CurrentWinCash = 400;
+            Mgr().DoubleUpButtonClicked();
+            ASSERT_TRUE(Shown(room == POKER_SINGLE_HAND_SCENE ? "m_DoubleUpPanel" : "m_DoubleUpHighPanel"));
+            ASSERT_EQ(Cash(), 9'600);
+            way.leave(*m_engine, *m_driver);
+            EXPECT_EQ(CommonMgr::Instance().Cash(), 10'000);
+            EXPECT_TRUE(CommonMgr::Instance().CashUnsent()) << "the next sync would bring the lower balance back";
+            EXPECT_EQ(DecodeBalance(device.GetString(CommonMgr::CREDITS_KEY)), 10'000);
+            CloseTable();
+        }
     }
 }
 
