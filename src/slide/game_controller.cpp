@@ -1,6 +1,7 @@
 #include "slide/game_controller.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -362,7 +363,7 @@ void GameController::ShuffleStep() {
         const int cell = m_board.CellOf(number);
         const int gap = m_board.GapCell();
         Slide(m_board, cell);
-        m_tiles[static_cast<std::size_t>(number - 1)]->GetComponent<TileController>()->SlideTo(CellPosition(gap), false);
+        TileOf(number).SlideTo(CellPosition(gap), false);
         Play("ButtonClick");
     }
     if (m_shuffleIndex >= m_shuffleMoves.size()) {
@@ -384,7 +385,16 @@ void GameController::ClickTile(int number) {
     }
     m_isSliding = true;
     Play("ButtonClick");
-    m_tiles[static_cast<std::size_t>(number - 1)]->GetComponent<TileController>()->SlideTo(CellPosition(gap), true);
+    TileOf(number).SlideTo(CellPosition(gap), true);
+}
+
+TileController& GameController::TileOf(int number) const {
+    // Every tile is built with its controller; one without is a builder's mistake.
+    TileController* tile = m_tiles[static_cast<std::size_t>(number - 1)]->GetComponent<TileController>();
+    if (tile == nullptr) {
+        throw std::logic_error("slide puzzle: a tile has no controller");
+    }
+    return *tile;
 }
 
 void GameController::DragTile(int number, Vec2 dragged) {

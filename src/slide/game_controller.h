@@ -197,6 +197,8 @@ private:
     void ReflashSlide();
     void ShowScreen(bool game);
     static void ShowNotice(std::string_view text);
+    // The controller of the tile with `number` (1 to 15).
+    TileController& TileOf(int number) const;
 
     State m_state = State::Menu;
     slide::Board m_board;

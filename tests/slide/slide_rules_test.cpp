@@ -79,9 +79,13 @@ TEST(SlideShuffle, TheGapStaysHomeAndTheBoardIsAlwaysSolvableAndMixed) {
             EXPECT_EQ(board.GapCell(), size * size - 1);
             EXPECT_TRUE(IsSolvable(board));
             EXPECT_FALSE(board.IsSolved());
-            Board sorted = board;
-            std::sort(sorted.cells.begin(), sorted.cells.begin() + size * size);
-            EXPECT_EQ(sorted, SolvedBoard(size)) << "every tile once";
+            // Sorted in a vector of their own: GCC 12 at -O3 misjudges a sort of part of the array.
+            using Cell = decltype(board.cells)::value_type;
+            const auto used = static_cast<std::ptrdiff_t>(size * size);
+            std::vector<Cell> tiles(board.cells.begin(), board.cells.begin() + used);
+            std::sort(tiles.begin(), tiles.end());
+            const Board solved = SolvedBoard(size);
+            EXPECT_EQ(tiles, std::vector<Cell>(solved.cells.begin(), solved.cells.begin() + used)) << "every tile once";
         }
     }
 }

@@ -13,7 +13,7 @@ using AmericanWheelEndToEndTest = GameEndToEndTest;
 // is on the server once the player is back in the lobby.
 TEST_F(AmericanWheelEndToEndTest, TheLobbyEntersTheTableAndTheServerKeepsTheSpinsBalance) {
     WaitForTheLobbySync();
-    Lobby()->m_GamePages->SetPage(0, PageChange::Instant);
+    test::Required(Lobby(), "the lobby").m_GamePages->SetPage(0, PageChange::Instant);
     m_driver->Frames(1);
     ASSERT_TRUE(m_driver->Click("RouletteButton"));
     ASSERT_TRUE(WaitFor([this] { return m_engine->Scenes().IsLoaded(scene_names::ROULETTE) && Shown("m_TableView"); }))
