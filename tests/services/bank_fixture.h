@@ -65,7 +65,13 @@ struct BankSetup {
     std::unique_ptr<PurchaseService> m_purchases;
     std::string m_serverBaseAddress = "http://game.test:8080";
     Display m_display = Display::None;
+    // The player's data folder of an earlier Begin, to start again over it as after a
+    // restart; empty for a new one.
+    std::filesystem::path m_dataFolder;
 };
+
+// Whether End removes the player's data folder, or keeps it for the next Begin.
+enum class DataAfterEnd { Remove, Keep };
 
 class BankFixture : public ::testing::Test {
 protected:
@@ -76,9 +82,12 @@ protected:
 
     void Begin(BankSetup setup) {
         static std::atomic<int> run{0};
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("casino-bank-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-        std::filesystem::remove_all(m_folder);
+        m_folder = setup.m_dataFolder;
+        if (m_folder.empty()) {
+            m_folder = std::filesystem::temp_directory_path() /
+                       ("casino-bank-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
+            std::filesystem::remove_all(m_folder);
+        }
         PlatformSettings settings;
         settings.m_dataFolder = m_folder;
         settings.m_purchaseTestMode = setup.m_mode;
@@ -122,7 +131,7 @@ protected:
         m_begun = true;
     }
 
-    void End() {
+    void End(DataAfterEnd data = DataAfterEnd::Remove) {
         if (!m_begun) {
             return;
         }
@@ -135,7 +144,9 @@ protected:
         m_host.reset();
         JSAudioManager::Destroy();
         Platform::Destroy();
-        std::filesystem::remove_all(m_folder);
+        if (data == DataAfterEnd::Remove) {
+            std::filesystem::remove_all(m_folder);
+        }
     }
 
     CommonMgr& Store() { return CommonMgr::Instance(); }

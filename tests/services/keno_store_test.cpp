@@ -31,10 +31,10 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 
 class StoreTest : public BankFixture {
 protected:
-    void Begin(PurchaseTestMode mode) {
+    void Begin(PurchaseTestMode mode, std::filesystem::path dataFolder = {}) {
         auto http = std::make_unique<FakeHttpClient>();
         m_http = http.get();
-        BankFixture::Begin({.m_mode = mode, .m_http = std::move(http)});
+        BankFixture::Begin({.m_mode = mode, .m_http = std::move(http), .m_dataFolder = std::move(dataFolder)});
         RegisterKenoStoreScene();
     }
 
@@ -296,6 +296,29 @@ TEST_F(StoreTest, APurchaseCompletedAfterTheStoreClosedIsCreditedOnceAtTheNextOp
     EXPECT_EQ(Notice(), std::nullopt);
     EXPECT_EQ(Store().Cash(), 1000 + 20'000'000);
     EXPECT_EQ(SentTo(kSaveBuyPath).size(), 1U);
+}
+
+TEST_F(StoreTest, APurchaseCompletedJustBeforeARestartIsCreditedOnceAfterIt) {
+    Begin(PurchaseTestMode::Approve);
+    Open(1000);
+    ASSERT_TRUE(Drive().Click("Button Item1"));
+    // The game goes away while the store answers; the purchase is in the ledger only.
+    m_engine->Scenes().UnloadScene(KenoStoreMgr::SCENE_NAME);
+    Drive().Wait(kStoreDelay + 0.05);
+    const std::filesystem::path data = m_folder;
+    End(DataAfterEnd::Keep);
+
+    Begin(PurchaseTestMode::Approve, data);
+    Open(1000);
+    EXPECT_EQ(Notice(), "Thank you for your purchase!\n1,200.00 added.");
+    CloseNotice();
+    EXPECT_EQ(Store().Cash(), 1000 + 120'000);
+    EXPECT_EQ(SentTo(kSaveBuyPath).size(), 1U);
+    ASSERT_TRUE(Drive().Click("m_ButtonExit"));
+    Drive().Frames(1);
+    Open(Store().Cash());
+    EXPECT_EQ(Notice(), std::nullopt);
+    EXPECT_EQ(Store().Cash(), 1000 + 120'000);
 }
 
 } // namespace
