@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 
 #include "platform/random.h"
 #include "slide/slide_rules.h"
+#include "slide/solver_job.h"
 
 namespace casino::slide {
 namespace {
@@ -199,6 +202,42 @@ TEST(SlideOptimal, FourByFourIsSolvedAndTheSearchStopsWhenAsked) {
     stop = true;
     Random random(7);
     EXPECT_EQ(OptimalMoves(Apply(4, ShuffleMoves(4, random, 200)), stop), std::nullopt);
+}
+
+} // namespace
+} // namespace casino::slide
+
+namespace casino::slide {
+namespace {
+
+SolverJob::Status WaitForAnswer(SolverJob& job) {
+    for (;;) {
+        const SolverJob::Status status = job.Poll();
+        if (status != SolverJob::Status::Searching) {
+            return status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST(SlideSolverJob, AnswersInTheBackgroundOrGivesUpAtItsTimeLimit) {
+    SolverJob job;
+    EXPECT_EQ(job.Poll(), SolverJob::Status::Idle);
+    Random random(11);
+    job.Start(Apply(3, ShuffleMoves(3, random)));
+    ASSERT_EQ(WaitForAnswer(job), SolverJob::Status::Found);
+    EXPECT_GT(job.Moves(), 0);
+
+    // A hard 4x4 board with no time to search it: the answer is unknown, and asked
+    // again it stays so.
+    job.Start(Apply(4, ShuffleMoves(4, random, 400)), std::chrono::milliseconds(1));
+    EXPECT_EQ(WaitForAnswer(job), SolverJob::Status::Unknown);
+    EXPECT_EQ(job.Poll(), SolverJob::Status::Unknown);
+
+    // A search still running when its owner goes is stopped, not waited out.
+    job.Start(Apply(4, ShuffleMoves(4, random, 400)), std::chrono::hours(1));
+    job.Stop();
+    EXPECT_EQ(job.Poll(), SolverJob::Status::Idle);
 }
 
 } // namespace
