@@ -76,6 +76,25 @@ TEST_F(MultiHandTest, StartsWithTenHandsAndNoNotice) {
     EXPECT_FALSE(Shown("m_LevelUpPanel"));
 }
 
+// The room decides the play: a ten-hand room opened while one hand is stored (or the
+// other way round) still plays the hands it shows, rather than leaving its views idle.
+TEST_F(MultiHandTest, EachRoomPlaysTheHandsItShowsWhateverChoiceIsStored) {
+    struct Case {
+        std::string_view scene;
+        int stored;
+        bool multi;
+    };
+    for (const Case& c : {Case{POKER_MULTI_HAND_SCENE, 0, true}, Case{POKER_SINGLE_HAND_SCENE, 1, false}}) {
+        SCOPED_TRACE(c.scene);
+        OpenTable({.m_scene = c.scene, .m_storedMultiHand = c.stored});
+        EXPECT_EQ(Mgr().m_bHandMulti, c.multi);
+        EXPECT_EQ(Drive().IsActive("m_HandButton"), c.multi);
+        ASSERT_TRUE(Drive().Click("m_dealButton"));
+        Drive().Wait(3.0);
+        EXPECT_EQ(Drive().IsActive("m_drawButton"), true) << "the deal went through";
+    }
+}
+
 TEST_F(MultiHandTest, HandButtonCyclesAndCoversTheHandsOutOfPlay) {
     OpenTenHands();
     struct Step {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,8 @@ struct TableSetup {
     KeyValueStore* m_keyValueStore = nullptr;
     // The room: one hand, or ten (the stored hand play follows the room, as the lobby sets it).
     std::string_view m_scene = POKER_SINGLE_HAND_SCENE;
+    // A stored hand play that disagrees with the room (1 for multi-hand), when given.
+    std::optional<int> m_storedMultiHand;
 };
 
 class TableFixture : public testing::Test {
@@ -111,7 +114,7 @@ protected:
         store.SetCash(setup.m_cash);
         store.SetChipUnit(setup.m_chipUnit);
         store.SetVideoPokerSpeed(setup.m_speed);
-        store.SetVideoPokerMultiHand(setup.m_scene == POKER_MULTI_HAND_SCENE ? 1 : 0);
+        store.SetVideoPokerMultiHand(setup.m_storedMultiHand.value_or(setup.m_scene == POKER_MULTI_HAND_SCENE ? 1 : 0));
         PokerHandsManager::SetCurrentMode(setup.m_mode);
         Random::Instance().Seed(setup.m_seed);
 
