@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "lobby/bonus_game.h"
+#include "lobby/fortune_wheel_manager.h"
 #include "lobby/my_web_view.h"
 #include "minigame/busy_overlay.h"
 #include "minigame/connectivity_probe.h"
@@ -140,10 +142,20 @@ void LobbyMgr::OnBackKey() {
         return;
     }
     const auto open = [](const GameObject* panel) { return panel != nullptr && panel->IsActiveSelf(); };
+    const auto openGame = [&open](const std::optional<BonusPanelViews>& panel) {
+        return panel && open(panel->m_panel) ? panel->m_game : nullptr;
+    };
+    BonusGame* game = nullptr;
+    for (const std::optional<BonusPanelViews>* panel : {&m_matchPanel, &m_wheelPanel, &m_xmasPanel, &m_socPanel}) {
+        if (game == nullptr) {
+            game = openGame(*panel);
+        }
+    }
     if (open(m_WebViewPanel)) {
         WebViewExitButton();
-    } else if (m_wheelPanel && open(m_wheelPanel->m_panel)) {
-        ClickedSpinClose();
+    } else if (game != nullptr) {
+        // A game that cannot be left now (a wheel turning) keeps its panel.
+        game->Close();
     } else if (open(m_ReviewPanel)) {
         ReviewButtonExit();
     } else if (open(m_SettingPanel)) {
@@ -715,10 +727,23 @@ void LobbyMgr::ClickedLeaderBoardClose() {
 }
 
 void LobbyMgr::ClickedSpinClose() {
-    Click();
     if (m_wheelPanel) {
-        SetShown(m_wheelPanel->m_panel, false);
+        m_wheelPanel->m_game->Close();
     }
+}
+
+void LobbyMgr::ClickedMatchGame() {
+    Click();
+    if (!m_matchPanel) {
+        Popup(COMING_SOON_TEXT, COMING_SOON_TITLE);
+        return;
+    }
+    if (!IsNetworkReachable()) {
+        Store().internet_connect = false;
+        EnterGameRoomFail();
+        return;
+    }
+    m_matchPanel->m_game->Open();
 }
 
 void LobbyMgr::ClickedPreviousPage() {
@@ -853,7 +878,9 @@ void LobbyMgr::OpenBonusPanel() {
         Popup(COMING_SOON_TEXT, COMING_SOON_TITLE);
         return;
     }
-    SetShown(panel->m_panel, true);
+    // The panel covers the lobby at once; the gate's overlay would only hide it.
+    HideLoading();
+    panel->m_game->Open();
 }
 
 namespace {
@@ -864,28 +891,45 @@ void ShowCountdown(Text& shown, const std::string& text) {
     }
 }
 
-void ShowCountdown(const std::optional<LobbyMgr::BonusPanelViews>& panel, Text& lobbyText, const std::string& text) {
+void ShowCountdown(const std::optional<LobbyMgr::BonusPanelViews>& panel, const std::string& text) {
     if (panel) {
         ShowCountdown(*panel->m_countdown, text);
     }
-    ShowCountdown(lobbyText, text);
 }
 
 } // namespace
 
+// The three countdowns share the stored seconds, and the card match shares them too:
+// exactly one of the three steps runs per frame, and its text goes to every place that
+// shows the free bonus (the season's panel and button, the card match's panel and tile).
 void LobbyMgr::XmasMiniGameUpdateTimer(float deltaSeconds) {
-    ShowCountdown(m_xmasPanel, BonusCountdownText(),
-                  StepFreePlayCountdown(m_xmasCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+    const std::string text = StepFreePlayCountdown(m_xmasCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds);
+    ShowCountdown(m_xmasPanel, text);
+    ShowCountdown(BonusCountdownText(), text);
+    ShowCountdown(m_matchPanel, text);
+    ShowCountdown(*Match_TextLeftTimeLobby, text);
 }
 
 void LobbyMgr::SocMiniGameUpdateTimer(float deltaSeconds) {
-    ShowCountdown(m_socPanel, BonusCountdownText(),
-                  StepFreePlayCountdown(m_socCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+    const std::string text = StepFreePlayCountdown(m_socCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds);
+    ShowCountdown(m_socPanel, text);
+    ShowCountdown(BonusCountdownText(), text);
+    ShowCountdown(m_matchPanel, text);
+    ShowCountdown(*Match_TextLeftTimeLobby, text);
 }
 
 void LobbyMgr::UpdateFreeTurnTimer(float deltaSeconds) {
-    ShowCountdown(m_wheelPanel, BonusCountdownText(),
-                  StepFreePlayCountdown(m_wheelCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds));
+    const std::string text = StepFreePlayCountdown(m_wheelCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds);
+    ShowCountdown(m_wheelPanel, text);
+    ShowCountdown(BonusCountdownText(), text);
+    ShowCountdown(m_matchPanel, text);
+    ShowCountdown(*Match_TextLeftTimeLobby, text);
+}
+
+void LobbyMgr::RestartBonusCountdowns() {
+    for (FreePlayCountdown* countdown : {&m_wheelCountdown, &m_xmasCountdown, &m_socCountdown}) {
+        *countdown = FreePlayCountdown{};
+    }
 }
 
 const std::optional<LobbyMgr::BonusPanelViews>& LobbyMgr::BonusPanelOf(BonusPanel panel) const {
@@ -943,9 +987,18 @@ const BoundFields<LobbyMgr>& LobbyMgr::Fields() {
         {"m_TextBonusTime", &LobbyMgr::m_TextBonusTime},
         {"Soc_TextLeftTimeLobby", &LobbyMgr::Soc_TextLeftTimeLobby},
         // The bonus panels come with their own builders; each is bound when it is there.
-        {&LobbyMgr::m_wheelPanel, {{"m_SpinPanel", &Views::m_panel}, {"NextFreeTurnTimerText", &Views::m_countdown}}},
-        {&LobbyMgr::m_xmasPanel, {{"m_ObjXmasMiniGame", &Views::m_panel}, {"TextLeftTime", &Views::m_countdown}}},
-        {&LobbyMgr::m_socPanel, {{"m_ObjSocMiniGame", &Views::m_panel}, {"Soc_TextLeftTime", &Views::m_countdown}}},
+        {&LobbyMgr::m_wheelPanel,
+         {{"m_SpinPanel", &Views::m_panel}, {"NextFreeTurnTimerText", &Views::m_countdown}, {"SpinMgr", &Views::m_game}}},
+        {&LobbyMgr::m_xmasPanel,
+         {{"m_ObjXmasMiniGame", &Views::m_panel}, {"TextLeftTime", &Views::m_countdown},
+          {"m_ObjXmasMiniGame", &Views::m_game}}},
+        {&LobbyMgr::m_socPanel,
+         {{"m_ObjSocMiniGame", &Views::m_panel}, {"Soc_TextLeftTime", &Views::m_countdown},
+          {"m_ObjSocMiniGame", &Views::m_game}}},
+        {&LobbyMgr::m_matchPanel,
+         {{"m_MatchMiniGame", &Views::m_panel}, {"Match_TextLeftTime", &Views::m_countdown},
+          {"m_MatchMiniGame", &Views::m_game}}},
+        {"Match_TextLeftTimeLobby", &LobbyMgr::Match_TextLeftTimeLobby},
         {&LobbyMgr::m_friends, {{"FB_FriendsPanel", &FriendsViews::FB_FriendsPanel}}},
     };
     return fields;
@@ -984,7 +1037,11 @@ void LobbyMgr::ApplyServerSettings() {
     if (store.DOLLAR_HIDE == 0) {
         UpdateCash();
     }
-    // The wheel's own refresh comes with the wheel's panel.
+    if (m_wheelPanel) {
+        if (auto* wheel = dynamic_cast<FortuneWheelManager*>(m_wheelPanel->m_game)) {
+            wheel->UpdateCashOnSpinShow();
+        }
+    }
     ApplyStoredSettings();
     if (store.local_data_damaged) {
         store.local_data_damaged = false;

@@ -26,6 +26,7 @@
 
 namespace casino {
 
+class BonusGame;
 class BusyOverlay;
 class Button;
 class DataMgr;
@@ -116,10 +117,14 @@ public:
     struct BonusPanelViews {
         GameObject* m_panel = nullptr;
         Text* m_countdown = nullptr;
+        BonusGame* m_game = nullptr;
     };
     std::optional<BonusPanelViews> m_wheelPanel;
     std::optional<BonusPanelViews> m_xmasPanel;
     std::optional<BonusPanelViews> m_socPanel;
+    // The card match, with its own tile on the free-games page; it shares the free bonus.
+    std::optional<BonusPanelViews> m_matchPanel;
+    Text* Match_TextLeftTimeLobby = nullptr;
     // The social friends leaderboard, when the scene has one, and its entry objects.
     struct FriendsViews {
         GameObject* FB_FriendsPanel = nullptr;
@@ -211,6 +216,8 @@ public:
     void ChangeLanguage() {}
     void Skin_1() {}
     void ClickedSpinClose();
+    // The card match's tile: a network check, then the pictures and the panel.
+    void ClickedMatchGame();
     // The social network's completions, and the profile they bring for RedrawUI.
     void InitCallback();
     void OnLoginComplete();
@@ -223,6 +230,8 @@ public:
     void XmasMiniGameUpdateTimer(float deltaSeconds);
     void SocMiniGameUpdateTimer(float deltaSeconds);
     void UpdateFreeTurnTimer(float deltaSeconds);
+    // A free bonus game was played: every countdown starts its next second afresh.
+    void RestartBonusCountdowns();
 
     // ---- server settings ----------------------------------------------------------------
     void ApplyServerSettings();

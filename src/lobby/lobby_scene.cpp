@@ -14,7 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "lobby/fortune_wheel_manager.h"
+#include "lobby/gift_box_game.h"
 #include "lobby/lobby_art.h"
+#include "lobby/match_mini_game.h"
+#include "lobby/shoot_out_game.h"
 #include "lobby/lobby_mgr.h"
 #include "services/offline_mark.h"
 #include "lobby/my_web_view.h"
@@ -39,6 +43,7 @@ using namespace lobby_art;
 // Depths: smaller is nearer. The overlays sit above the room in this order.
 constexpr float kDecorationDepth = 5.0F;
 constexpr float kSettingsDepth = -20.0F;
+constexpr float kBonusDepth = -25.0F;
 constexpr float kNoticeDepth = -30.0F;
 constexpr float kLoadingDepth = -50.0F;
 
@@ -68,12 +73,11 @@ Sprite GreenTile(std::string_view name, int width, int height) {
 
 // A tile of the game pages: its art, then its caption in the dark band at its foot.
 Button& AddGameTile(GameObject& page, std::string name, Vec2 position, std::string caption, Sprite art,
-                    std::function<void()> action) {
-    constexpr Vec2 kSize{390.0F, 260.0F};
-    Button& button = AddLobbyButton(page, std::move(name), {.position = position, .size = kSize}, "", std::move(art),
+                    std::function<void()> action, Vec2 size = {390.0F, 260.0F}) {
+    Button& button = AddLobbyButton(page, std::move(name), {.position = position, .size = size}, "", std::move(art),
                                     std::move(action));
-    AddText(button.Object(), "Text", {.position = {0.0F, -88.0F}, .size = {360.0F, 52.0F}}, std::move(caption),
-            TextStyle{.fontSize = 30, .weight = FontWeight::Bold}, kCream);
+    AddText(button.Object(), "Text", {.position = {0.0F, -size.y * 0.34F}, .size = {size.x - 30.0F, 52.0F}},
+            std::move(caption), TextStyle{.fontSize = 30, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCream);
     return button;
 }
 
@@ -170,7 +174,7 @@ void BuildTableGamesPage(GameObject& page, LobbyMgr& lobby) {
         Color bottom;
         void (LobbyMgr::*action)();
     };
-    const std::array<Entry, 8> entries{{
+    const std::array<Entry, 9> entries{{
         {"BlackjackButton", "BLACKJACK", "A\u2660", Color::Rgb255(30, 130, 70), Color::Rgb255(8, 60, 30),
          &LobbyMgr::ClickedBlackjack},
         {"RouletteButton", "ROULETTE", "\u25CE", Color::Rgb255(170, 30, 40), Color::Rgb255(60, 6, 14),
@@ -181,24 +185,33 @@ void BuildTableGamesPage(GameObject& page, LobbyMgr& lobby) {
          &LobbyMgr::ClickedJokerGame},
         {"DuckGameButton", "SHOOTING GALLERY", "\u25C9", Color::Rgb255(200, 120, 30), Color::Rgb255(100, 46, 6),
          &LobbyMgr::ClickedDuckGame},
+        {"MatchGameButton", "CARD MATCH", "\u2665\u2660", Color::Rgb255(30, 150, 160), Color::Rgb255(8, 60, 80),
+         &LobbyMgr::ClickedMatchGame},
         {"KenoComingButton", "KENO", "\u2460", Color::Rgb255(70, 70, 80), Color::Rgb255(24, 24, 30),
          &LobbyMgr::ClickedKenoComing},
         {"SlotComingSoonButton", "SLOTS", "7", Color::Rgb255(70, 70, 80), Color::Rgb255(24, 24, 30),
          &LobbyMgr::ClickedSlotComingSoon},
         {"MoreButton", "MORE GAMES", "+", Color::Rgb255(20, 120, 130), Color::Rgb255(6, 50, 60), &LobbyMgr::ClickedMore},
     }};
+    // Five free and table games above, the card match and the rest below.
+    constexpr Vec2 kTile{320.0F, 250.0F};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries.at(i);
-        const float x = -630.0F + static_cast<float>(i % 4) * 420.0F;
-        const float y = i < 4 ? 115.0F : -165.0F;
+        const bool top = i < 5;
+        const float x = top ? -680.0F + static_cast<float>(i) * 340.0F : -510.0F + static_cast<float>(i - 5) * 340.0F;
+        const float y = top ? 115.0F : -165.0F;
         const auto action = entry.action;
         Button& tile = AddGameTile(page, entry.name, {x, y}, entry.caption,
-                                   GameTile(std::string("lobby-tile-") + entry.name, 390, 260, entry.top, entry.bottom,
+                                   GameTile(std::string("lobby-tile-") + entry.name, 320, 250, entry.top, entry.bottom,
                                             entry.glyph, kCream),
-                                   [&lobby, action] { (lobby.*action)(); });
+                                   [&lobby, action] { (lobby.*action)(); }, kTile);
         if (action == &LobbyMgr::ClickedKenoComing || action == &LobbyMgr::ClickedSlotComingSoon) {
-            AddText(tile.Object(), "Soon", {.position = {0.0F, 102.0F}, .size = {300.0F, 40.0F}}, "COMING SOON",
+            AddText(tile.Object(), "Soon", {.position = {0.0F, 98.0F}, .size = {280.0F, 40.0F}}, "COMING SOON",
                     TextStyle{.fontSize = 24, .weight = FontWeight::Bold}, kGold);
+        }
+        if (action == &LobbyMgr::ClickedMatchGame) {
+            AddText(tile.Object(), "Match_TextLeftTimeLobby", {.position = {0.0F, 98.0F}, .size = {280.0F, 40.0F}},
+                    std::string(COUNTDOWN_READY_TEXT), TextStyle{.fontSize = 28, .weight = FontWeight::Bold}, kGold);
         }
     }
 }
@@ -466,6 +479,10 @@ void BuildLobbyScene(Scene& scene) {
     BuildWebView(root, lobby);
     BuildReviewOffer(root, lobby);
     BuildWebNotice(root, lobby);
+    BuildFortuneWheelPanel(root, lobby, kBonusDepth);
+    BuildGiftBoxPanel(root, lobby, kBonusDepth);
+    BuildShootOutPanel(root, lobby, kBonusDepth);
+    BuildMatchPanel(root, lobby, kBonusDepth - 1.0F);
     BuildLoading(root);
     BindFields(root, lobby, LobbyMgr::Fields());
 }

@@ -134,7 +134,7 @@ ReplyOutcome DispGetQVPoint(CommonMgr& store, std::string_view strJsonData) {
     if (!timeBonus) {
         return ReplyOutcome::Stopped;
     }
-    store.BONUS_TIME_LEFT_SEC = SecondsLeft(PLAYER_BONUS_PERIOD, *timeBonus);
+    store.BONUS_TIME_LEFT_SEC = SecondsLeft(FreeBonusPeriod(store.SKIN_1), *timeBonus);
     const auto timeSlide = reader.Long("time_slide");
     if (!timeSlide) {
         return ReplyOutcome::Stopped;
@@ -200,7 +200,7 @@ ReplyOutcome DispGetQVBonusCash(CommonMgr& store, std::string_view strJsonData) 
 }
 
 ReplyOutcome DispGetQVBonusTime(CommonMgr& store, std::string_view strJsonData) {
-    return ApplyElapsedTime("DispGetQVBonusTime", strJsonData, "time_bonus", FREE_SPIN_PERIOD,
+    return ApplyElapsedTime("DispGetQVBonusTime", strJsonData, "time_bonus", FreeBonusPeriod(store.SKIN_1),
                             store.BONUS_TIME_LEFT_SEC, store.ShowSpinPannel);
 }
 

@@ -27,8 +27,16 @@ enum class ReplyOutcome {
 namespace server_replies {
 
 // The free-play periods, in seconds, that the server's elapsed times count against.
-constexpr std::int64_t FREE_SPIN_PERIOD = 7200;
-constexpr std::int64_t PLAYER_BONUS_PERIOD = 14400;
+// The free bonus has one period per season, kept alike by the local restart after a play
+// and by both replies that count the server's elapsed time against it: the fortune
+// wheel's seasons (plain, Halloween and any unknown skin) wait four hours, the gift box
+// (Christmas, skin 2) and the shoot-out (soccer, skin 3) two. The card match shares the
+// free bonus and so its season's period.
+constexpr std::int64_t WHEEL_BONUS_PERIOD = 14400;
+constexpr std::int64_t SEASON_GAME_BONUS_PERIOD = 7200;
+constexpr std::int64_t FreeBonusPeriod(int skin) {
+    return (skin == 2 || skin == 3) ? SEASON_GAME_BONUS_PERIOD : WHEEL_BONUS_PERIOD;
+}
 constexpr std::int64_t PLAYER_SLIDE_PERIOD = 10800;
 constexpr std::int64_t JUMP_PERIOD = 14400;
 constexpr std::int64_t DUCK_PERIOD = 18000;

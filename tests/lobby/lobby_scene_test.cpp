@@ -361,12 +361,12 @@ TEST_F(LobbyFrameTest, AllFlagsOfOneFrameAreHandledInOrder) {
     EXPECT_FALSE(store.ReflashByBonusCash || store.ShowBankPannel || store.reflash_rankdb ||
                  store.reflash_GetSPGameCnt || store.reflash_GetDuckGameTime || store.reflash_GetJumpGameTime ||
                  store.ShowSpinPannel);
-    // Bonus popup, then the bonus panel (not in this build), then the bank, then the ranking.
-    const std::vector<std::string> loads{"KenoPopupScene", "KenoPopupScene", "KenoBankScene", "KenoRankScene"};
+    // Bonus popup, then the bonus panel (the wheel, in the lobby), then the bank, then the ranking.
+    const std::vector<std::string> loads{"KenoPopupScene", "KenoBankScene", "KenoRankScene"};
     EXPECT_EQ(m_overlays.m_loads, loads);
-    ASSERT_EQ(m_overlays.m_popups.size(), 2U);
+    ASSERT_EQ(m_overlays.m_popups.size(), 1U);
     EXPECT_EQ(m_overlays.m_popups[0].m_text, "You're received bonus.\nThank you.");
-    EXPECT_EQ(m_overlays.m_popups[1].m_text, "Coming soon.\nThank you.");
+    EXPECT_TRUE(Shown("m_SpinPanel"));
     EXPECT_EQ(m_overlays.m_ranks, 1);
     // The ranking raised its end flag as it was filled, and the step after it closed the overlay.
     EXPECT_FALSE(store.reflash_rankdb_end);

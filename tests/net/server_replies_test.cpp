@@ -269,18 +269,18 @@ const ReplyCase kReplyCases[] = {
      [](const CommonMgr& store) { EXPECT_EQ(store.Cash(), kLocalCash); }},
 
     // --- Timers ------------------------------------------------------------------------------
-    {"FreeSpinOneSecondBeforeTheEnd", server_replies::DispGetQVBonusTime, R"([{"time_bonus":"7199"}])",
+    {"FreeSpinOneSecondBeforeTheEnd", server_replies::DispGetQVBonusTime, R"([{"time_bonus":"14399"}])",
      ReplyOutcome::Applied,
      [](const CommonMgr& store) {
          EXPECT_EQ(store.BONUS_TIME_LEFT_SEC, 1);
          EXPECT_TRUE(store.ShowSpinPannel);
      }},
-    {"FreeSpinAtTheEnd", server_replies::DispGetQVBonusTime, R"([{"time_bonus":7200}])", ReplyOutcome::Applied,
+    {"FreeSpinAtTheEnd", server_replies::DispGetQVBonusTime, R"([{"time_bonus":14400}])", ReplyOutcome::Applied,
      [](const CommonMgr& store) { EXPECT_EQ(store.BONUS_TIME_LEFT_SEC, 0); }},
-    {"FreeSpinPlayerPeriodValueGivesZero", server_replies::DispGetQVBonusTime, R"([{"time_bonus":"14399"}])",
+    {"FreeSpinLongPastTheEndGivesZero", server_replies::DispGetQVBonusTime, R"([{"time_bonus":"20000"}])",
      ReplyOutcome::Applied, [](const CommonMgr& store) { EXPECT_EQ(store.BONUS_TIME_LEFT_SEC, 0); }},
     {"FreeSpinWithTheServerClockBehind", server_replies::DispGetQVBonusTime, R"([{"time_bonus":"-1"}])",
-     ReplyOutcome::Applied, [](const CommonMgr& store) { EXPECT_EQ(store.BONUS_TIME_LEFT_SEC, 7201); }},
+     ReplyOutcome::Applied, [](const CommonMgr& store) { EXPECT_EQ(store.BONUS_TIME_LEFT_SEC, 14401); }},
     {"FreeSpinWithTheMostNegativeTimeSaturates", server_replies::DispGetQVBonusTime,
      R"([{"time_bonus":"-9223372036854775808"}])", ReplyOutcome::Applied,
      [](const CommonMgr& store) {
