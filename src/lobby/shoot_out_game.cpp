@@ -200,7 +200,7 @@ void BuildShootOutPanel(GameObject& root, LobbyMgr& lobby, float depth) {
     AddImage(panel, "Goal", {.position = {0.0F, 240.0F}, .size = {1100.0F, 360.0F}, .depth = 3.0F}, bonus_art::Goal())
         .Object()
         .SetInputBlocking(InputBlocking::Pass);
-    AddText(panel, "Title", {.position = {0.0F, 475.0F}, .size = {1400.0F, 90.0F}}, "\u26BD PENALTY SHOOT-OUT \u26BD",
+    AddText(panel, "Title", {.position = {0.0F, 475.0F}, .size = {1400.0F, 90.0F}}, "\u2605 PENALTY SHOOT-OUT \u2605",
             TextStyle{.fontSize = 68, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 200),
                       .outline = Color::Rgb255(10, 60, 20), .outlineWidth = 4},
             Color::White());

@@ -3,6 +3,8 @@
 // the countdown starts again.
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -360,6 +362,71 @@ TEST_F(BonusSceneTest, AReopenedPanelWaitsTheSameAsTheCountdownLeftIt) {
     OpenBonus();
     EXPECT_GE(Store().BONUS_TIME_LEFT_SEC, left - 2);
     EXPECT_EQ(Store().BONUS_TIME_LEFT_SEC, server_replies::SEASON_GAME_BONUS_PERIOD - 3);
+}
+
+} // namespace
+} // namespace casino::test
+
+namespace casino::test {
+namespace {
+
+// Pictures of every bonus game in play and at its result, for a person to look at.
+class BonusScreenshots : public BonusSceneTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(BonusScreenshots, EveryGameInPlayAndAtItsResult) {
+    const char* folder = std::getenv("CASINO_LOBBY_SCREENSHOTS");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "set CASINO_LOBBY_SCREENSHOTS to a folder to write the pictures";
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const std::filesystem::path out(folder);
+    std::filesystem::create_directories(out);
+    const auto shot = [this, &out](const std::string& name) {
+        EXPECT_TRUE(m_driver->Screenshot((out / (name + ".png")).string()));
+    };
+    for (const int skin : {0, 1, 2, 3}) {
+        Begin(Display::Offscreen);
+        Serve(skin);
+        OpenLobby();
+        OpenBonus();
+        const std::string prefix = "bonus-skin" + std::to_string(skin);
+        if (skin == 2) {
+            ASSERT_TRUE(Click("m_btnXmasBox3"));
+            Wait(0.4);
+        } else if (skin == 3) {
+            KickAllBalls();
+            Wait(0.3);
+        } else {
+            ASSERT_TRUE(Click("SpinGoButton"));
+            Wait(1.5);
+        }
+        shot(prefix + "-play");
+        Wait(4.0);
+        shot(prefix + "-result");
+        if (skin == 1) {
+            m_engine->NotifyBackKey();
+            Frames(2);
+            Store().BONUS_TIME_LEFT_SEC = 0;
+            OpenMatchTile();
+            Frames(10);
+            ASSERT_TRUE(Click("Match_BtnStart"));
+            Frames(3);
+            ASSERT_TRUE(Click("m_MatchCard[0]"));
+            Wait(0.3);
+            ASSERT_TRUE(Click("m_MatchCard[1]"));
+            Wait(0.25);
+            shot("bonus-match-play");
+            Wait(1.0);
+            PlayMatch(1);
+            shot("bonus-match-result");
+        }
+        End();
+    }
+    Begin(Display::None);
 }
 
 } // namespace
