@@ -74,6 +74,7 @@ struct HttpServer::Context {
     Service& service;
     const Pictures& pictures;
     RateLimiter& limiter;
+    AccessLog& accessLog;
     HttpOptions options;
     DescriptorPlan descriptors;
     ConnectionLimits connections;
@@ -89,9 +90,9 @@ struct HttpServer::Context {
     std::chrono::steady_clock::time_point lastRefusalLog{};
 
     Context(std::vector<net::io_context*> workerList, Service& serviceRef, const Pictures& picturesRef,
-            RateLimiter& limiterRef, HttpOptions optionsValue)
+            RateLimiter& limiterRef, AccessLog& accessLogRef, HttpOptions optionsValue)
         : workers(std::move(workerList)), acceptor(*workers.front()), retry(*workers.front()), service(serviceRef),
-          pictures(picturesRef), limiter(limiterRef), options(optionsValue),
+          pictures(picturesRef), limiter(limiterRef), accessLog(accessLogRef), options(optionsValue),
           descriptors(PlanConnections(workers, optionsValue.maxConnectionsPerAddress)), connections(descriptors.limits),
           log(spdlog::default_logger()),
           blockingReads(serviceRef.StoreInUse().Reads() == Store::ReadCost::MayBlock) {}
@@ -395,12 +396,7 @@ private:
     void OnWrite(beast::error_code error, std::size_t) {
         const auto micros =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_started).count();
-        if (m_deviceTag.empty()) {
-            m_context->log->info("{} {} {} {}us", m_method, m_path, m_response.result_int(), micros);
-        } else {
-            m_context->log->info("{} {} {} {}us device {}", m_method, m_path, m_response.result_int(), micros,
-                                 m_deviceTag);
-        }
+        m_context->accessLog.Request(m_method, m_path, m_response.result_int(), micros, m_deviceTag);
         ++m_answered;
         if (error || !m_keepAlive) {
             Close();
@@ -559,8 +555,8 @@ void Accept(const std::shared_ptr<HttpServer::Context>& context) {
 } // namespace
 
 HttpServer::HttpServer(std::vector<net::io_context*> workers, const tcp::endpoint& endpoint, Service& service,
-                       const Pictures& pictures, RateLimiter& limiter, HttpOptions options)
-    : m_context(std::make_shared<Context>(std::move(workers), service, pictures, limiter, options)) {
+                       const Pictures& pictures, RateLimiter& limiter, AccessLog& accessLog, HttpOptions options)
+    : m_context(std::make_shared<Context>(std::move(workers), service, pictures, limiter, accessLog, options)) {
     tcp::acceptor& acceptor = m_context->acceptor;
     acceptor.open(endpoint.protocol());
     acceptor.set_option(net::socket_base::reuse_address(true));

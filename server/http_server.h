@@ -8,6 +8,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include "server/access_log.h"
 #include "server/pictures.h"
 #include "server/rate_limiter.h"
 #include "server/service.h"
@@ -40,7 +41,8 @@ public:
     // connection to the next worker in turn. A connection lives on one thread, so it
     // needs no locks, and the threads share no scheduler.
     HttpServer(std::vector<boost::asio::io_context*> workers, const boost::asio::ip::tcp::endpoint& endpoint,
-               Service& service, const Pictures& pictures, RateLimiter& limiter, HttpOptions options);
+               Service& service, const Pictures& pictures, RateLimiter& limiter, AccessLog& accessLog,
+               HttpOptions options);
     ~HttpServer();
 
     void Start();

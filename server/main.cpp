@@ -19,6 +19,7 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "server/access_log.h"
 #include "server/clock.h"
 #include "server/command_line.h"
 #include "server/http_server.h"
@@ -51,14 +52,7 @@ protected:
     }
 
     void flush_() override {
-        std::size_t written = 0;
-        while (written < m_buffer.size()) {
-            const ssize_t count = ::write(STDERR_FILENO, m_buffer.data() + written, m_buffer.size() - written);
-            if (count <= 0) {
-                break; // nowhere to write: the lines are dropped, the server goes on
-            }
-            written += static_cast<std::size_t>(count);
-        }
+        WriteLogBlock(m_buffer);
         m_buffer.clear();
     }
 
@@ -67,8 +61,9 @@ private:
     std::string m_buffer;
 };
 
-// The request log goes through a queue to its own thread and drops the oldest lines when
-// the queue is full, so logging never holds up a request.
+// The server's messages go through a queue to their own thread and drop the oldest lines
+// when the queue is full, so logging never holds up a request. The per-request lines are
+// many more and take a cheaper way of their own (AccessLog).
 void StartLogging() {
     spdlog::init_thread_pool(65536, 1);
     auto sink = std::make_shared<BufferedStderrSink>();
@@ -158,6 +153,9 @@ int Run(int argc, char** argv) {
     const SystemClock clock;
     Service service(*store, clock, holder);
     RateLimiter limiter(holder);
+    // Declared before the contexts, so it is stopped and written out after every I/O
+    // thread has finished.
+    AccessLog accessLog(holder);
 
     const std::filesystem::path pictureFolder = start.pictures ? *start.pictures : Pictures::DefaultFolder();
     std::vector<std::string> missing;
@@ -192,7 +190,7 @@ int Run(int argc, char** argv) {
             context->stop();
         }
     };
-    HttpServer server(workers, endpoint, service, pictures, limiter, HttpOptions::From(start));
+    HttpServer server(workers, endpoint, service, pictures, limiter, accessLog, HttpOptions::From(start));
     server.Start();
 
     boost::asio::signal_set stopSignals(io, SIGINT, SIGTERM);

@@ -163,6 +163,15 @@ Settings LoadSettingsFile(const std::filesystem::path& file, Settings settings) 
     read.Real("rate_limit", "requests_per_second", 0.0, 1e9, rate.requestsPerSecond);
     read.Real("rate_limit", "burst", 1.0, 1e9, rate.burst);
 
+    LogSettings& log = settings.live.log;
+    read.Boolean("log", "access", log.access);
+    unsigned lines = log.accessLinesPerSecond;
+    read.Unsigned("log", "access_lines_per_second", 10'000'000, lines);
+    if (lines == 0) {
+        read.Fail("log", "access_lines_per_second", "must be at least 1 (turn the lines off with access = false)");
+    }
+    log.accessLinesPerSecond = lines;
+
     GameSettings& game = settings.live.game;
     read.Integer("player", "starting_balance", 0, kMaxMoney, game.startingBalance);
     read.Integer("bonus", "daily_amount", 0, 1'000'000'000'000, game.dailyBonus);

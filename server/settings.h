@@ -44,11 +44,19 @@ struct RateLimitSettings {
     double burst = 100.0;
 };
 
+// The request log: on or off, and how many of its lines a second may reach standard
+// error at most (the rest are counted in a summary line).
+struct LogSettings {
+    bool access = true;
+    std::uint32_t accessLinesPerSecond = 1000;
+};
+
 // Everything that a reload on SIGHUP may change.
 struct LiveSettings {
     SystemInfoSettings system;
     GameSettings game;
     RateLimitSettings rateLimit;
+    LogSettings log;
 };
 
 // Fixed for the life of the process.

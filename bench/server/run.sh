@@ -4,8 +4,9 @@
 # In one run, with the same wrk threads and connections: nginx serving a 20-byte static
 # file, casino-server's get_point.php, and its save_long_point_bank2.php on SQLite. Each
 # run holds 256 keep-alive connections busy for 30 s while 10,000 more idle keep-alive
-# connections stay open to the same server. Targets: get_point at least 50 % of nginx's
-# requests per second, save_long_point_bank2 at least 30 %, no errors, p99 at most 10 ms.
+# connections stay open to the same server. Targets: get_point at least 60 % of nginx's
+# requests per second, save_long_point_bank2 at least 50 %, no errors, p99 at most 5 ms.
+# The server's log goes to a file, as it would in service, and its size is reported.
 #
 # Environment: DURATION (default 30s), CONNECTIONS (256), IDLE (10000), WRK_THREADS.
 set -euo pipefail
@@ -33,7 +34,7 @@ scripts/setup
 
 echo "bench: building casino-server (Release)"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASINO_TESTS=OFF -DCASINO_BENCH=ON >/dev/null
-cmake --build build/bench --parallel "$cores" --target casino-server casino_bench_idle_connections >/dev/null
+cmake --build build/bench --parallel "${BUILD_JOBS:-$cores}" --target casino-server casino_bench_idle_connections >/dev/null
 
 ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
@@ -98,7 +99,7 @@ idle_timeout_seconds = 300
 max_connections_per_address = 100000
 CONF
 build/bench/server/casino-server --listen "127.0.0.1:0" --data-dir "$work/data" \
-  --config "$work/casino.toml" > "$work/casino.out" 2> /dev/null &
+  --config "$work/casino.toml" > "$work/casino.out" 2> "$work/casino.log" &
 pids+=($!)
 
 for _ in $(seq 100); do
@@ -151,11 +152,11 @@ for name in nginx get_point save_point; do
   ms=$(to_ms "${p99[$name]}")
   case $name in
     nginx) target="-"; need=0 ;;
-    get_point) target=">= 50% of nginx"; need=50 ;;
-    save_point) target=">= 30% of nginx (SQLite)"; need=30 ;;
+    get_point) target=">= 60% of nginx"; need=60 ;;
+    save_point) target=">= 50% of nginx (SQLite)"; need=50 ;;
   esac
   verdict=ok
-  if awk -v r="$ratio" -v n="$need" -v m="$ms" -v e="${errors[$name]}" 'BEGIN { exit !(r < n || m > 10 || e > 0) }'; then
+  if awk -v r="$ratio" -v n="$need" -v m="$ms" -v e="${errors[$name]}" 'BEGIN { exit !(r < n || m > 5 || e > 0) }'; then
     verdict=MISSED; status=1
   fi
   label=$name
@@ -164,4 +165,5 @@ for name in nginx get_point save_point; do
   [ "$name" = nginx ] && label="nginx, 20-byte static file"
   printf '%-30s %14s %10s %9s %8s %s %s\n' "$label" "${rps[$name]}" "$ms" "${errors[$name]}" "$ratio" "$target" "$verdict"
 done
+echo "casino-server log: $(stat -c %s "$work/casino.log") bytes over the three runs (request lines capped by [log] access_lines_per_second)"
 exit $status

@@ -43,6 +43,9 @@ max_connections_per_address = 40
 [rate_limit]
 requests_per_second = 5
 burst = 7.5
+[log]
+access = false
+access_lines_per_second = 50
 [player]
 starting_balance = 500
 [bonus]
@@ -68,6 +71,8 @@ sale_end = 2027-01-01T00:00:00Z
     EXPECT_EQ(settings.start.maxConnectionsPerAddress, 40U);
     EXPECT_DOUBLE_EQ(settings.live.rateLimit.requestsPerSecond, 5.0);
     EXPECT_DOUBLE_EQ(settings.live.rateLimit.burst, 7.5);
+    EXPECT_FALSE(settings.live.log.access);
+    EXPECT_EQ(settings.live.log.accessLinesPerSecond, 50U);
     EXPECT_EQ(settings.live.game.startingBalance, 500);
     EXPECT_EQ(settings.live.game.dailyBonus, 42);
     EXPECT_FALSE(settings.live.game.offerReview);
@@ -94,6 +99,8 @@ TEST(SettingsTest, ErrorsNameTheKey) {
         {"[system\n", "settings.toml"},
         {"[server]\nmax_connections_per_address = 0\n", "max_connections_per_address"},
         {"[server]\nfirst_byte_timeout_seconds = 0\n", "first_byte_timeout_seconds"},
+        {"[log]\naccess_lines_per_second = 0\n", "access_lines_per_second"},
+        {"[log]\naccess = 1\n", "access"},
     };
     const test::TemporaryFolder folder;
     for (const auto& bad : cases) {
