@@ -33,6 +33,8 @@ constexpr Vec3 kThin{0.1F, 1.0F, 1.0F};
 constexpr float kShrinkSeconds = 0.08F;
 constexpr float kGrowSeconds = 0.12F;
 constexpr float kPairPause = 0.5F;
+constexpr float kButtonsY = -390.0F;
+constexpr float kExitX = 160.0F;
 
 Image& FaceOf(Button& card) { return *card.Object().GetComponent<Image>(); }
 
@@ -113,9 +115,9 @@ void MatchMiniGame::Match_Init() {
         GetTweens().CancelAll(card->Object());
         FaceOf(*card).SetSprite(m_MatchQuestion);
         card->Object().SetActive(true);
-        card->SetInteractable(false);
         card->Object().SetLocalScale(kFull);
     }
+    SetCardsClickable(false);
     m_MatchTouchFirstCard = false;
     m_MatchTouchSecondCard = false;
     m_MatchFirstCardIndex = -1;
@@ -124,6 +126,7 @@ void MatchMiniGame::Match_Init() {
     m_MatchTouchIndex_2 = -1;
     SetShown(Match_BtnStart, true);
     SetShown(Match_BtnExit, true);
+    Match_BtnExit->Object().SetLocalPosition(Vec2{kExitX, kButtonsY});
     SetShown(Match_ImgResult, false);
 }
 
@@ -157,14 +160,16 @@ Task MatchMiniGame::StartSequence() {
     SetCardsClickable(true);
 }
 
+// The cards keep their full colour all along: whether one takes a tap is the game's own
+// mark, since a disabled button's faded look would dim the pictures being compared.
 void MatchMiniGame::SetCardsClickable(bool clickable, int except) {
     for (int i = 0; i < CARD_COUNT; ++i) {
-        m_MatchCard.at(static_cast<std::size_t>(i))->SetInteractable(clickable && i != except);
+        m_clickable.at(static_cast<std::size_t>(i)) = clickable && i != except;
     }
 }
 
 void MatchMiniGame::Match_CardOpen(int cardIndex) {
-    if (!m_playing || !m_MatchCard.at(static_cast<std::size_t>(cardIndex))->IsInteractable()) {
+    if (!m_playing || !m_clickable.at(static_cast<std::size_t>(cardIndex))) {
         return;
     }
     StartTask(TurnSequence(cardIndex));
@@ -229,6 +234,9 @@ void MatchMiniGame::Win() {
     // Booked the moment the last pair leaves; the banner half a second later shows it.
     m_playing = false;
     PayPrize(m_MatchGetCash);
+    Match_TextResult->SetText("YOU WIN " + FormatMoney(m_MatchGetCash, MoneyStyle::DollarsWithSign) + "!");
+    // Alone below the table, the exit stands in the middle.
+    Match_BtnExit->Object().SetLocalPosition(Vec2{0.0F, kButtonsY});
     LogPrize("Spin Get", FormatMoney(m_MatchGetCash, MoneyStyle::DollarsWithSign), Store().USER_NAME);
 }
 
@@ -258,6 +266,7 @@ const BoundFields<MatchMiniGame>& MatchMiniGame::Fields() {
         {"Match_BtnStart", &G::Match_BtnStart},
         {"Match_BtnExit", &G::Match_BtnExit},
         {"Match_ImgResult", &G::Match_ImgResult},
+        {"Match_TextResult", &G::Match_TextResult},
         {"Match_TextLeftTime", &G::Match_TextLeftTime},
         {"Match_TextGetCash", &G::Match_TextGetCash},
     };
@@ -303,13 +312,13 @@ void BuildMatchPanel(GameObject& root, LobbyMgr& lobby, float depth) {
     startLook.caption = "START";
     startLook.captionStyle = TextStyle{.fontSize = 44, .weight = FontWeight::Bold};
     startLook.sprite = Tile("bonus-match-start", 280, 100, Color::Rgb255(40, 190, 90), Color::Rgb255(10, 90, 40), kGold);
-    Button& start = AddButton(panel, "Match_BtnStart", {.position = {-160.0F, -390.0F}, .size = {280.0F, 100.0F}}, startLook);
+    Button& start = AddButton(panel, "Match_BtnStart", {.position = {-kExitX, kButtonsY}, .size = {280.0F, 100.0F}}, startLook);
     start.AddClickHandler([&game](GameObject&) { game.Match_MiniGameStart(); });
     ButtonLook exitLook;
     exitLook.caption = "CLOSE";
     exitLook.captionStyle = TextStyle{.fontSize = 40, .weight = FontWeight::Bold};
     exitLook.sprite = Tile("bonus-match-close", 280, 100, Color::Rgb255(120, 24, 40), Color::Rgb255(58, 6, 18), kGold);
-    Button& exit = AddButton(panel, "Match_BtnExit", {.position = {160.0F, -390.0F}, .size = {280.0F, 100.0F}}, exitLook);
+    Button& exit = AddButton(panel, "Match_BtnExit", {.position = {kExitX, kButtonsY}, .size = {280.0F, 100.0F}}, exitLook);
     exit.AddClickHandler([&game](GameObject&) { game.Match_MiniGameExit(); });
     Panel& result = AddPanel(panel, "Match_ImgResult", {.position = {0.0F, 0.0F}, .size = {900.0F, 300.0F}, .depth = -5.0F,
                                                         .active = Activity::Inactive},
@@ -318,8 +327,8 @@ void BuildMatchPanel(GameObject& root, LobbyMgr& lobby, float depth) {
     AddText(result.Object(), "Text", {.position = {0.0F, 50.0F}, .size = {860.0F, 90.0F}}, "ALL PAIRS FOUND!",
             TextStyle{.fontSize = 66, .weight = FontWeight::Bold, .outline = Color::Rgb255(10, 60, 20), .outlineWidth = 3},
             Color::Rgb255(255, 236, 120));
-    AddText(result.Object(), "Note", {.position = {0.0F, -50.0F}, .size = {860.0F, 60.0F}}, "THE PRIZE IS IN YOUR BALANCE",
-            TextStyle{.fontSize = 36, .weight = FontWeight::Bold}, kCream);
+    AddText(result.Object(), "Match_TextResult", {.position = {0.0F, -50.0F}, .size = {860.0F, 70.0F}}, "",
+            TextStyle{.fontSize = 50, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCream);
     BindFields(root, game, MatchMiniGame::Fields());
 }
 

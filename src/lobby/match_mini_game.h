@@ -30,6 +30,7 @@ public:
     Button* Match_BtnStart = nullptr;
     Button* Match_BtnExit = nullptr;
     GameObject* Match_ImgResult = nullptr;
+    Text* Match_TextResult = nullptr;
     Text* Match_TextLeftTime = nullptr;
     Text* Match_TextGetCash = nullptr;
 
@@ -71,6 +72,7 @@ private:
     void ShowPrize();
     void Win();
 
+    std::array<bool, CARD_COUNT> m_clickable{};
     bool m_playing = false;
     bool m_drawnPictures = false;
     bool m_fetching = false;

@@ -307,6 +307,36 @@ TEST_F(BonusSceneTest, TheCardMatchIsReachedFromItsTileAndPaysByMismatches) {
     }
 }
 
+TEST_F(BonusSceneTest, ACardTurningOrAlreadyChosenTakesNoSecondTap) {
+    OpenSeason(1);
+    Store().BONUS_TIME_LEFT_SEC = 0;
+    OpenMatchTile();
+    Frames(10);
+    MatchMiniGame& game = GameOn<MatchMiniGame>("m_MatchMiniGame");
+    // Before START no card turns.
+    ASSERT_TRUE(Click("m_MatchCard[0]"));
+    Frames(2);
+    EXPECT_FALSE(game.m_MatchTouchFirstCard);
+    ASSERT_TRUE(Click("Match_BtnStart"));
+    Frames(3);
+    ASSERT_TRUE(Click("m_MatchCard[0]"));
+    // While it turns, another card does not react.
+    ASSERT_TRUE(Click("m_MatchCard[1]"));
+    Wait(0.3);
+    EXPECT_TRUE(game.m_MatchTouchFirstCard);
+    EXPECT_FALSE(game.m_MatchTouchSecondCard);
+    // The first card cannot be the second too.
+    ASSERT_TRUE(Click("m_MatchCard[0]"));
+    Wait(0.3);
+    EXPECT_FALSE(game.m_MatchTouchSecondCard);
+    EXPECT_EQ(game.m_MatchTouchIndex_1, 0);
+    // The exit is hidden during a play, and the back key leaves the panel up.
+    EXPECT_FALSE(Shown("Match_BtnExit"));
+    m_engine->NotifyBackKey();
+    Frames(2);
+    EXPECT_TRUE(Shown("m_MatchMiniGame"));
+}
+
 TEST_F(BonusSceneTest, AHangingPictureDownloadTimesOutIntoTheGamesOwnPictures) {
     OpenSeason(1, false, "/MatchMini/");
     OpenMatchTile();
