@@ -217,8 +217,18 @@ void BuildHighCardOverlay(GameObject& root, PokerMgr& mgr) {
     const Vec2 last = MainCardWorldPosition(mgr, 4);
     AddText(overlay.Object(), "PickHint", {.position = {(first.x + last.x) * 0.5F, first.y - cardSize.y * 0.5F - 22.0F},
                                            .size = {last.x - first.x + cardSize.x, 40.0F}},
-            "PICK A CARD HIGHER THAN THE DEALER'S", Bold(26), kPayYellow);
+            "PICK A CARD HIGHER THAN THE DEALER'S - ACES COUNT LOW", Bold(26), kPayYellow);
     for (int j = 0; j < HIGH_CARD_PLAYER_CARDS; ++j) {
+        // Marks the player's pick once every card is face up, so the result reads at a glance.
+        const Vec2 at = MainCardWorldPosition(mgr, j + 1);
+        Image& pickTag = AddImage(overlay.Object(), fmt::format(PokerMgr::HIGH_CARD_PICK_TAG_PATTERN, j + 1),
+                                  {.position = {at.x, at.y + cardSize.y * 0.5F + 24.0F},
+                                   .size = {cardSize.x + 10.0F, 40.0F}, .active = Activity::Inactive},
+                                  table_art::ButtonFace(static_cast<int>(cardSize.x + 10.0F), 40,
+                                                        Color::Rgb255(64, 196, 80), Color::Rgb255(14, 110, 34),
+                                                        Color::Rgb255(190, 255, 180)));
+        AddText(pickTag.Object(), "Text", {.position = {0.0F, 1.0F}, .size = {cardSize.x, 40.0F}}, "YOUR PICK", Bold(26),
+                Color::White());
         Button& pick = AddButton(overlay.Object(), fmt::format("Button HighCard{}", j + 1),
                                  {.position = MainCardWorldPosition(mgr, j + 1), .size = cardSize, .depth = -1},
                                  {.fill = Color::Clear()});

@@ -1,6 +1,7 @@
 #include "poker/table/poker_mgr.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
+#include "platform/engine/input.h"
 #include "platform/engine/text.h"
 #include "platform/services/platform.h"
 #include "poker/rules/poker_hands_manager.h"
@@ -33,9 +35,10 @@ constexpr float kCountingPeriod = 0.01F;
 constexpr std::string_view kCountingOperation = "AddCashByAnimation";
 constexpr std::string_view kLobbyScene = scene_names::LOBBY;
 
-// Per-card delays of the two sequences, by the speed setting (any non-zero value is fast).
-float DealCardDelay(int speed) { return speed != 0 ? 0.05F : 0.1F; }
-float DrawCardDelay(int speed) { return speed != 0 ? 0.05F : 0.08F; }
+// Per-card delays of the two sequences, by the speed setting: the settings' SLOW (0),
+// NORMAL (1) and FAST (2). A stored value outside them plays at the nearest end.
+float DealCardDelay(int speed) { return speed <= 0 ? 0.1F : speed == 1 ? 0.075F : 0.05F; }
+float DrawCardDelay(int speed) { return speed <= 0 ? 0.08F : speed == 1 ? 0.065F : 0.05F; }
 
 std::int64_t ParseCredits(std::string_view text) {
     std::int64_t value = 0;
@@ -103,7 +106,7 @@ void PokerMgr::Start() {
     m_bHoldableSmallCard = false;
     EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
 
-    m_SpeedText->SetText(store.VideoPokerSpeed() != 0 ? "FAST" : "SLOW");
+    m_SpeedText->SetText(SpeedName(store.VideoPokerSpeed()));
 
     const bool iPad = ModelName().find("iPad") != std::string::npos;
     // The scene decides the play: the lobby loads the table that matches the player's
@@ -115,6 +118,7 @@ void PokerMgr::Start() {
         m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
         SetShown(m_HandButton, true);
         InitHandMultiCategories();
+        UpdateBetCountLabel();
         HideNotice();
     } else {
         m_bHandMulti = false;
@@ -265,7 +269,14 @@ void PokerMgr::UpdateSelectedBet() {
 }
 
 void PokerMgr::UpdateBetCountLabel() {
-    m_betCountByBET->SetText(fmt::format("BET {}", m_currentBetCount));
+    // With more than one hand in play the stake of the round is the bet times the hands,
+    // which the player should not have to work out.
+    if (m_bHandMulti && m_bHandMultiCount > 1) {
+        m_betCountByBET->SetText(
+            fmt::format("BET {}  TOTAL {}", m_currentBetCount, m_currentBetCount * m_bHandMultiCount));
+    } else {
+        m_betCountByBET->SetText(fmt::format("BET {}", m_currentBetCount));
+    }
     m_betCountLabel->SetText(ChipUnitLabel(m_realBetCash));
 }
 
@@ -295,6 +306,10 @@ void PokerMgr::ClearMultiWinMarks() {
 }
 
 void PokerMgr::DealButtonClicked() {
+    if (m_revealing) {
+        SkipReveal();
+        return;
+    }
     ClearMultiWinMarks();
     if (m_bHandMulti) {
         ResetMultiHandRound();
@@ -361,11 +376,15 @@ Task PokerMgr::DealSequence() {
     SetPlayingGame(true);
     const float delay = DealCardDelay(CommonMgr::Instance().VideoPokerSpeed());
     ShuffleCard();
+    BeginReveal(m_dealButton);
     co_await Wait(0.2F);
     for (CardObject* card : m_cardObjects) {
         card->ShowFront();
-        co_await Wait(delay);
+        if (!m_skipReveal) {
+            co_await Wait(delay);
+        }
     }
+    m_revealing = false;
     EnableDealButton(m_dealButton, ButtonState::Disabled);
     EnableDrawButton(m_drawButton, ButtonState::Enabled);
     SetShown(m_dealButton, false);
@@ -416,6 +435,10 @@ void PokerMgr::JudgeDealGame() {
 // ---- draw sequence and judging -----------------------------------------------------
 
 void PokerMgr::DrawButtonClicked() {
+    if (m_revealing) {
+        SkipReveal();
+        return;
+    }
     PlaySound("ButtonClick");
     EnableDrawButton(m_drawButton, ButtonState::Disabled);
     DrawGame();
@@ -464,12 +487,14 @@ Task PokerMgr::DrawSequence() {
     if (m_bHandMulti) {
         ReplaceExtraHandRepeats(held);
     }
+    BeginReveal(m_drawButton);
     co_await Wait(0.2F);
 
     m_handCodes.fill(BasePokerHands::HIGH_CARD);
     m_handRows.fill(-1);
     m_handCodes[0] = PokerHandsManager::FindHands(m_cardInfoDatas);
     m_handRows[0] = PokerHandsManager::GetHandCategoryIndex(m_handCodes[0]);
+    m_mainHandWinningCards = PokerHandsManager::GetWinningCardIndexes();
     if (m_bHandMulti) {
         FindAllHands();
     }
@@ -480,14 +505,22 @@ Task PokerMgr::DrawSequence() {
             continue;
         }
         m_cardObjects[i]->ShowFront();
+        if (!m_skipReveal) {
+            co_await Wait(delay);
+        }
+    }
+    if (!m_skipReveal) {
         co_await Wait(delay);
     }
-    co_await Wait(delay);
     if (m_bHandMulti) {
         co_await RevealExtraHands(delay);
+        m_revealing = false;
         JudgeGameMulti();
     } else {
-        co_await Wait(0.3F);
+        if (!m_skipReveal) {
+            co_await Wait(0.3F);
+        }
+        m_revealing = false;
         JudgeGame();
     }
 
@@ -501,6 +534,7 @@ Task PokerMgr::DrawSequence() {
 void PokerMgr::JudgeGame() {
     const int code = PokerHandsManager::FindHands(m_cardInfoDatas);
     if (code == BasePokerHands::HIGH_CARD) {
+        MarkWinningCards(CardMarks{});
         m_winCategoryNameText->SetText("GAME OVER");
         m_winCategoryNameText->Object().SetActive(true);
         PokerHandsManager::SaveGameResult(code);
@@ -508,6 +542,7 @@ void PokerMgr::JudgeGame() {
     }
     const int row = PokerHandsManager::GetHandCategoryIndex(code);
     UpdateWinMark(row);
+    MarkWinningCards(PokerHandsManager::GetWinningCardIndexes());
     m_winCategoryNameText->SetText(PokerHandsManager::GetHandCategoryName(code));
     m_winCategoryNameText->Object().SetActive(true);
     std::string amountText = "0";
@@ -595,8 +630,8 @@ void PokerMgr::OnUpdateNotice(float deltaSeconds) {
 void PokerMgr::ClickedSpeedButton() {
     PlaySound("ButtonClick");
     CommonMgr& store = CommonMgr::Instance();
-    store.SetVideoPokerSpeed(store.VideoPokerSpeed() == 0 ? 1 : 0);
-    m_SpeedText->SetText(store.VideoPokerSpeed() != 0 ? "FAST" : "SLOW");
+    store.SetVideoPokerSpeed(NextSpeed(store.VideoPokerSpeed()));
+    m_SpeedText->SetText(SpeedName(store.VideoPokerSpeed()));
     store.SaveAllDatas();
 }
 
@@ -606,6 +641,9 @@ void PokerMgr::ClickedExitButton() {
 }
 
 void PokerMgr::Update(float deltaSeconds) {
+    if (m_revealing && GetEngine().GetInput().WasPressed(Key::Enter)) {
+        SkipReveal();
+    }
     if (!m_bHandMulti) {
         OnUpdateNotice(deltaSeconds);
     }
@@ -661,6 +699,37 @@ void PokerMgr::ShowPopup(std::string_view contents, std::string_view title) {
 }
 
 void PokerMgr::PlaySound(std::string_view clip) { JSAudioManager::PlaySoundEffect(clip); }
+
+void PokerMgr::BeginReveal(Button* button) {
+    // The round's button stays live while the cards turn up: a press shows the rest at
+    // once. The round is settled exactly as it would be at the end of the full reveal.
+    m_revealing = true;
+    m_skipReveal = false;
+    SetShown(button, true);
+    EnableDealButton(button, ButtonState::Enabled);
+}
+
+void PokerMgr::SkipReveal() {
+    if (m_revealing && !m_skipReveal) {
+        m_skipReveal = true;
+        PlaySound("ButtonClick");
+    }
+}
+
+void PokerMgr::MarkWinningCards(const CardMarks& marks) {
+    // A held card that is no part of the win loses its sign, so only the winning cards
+    // stay marked once the round is judged.
+    for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
+        m_cardObjects[i]->SetWinningMarkActive(marks[i]);
+    }
+}
+
+std::string_view SpeedName(int speed) {
+    static constexpr std::array<std::string_view, 3> kNames{"SLOW", "NORMAL", "FAST"};
+    return kNames[static_cast<std::size_t>(std::clamp(speed, 0, 2))];
+}
+
+int NextSpeed(int speed) { return speed >= 2 || speed < 0 ? 0 : speed + 1; }
 
 Sprite PokerMgr::CardSprite(const CardInfoData& card) const {
     if (card.number == 20) {

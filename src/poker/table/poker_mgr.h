@@ -42,6 +42,11 @@ enum class ButtonState { Disabled, Enabled };
 
 constexpr ButtonState ButtonStateFrom(bool enabled) { return enabled ? ButtonState::Enabled : ButtonState::Disabled; }
 
+// The table's name of a stored speed setting (0 SLOW, 1 NORMAL, 2 FAST, as the settings
+// offer them), and the speed a press of the table's SPEED button turns it to.
+std::string_view SpeedName(int speed);
+int NextSpeed(int speed);
+
 class PokerMgr : public Component {
 public:
     // --- Constants ------------------------------------------------------------------------
@@ -58,6 +63,10 @@ public:
     static constexpr std::string_view CONNECTION_REQUIRED =
         "Internet connection required.\nPlease, check internet connection.";
     static constexpr std::string_view BET_SELECT_BUTTON_PATTERN = "Bet6 Select Button ({0})";
+    // The tag over the high-card game's pick k (1 to 4), a child of m_DoubleUpHighPanel.
+    // The frame round the denomination in use, a child of each denomination button.
+    static constexpr std::string_view DENOMINATION_IN_USE_MARK = "InUseMark";
+    static constexpr std::string_view HIGH_CARD_PICK_TAG_PATTERN = "PickTag{0}";
 
     // --- Round state ----------------------------------------------------------------------
     int CARD_COUNT = casino::CARD_COUNT;
@@ -86,6 +95,12 @@ public:
     // found once per draw.
     std::array<int, HAND_COUNT_MAX> m_handCodes{};
     std::array<int, HAND_COUNT_MAX> m_handRows{};
+    // The winning cards of the main hand's final five, found with its hand code.
+    CardMarks m_mainHandWinningCards{};
+    // True while the cards of a deal or a draw turn up; the skip flag makes the rest of
+    // that reveal show at once.
+    bool m_revealing = false;
+    bool m_skipReveal = false;
 
     // The views every table has, bound once the common parts are built, and the views of
     // one kind of table only (HandFields), bound after that table's own parts.
@@ -367,6 +382,8 @@ private:
     void PickSuit(int suit);
     void RevealDoubleUpResult(bool won);
     void ShowHighCardView(int view);
+    // Shows the tag over high-card pick `index` (0 to 3), or over none for -1.
+    void ShowHighCardPickTag(int index);
     Task DrawSequence();
     // The controls that Idle enables and a round disables, apart from Deal and Draw.
     void EnableIdleControls(ButtonState state);
@@ -379,6 +396,13 @@ private:
     void SaveBalanceOnServer();
     static void ShowPopup(std::string_view contents, std::string_view title);
     static void PlaySound(std::string_view clip);
+    // The reveal of a deal or a draw: `button` (DEAL or DRAW) stays pressable while the
+    // cards turn up, and a press of it or of Enter turns up the rest at once.
+    void BeginReveal(Button* button);
+    void SkipReveal();
+    // Shows the winning-card sign on the main hand's cards that `marks` names, and on no
+    // other.
+    void MarkWinningCards(const CardMarks& marks);
 
     float m_handCategoryRowStep = 72.0F;
 };

@@ -53,6 +53,8 @@ void PokerMgr::ChipsButtonClicked() {
     for (std::size_t k = 1; k <= m_btnBetOnSelectPanel.size(); ++k) {
         const bool affordable = balance >= ChipUnitCents(static_cast<int>(k));
         EnableBetMinButton(m_btnBetOnSelectPanel[k - 1], ButtonStateFrom(affordable));
+        SetShown(m_btnBetOnSelectPanel[k - 1]->Object().FindChild(DENOMINATION_IN_USE_MARK),
+                 static_cast<int>(k) == m_BetUnitIndex);
     }
 }
 
@@ -79,6 +81,9 @@ void PokerMgr::ClickBetAmountSelectButton(GameObject& obj) {
     UpdateChipsButtonLabel(index);
     CommonMgr::Instance().SetChipUnit(m_BetUnitIndex);
     UpdateCredit();
+    // The last win is counted in credits of the old denomination; left on screen it would
+    // read as credits of the new one.
+    SetShown(m_totalWinAmountLabel, false);
 }
 
 void PokerMgr::ClickBetSelectPannelCloseButton() {

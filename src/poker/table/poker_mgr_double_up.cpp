@@ -284,6 +284,7 @@ void PokerMgr::ShowDoubleUpHighPanel(std::int64_t BetDoubleUp) {
 
 void PokerMgr::InitHighCardGame() {
     TextTopTitle->SetText("SELECT HIGH CARD");
+    ShowHighCardPickTag(-1);
     for (std::size_t view = 1; view < m_cardObjects.size(); ++view) {
         m_cardObjects[view]->ShowBack();
         m_cardObjects[view]->SetHoldActive(false, HoldAnimation::Off);
@@ -317,7 +318,14 @@ void PokerMgr::ClickedHighCard(int index) {
     m_nSelectOpenCardIndex = index;
     m_nSelectHighCard = m_HighCardPlayerNumber[static_cast<std::size_t>(index)];
     ShowHighCardView(index + 1);
+    ShowHighCardPickTag(index);
     Invoke("ResultHighGame", kHighCardResultSeconds);
+}
+
+void PokerMgr::ShowHighCardPickTag(int index) {
+    for (int j = 0; j < HIGH_CARD_PLAYER_CARDS; ++j) {
+        SetShown(m_DoubleUpHighPanel->FindChild(fmt::format(HIGH_CARD_PICK_TAG_PATTERN, j + 1)), j == index);
+    }
 }
 
 void PokerMgr::ShowHighCardView(int view) {

@@ -99,6 +99,7 @@ void PokerMgr::ClickedMultiHandButton() {
     }
     m_bHandMultiCount = m_bHandMultiCount >= HAND_COUNT_MAX ? 1 : m_bHandMultiCount + 1;
     m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
+    UpdateBetCountLabel();
     for (GameObject* cover : m_objDeadHandCover) {
         SetShown(cover, false);
     }
@@ -261,13 +262,17 @@ Task PokerMgr::RevealExtraHands(float delay) {
         SetShown(m_ImgHandMultiWinBig, true);
         m_TextHandMultiWinBig->SetText(PokerHandsManager::GetHandCategoryName(m_handCodes[0]));
     }
-    co_await Wait(delay);
+    if (!m_skipReveal) {
+        co_await Wait(delay);
+    }
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         if (k < m_bHandMultiCount) {
             for (CardObject* card : ExtraHandViews(k)) {
                 if (!card->IsHoldActive()) {
                     card->ShowFrontSmallCard();
-                    co_await Wait(delay);
+                    if (!m_skipReveal) {
+                        co_await Wait(delay);
+                    }
                 }
             }
             const auto hand = static_cast<std::size_t>(k);
@@ -277,11 +282,14 @@ Task PokerMgr::RevealExtraHands(float delay) {
                 PlaySound("vp_hand_win");
             }
         }
-        co_await Wait(k < EXTRA_HAND_COUNT ? delay : kLastHandPause);
+        if (!m_skipReveal) {
+            co_await Wait(k < EXTRA_HAND_COUNT ? delay : kLastHandPause);
+        }
     }
 }
 
 void PokerMgr::JudgeGameMulti() {
+    MarkWinningCards(m_mainHandWinningCards);
     std::int64_t multiplier = 1;
     if (IsFindResultLuckyCard()) {
         StartDoublePayBlinking();

@@ -295,6 +295,11 @@ void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
                                     .sprite = table_art::DenominationFace(static_cast<int>(kTokenSize.x),
                                                                           static_cast<int>(kTokenSize.y))});
         button.AddClickHandler([&mgr](GameObject& pressed) { mgr.ClickBetAmountSelectButton(pressed); });
+        AddPanel(button.Object(), std::string(PokerMgr::DENOMINATION_IN_USE_MARK),
+                 {.size = {kTokenSize.x + 22.0F, kTokenSize.y + 22.0F}, .depth = -1, .active = Activity::Inactive},
+                 {.fill = Color::Clear(), .cornerRadius = 18, .border = Color::Rgb255(120, 255, 140), .borderWidth = 7})
+            .Object()
+            .SetInputBlocking(InputBlocking::Pass);
     }
     CabinetButton(frame.Object(), "m_BetChipSelectPanelCloseButton", {0.0F, -318.0F}, {300.0F, 90.0F}, "CLOSE", kRedPaint)
         .AddClickHandler([&mgr](GameObject&) { mgr.ClickBetSelectPannelCloseButton(); });

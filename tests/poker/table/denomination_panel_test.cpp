@@ -88,6 +88,18 @@ TEST_F(DenominationPanelTest, PickingSetsTheDenominationAndClosingSavesIt) {
     EXPECT_EQ(Cash(), 100'000 - 25);
 }
 
+TEST_F(DenominationPanelTest, ThePanelMarksTheDenominationInUseOnly) {
+    OpenTable({.m_cash = 100'000, .m_chipUnit = 4});
+    for (const int unit : {4, 2}) {
+        ASSERT_TRUE(Drive().Click("m_chipsButton"));
+        for (int k = 1; k <= PokerMgr::BET_SELECT_BUTTON_COUNT; ++k) {
+            EXPECT_EQ(Shown(fmt::format("{}/{}", ButtonName(k), PokerMgr::DENOMINATION_IN_USE_MARK)), k == unit)
+                << "in use " << unit << ", button " << k;
+        }
+        ASSERT_TRUE(Drive().Click(ButtonName(2)));
+    }
+}
+
 TEST_F(DenominationPanelTest, APickAboveABalanceThatFellSinceOpeningFallsBackToOneCent) {
     OpenTable({.m_cash = 60'000});
     ASSERT_TRUE(Drive().Click("m_chipsButton"));

@@ -248,6 +248,11 @@ protected:
         const int j = Pick(higher);
         ASSERT_GE(j, 0);
         ASSERT_TRUE(Drive().Click(fmt::format("Button HighCard{}", j + 1)));
+        // Only the pick carries the tag, so the revealed cards read at a glance.
+        for (int k = 0; k < HIGH_CARD_PLAYER_CARDS; ++k) {
+            EXPECT_EQ(Shown(fmt::format("m_DoubleUpHighPanel/{}", fmt::format(PokerMgr::HIGH_CARD_PICK_TAG_PATTERN, k + 1))),
+                      k == j);
+        }
         // A second pick while the game is resolved is refused.
         const int other = (j + 1) % HIGH_CARD_PLAYER_CARDS;
         ASSERT_TRUE(Drive().Click(fmt::format("Button HighCard{}", other + 1)));

@@ -121,6 +121,19 @@ TEST_F(MultiHandTest, BetOneAndBetMaxRefreshThePayAmounts) {
     EXPECT_EQ(Text("m_txtPayNum[8]"), "5");
 }
 
+TEST_F(MultiHandTest, TheTotalStakeShowsBesideTheBetWhenMoreThanOneHandPlays) {
+    OpenTenHands();
+    EXPECT_EQ(Text("m_betCountByBET"), "BET 1  TOTAL 10");
+    ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+    EXPECT_EQ(Text("m_betCountByBET"), "BET 5  TOTAL 50");
+    SetHandCount(1);
+    EXPECT_EQ(Text("m_betCountByBET"), "BET 5");
+    SetHandCount(3);
+    EXPECT_EQ(Text("m_betCountByBET"), "BET 5  TOTAL 15");
+    ASSERT_TRUE(Drive().Click("m_betButton"));
+    EXPECT_EQ(Text("m_betCountByBET"), "BET 1  TOTAL 3");
+}
+
 TEST_F(MultiHandTest, TheChargeIsTheBetTimesTheHandsInPlay) {
     struct Case {
         int hands;

@@ -337,6 +337,113 @@ TEST_F(PokerTableTest, ANewDealFinishesARunningCount) {
     EXPECT_EQ(Text("m_CreditsText"), FormatMoney(Cash(), MoneyStyle::DollarsWithSign));
 }
 
+
+// ---- after the draw ----------------------------------------------------------------
+
+TEST_F(PokerTableTest, AfterTheDrawOnlyTheWinningCardsAreMarked) {
+    bool sawWin = false;
+    bool sawLoss = false;
+    for (std::uint64_t seed = 1; seed < 60 && !(sawWin && sawLoss); ++seed) {
+        OpenTable({.m_seed = seed});
+        Deal();
+        // A held card that ends up outside the win must lose its sign.
+        ASSERT_TRUE(Drive().Click("m_cardObjects[4]"));
+        Draw();
+        const int code = PokerHandsManager::FindHands(Mgr().m_cardInfoDatas);
+        const CardMarks winning = PokerHandsManager::GetWinningCardIndexes();
+        const bool won = code != BasePokerHands::HIGH_CARD;
+        sawWin = sawWin || won;
+        sawLoss = sawLoss || !won;
+        EXPECT_EQ(HeldOf(Mgr()), won ? winning : CardMarks{}) << "seed " << seed;
+        for (std::size_t i = 0; i < winning.size(); ++i) {
+            EXPECT_EQ(Shown(fmt::format("m_cardObjects[{}]/m_holdObject", i)), won && winning[i]) << seed;
+        }
+    }
+    EXPECT_TRUE(sawWin && sawLoss);
+}
+
+TEST_F(PokerTableTest, ADenominationChangeClearsTheLastWin) {
+    for (std::uint64_t seed = 1; seed < 200; ++seed) {
+        OpenTable({.m_seed = seed});
+        Deal();
+        Draw();
+        if (Shown("m_totalWinAmountLabel")) {
+            break;
+        }
+    }
+    ASSERT_TRUE(Shown("m_totalWinAmountLabel"));
+    ASSERT_TRUE(Drive().Click("m_chipsButton"));
+    ASSERT_TRUE(Drive().Click(fmt::format(PokerMgr::BET_SELECT_BUTTON_PATTERN, 2)));
+    EXPECT_FALSE(Shown("m_totalWinAmountLabel"));
+}
+
+// A press during the reveal turns up the rest at once; the round is paid exactly as the
+// full reveal pays it.
+class RevealSkipTest : public TableFixture, public testing::WithParamInterface<std::string_view> {
+protected:
+    struct Outcome {
+        std::int64_t m_cash = 0;
+        std::string m_win;
+        CardHand m_hand{};
+        double m_seconds = 0.0;
+    };
+
+    enum class Press { None, Button, Enter };
+
+    Outcome Play(std::uint64_t seed, Press press) {
+        OpenTable({.m_cash = 100'000, .m_speed = 0, .m_seed = seed, .m_scene = GetParam()});
+        Drive().Click("m_betMaxButton");
+        Deal();
+        const double start = m_engine->Time();
+        Drive().Click("m_drawButton");
+        Drive().Frames(2);
+        if (press == Press::Button) {
+            EXPECT_TRUE(Enabled("m_drawButton"));
+            Drive().Click("m_drawButton");
+        } else if (press == Press::Enter) {
+            Drive().PressKey(Key::Enter);
+        }
+        EXPECT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame && !Mgr().IsInvoking("AddCashByAnimation"); }));
+        return {Cash(), Shown("m_totalWinAmountLabel") ? Text("m_totalWinAmountLabel") : "", Mgr().m_cardInfoDatas,
+                m_engine->Time() - start};
+    }
+};
+
+TEST_P(RevealSkipTest, ASkippedDrawPaysAsTheFullReveal) {
+    bool sawWin = false;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        const Outcome full = Play(seed, Press::None);
+        for (const Press press : {Press::Button, Press::Enter}) {
+            const Outcome skipped = Play(seed, press);
+            EXPECT_EQ(skipped.m_cash, full.m_cash) << "seed " << seed;
+            EXPECT_EQ(skipped.m_win, full.m_win) << "seed " << seed;
+            EXPECT_TRUE(skipped.m_hand == full.m_hand) << "seed " << seed;
+            EXPECT_LT(skipped.m_seconds, full.m_seconds) << "seed " << seed;
+        }
+        sawWin = sawWin || !full.m_win.empty();
+    }
+    EXPECT_TRUE(sawWin) << "no seed paid; the test shows nothing about the pay";
+}
+
+TEST_P(RevealSkipTest, ASecondDealPressTurnsTheDealtCardsUpAtOnce) {
+    OpenTable({.m_speed = 0, .m_scene = GetParam()});
+    ASSERT_TRUE(Drive().Click("m_dealButton"));
+    Drive().Frames(2);
+    EXPECT_TRUE(Enabled("m_dealButton"));
+    const std::int64_t charged = Cash();
+    ASSERT_TRUE(Drive().Click("m_dealButton"));
+    // The full deal at SLOW takes 0.7 s; a skip ends it once the wait in progress is over.
+    Drive().Wait(0.3);
+    EXPECT_TRUE(Shown("m_drawButton"));
+    EXPECT_EQ(Cash(), charged) << "the skip must not deal or charge again";
+    for (const CardObject* card : Mgr().m_cardObjects) {
+        EXPECT_TRUE(card->IsShowFront());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTables, RevealSkipTest,
+                         testing::Values(POKER_SINGLE_HAND_SCENE, POKER_MULTI_HAND_SCENE));
+
 // ---- timing ------------------------------------------------------------------------
 
 TEST_F(PokerTableTest, TheDealTakesTheSpeedsPerCardDelay) {
@@ -344,7 +451,7 @@ TEST_F(PokerTableTest, TheDealTakesTheSpeedsPerCardDelay) {
         int m_setting;
         double m_dealSeconds;
     };
-    for (const Speed speed : {Speed{0, 0.2 + 5 * 0.1}, Speed{1, 0.2 + 5 * 0.05}, Speed{2, 0.2 + 5 * 0.05}}) {
+    for (const Speed speed : {Speed{0, 0.2 + 5 * 0.1}, Speed{1, 0.2 + 5 * 0.075}, Speed{2, 0.2 + 5 * 0.05}}) {
         OpenTable({.m_speed = speed.m_setting, .m_frameSeconds = 0.005});
         ASSERT_TRUE(Drive().Click("m_dealButton"));
         Drive().Wait(speed.m_dealSeconds - 0.01);
@@ -402,13 +509,22 @@ TEST_F(PokerTableTest, BetOneCyclesAndBetMaxSetsFiveWithoutDealing) {
     EXPECT_EQ(Cash(), 100'000);
 }
 
-TEST_F(PokerTableTest, TheSpeedSwitchFlipsAndIsStored) {
-    for (const int stored : {0, 1, 2}) {
-        OpenTable({.m_speed = stored});
-        EXPECT_EQ(Text("m_SpeedText"), stored != 0 ? "FAST" : "SLOW");
+TEST_F(PokerTableTest, TheSpeedSwitchOffersTheSettingsThreeSpeedsAndStoresThem) {
+    struct Case {
+        int m_stored;
+        std::string_view m_shown;
+        int m_next;
+        std::string_view m_nextShown;
+    };
+    // A stored value from outside the three (an old or damaged record) reads as the
+    // nearest end and steps back to SLOW.
+    for (const Case c : {Case{0, "SLOW", 1, "NORMAL"}, Case{1, "NORMAL", 2, "FAST"}, Case{2, "FAST", 0, "SLOW"},
+                         Case{7, "FAST", 0, "SLOW"}, Case{-1, "SLOW", 0, "SLOW"}}) {
+        OpenTable({.m_speed = c.m_stored});
+        EXPECT_EQ(Text("m_SpeedText"), c.m_shown) << c.m_stored;
         ASSERT_TRUE(Drive().Click("m_SpeedButton"));
-        EXPECT_EQ(CommonMgr::Instance().VideoPokerSpeed(), stored == 0 ? 1 : 0);
-        EXPECT_EQ(Text("m_SpeedText"), stored == 0 ? "FAST" : "SLOW");
+        EXPECT_EQ(CommonMgr::Instance().VideoPokerSpeed(), c.m_next) << c.m_stored;
+        EXPECT_EQ(Text("m_SpeedText"), c.m_nextShown) << c.m_stored;
     }
 }
 

@@ -56,6 +56,22 @@ TEST_F(TableScreenshots, DealtAndWonInTwoVariants) {
             }
         }
     }
+    // Ten hands at bet 5 after a paying draw, and the high-card game after a pick.
+    for (std::uint64_t seed = 1; seed < 400; ++seed) {
+        OpenTable({.m_cash = 1'234'500, .m_chipUnit = 3, .m_seed = seed, .m_display = Display::Offscreen,
+                   .m_scene = POKER_MULTI_HAND_SCENE});
+        Drive().Click("m_betMaxButton");
+        Deal();
+        Draw();
+        if (Shown("m_totalWinAmountLabel")) {
+            Drive().Screenshot(fmt::format("{}/multi_won.png", folder));
+            Drive().Click("m_DoubleUpButton");
+            Drive().Click("Button HighCard2");
+            Drive().Wait(2.0);
+            Drive().Screenshot(fmt::format("{}/multi_high_card.png", folder));
+            break;
+        }
+    }
     // The longest pay table, with the lowest row lit.
     OpenTable({.m_mode = PokerMode::BONUS_DEUCES_WILD_MODE, .m_display = Display::Offscreen});
     Mgr().UpdateWinMark(Mgr().m_CurrentCategoryCount - 1);
