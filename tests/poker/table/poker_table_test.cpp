@@ -81,9 +81,10 @@ TEST_F(PokerTableTest, DisabledControlsLookHalfTransparent) {
     EXPECT_FLOAT_EQ(deal->CaptionColor().a, 1.0F);
 
     ASSERT_TRUE(Drive().Click("m_dealButton"));
-    EXPECT_FALSE(deal->IsInteractable());
-    EXPECT_NEAR(deal->CaptionColor().a, 128.0F / 255.0F, 1e-3);
-    EXPECT_FLOAT_EQ(Drive().Find("m_dealButton")->GetGraphic()->Tint().a, 0.5F);
+    // DEAL stays pressable while the cards turn up (a press turns up the rest), so it
+    // keeps its full look; the other controls wait for the round.
+    EXPECT_TRUE(deal->IsInteractable());
+    EXPECT_FLOAT_EQ(deal->CaptionColor().a, 1.0F);
     for (const std::string_view name : {"m_betButton", "m_betMaxButton", "m_chipsButton", "m_ExitButton", "m_SpeedButton"}) {
         EXPECT_FALSE(Enabled(name)) << name;
         EXPECT_FLOAT_EQ(Drive().Find(name)->GetGraphic()->Tint().a, 0.5F) << name;
