@@ -1,6 +1,7 @@
 // Speed of the exact analysis: one pay table on one thread (target 0.5 s for Jacks or
 // Better), all sixteen variants on one thread (target 20 s), the same on every core, and
-// advice per hand once the hold values are loaded from the on-disk cache (target 50 us).
+// advice per hand once the hold values are loaded from the on-disk cache (target 50 us), and
+// the simulator's rounds per second on one thread and on every core.
 
 #include <filesystem>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "platform/random.h"
 #include "poker/analysis/analyzer.h"
 #include "poker/analysis/hold_cache.h"
+#include "poker/analysis/simulator.h"
 #include "poker/analysis/variant_games.h"
 
 namespace casino::analysis {
@@ -109,6 +111,27 @@ BENCHMARK(AdvisePerHand)
     ->Args({static_cast<int>(PokerMode::JOKERS_WILD_MODE), 0})
     ->Args({static_cast<int>(PokerMode::JOKERS_WILD_MODE), 1})
     ->Unit(benchmark::kMicrosecond);
+
+// Single-hand rounds of Jacks or Better through the game's dealing with the best holds.
+// Target: at least 6 M rounds a second on fifteen threads.
+void SimulateSingleHand(benchmark::State& state) {
+    const GameDefinition game = VariantGame(PokerMode::JACKS_OR_BETTER_MODE);
+    const HoldEvaluator strategy =
+        LoadOrBuildHoldEvaluator(game, 5, DeckModel::kGame, 0, CacheUse::kReadWrite, BenchCache());
+    SimulationSettings settings;
+    settings.mode = PokerMode::JACKS_OR_BETTER_MODE;
+    settings.threads = static_cast<int>(state.range(0));
+    settings.rounds = 400'000LL * settings.threads;
+    settings.seed = 7;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Simulate(settings, strategy).creditsWon);
+    }
+    const double rounds = static_cast<double>(settings.rounds) * static_cast<double>(state.iterations());
+    state.counters["rounds/s"] = benchmark::Counter(rounds, benchmark::Counter::kIsRate);
+    state.SetLabel(std::to_string(settings.threads) + " thread(s); target 6 M rounds/s on 15");
+}
+BENCHMARK(SimulateSingleHand)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace casino::analysis

@@ -55,6 +55,9 @@ int RunSimulate(const Arguments arguments) {
     settings.seed = static_cast<std::uint64_t>(*seed);
     settings.play = options->Value("--multi") ? analysis::HandCount::kMulti : analysis::HandCount::kSingle;
     settings.handsInPlay = static_cast<int>(*multi);
+    // Without --threads the rounds are played on one thread, so a seed's result is the same
+    // on every machine; with it they are split over that many threads (0: every core).
+    settings.threads = options->Value("--threads") ? analysis::ResolveThreadCount(setup->threads) : 1;
 
     analysis::SimulationResult result;
     try {
@@ -87,6 +90,7 @@ int RunSimulate(const Arguments arguments) {
             {"multiHand", settings.play == analysis::HandCount::kMulti},
             {"rounds", result.rounds},
             {"seed", settings.seed},
+            {"threads", settings.threads},
             {"return", static_cast<double>(result.returnRate)},
             {"confidence95", {static_cast<double>(result.confidenceLow), static_cast<double>(result.confidenceHigh)}},
             {"creditsBet", result.creditsBet},
@@ -113,7 +117,8 @@ int RunSimulate(const Arguments arguments) {
     if (settings.play == analysis::HandCount::kMulti) {
         fmt::print("rounds paid double (both lucky cards): {}\n", result.doublePays);
     }
-    fmt::print("{:.2f} s\n", result.seconds);
+    fmt::print("{:.2f} s on {} thread{}, {:.2f} M rounds/s\n", result.seconds, settings.threads,
+               settings.threads == 1 ? "" : "s", static_cast<double>(result.rounds) / result.seconds / 1e6);
     return EXIT_OK;
 }
 
@@ -122,14 +127,15 @@ int RunSimulate(const Arguments arguments) {
 const Command SIMULATE_COMMAND{
     "simulate",
     "play rounds through the game's dealing with the best holds and measure the return",
-    "vpoker simulate --mode M --bet B --rounds N --seed S [--multi H] [--json]\n"
+    "vpoker simulate --mode M --bet B --rounds N --seed S [--multi H] [--threads N] [--json]\n"
     "  --mode M      the mode (\"vpoker modes\")\n"
     "  --bet B       credits bet per hand, 1 to 5\n"
     "  --rounds N    rounds to play\n"
     "  --seed S      seed of the random numbers; the same seed plays the same rounds\n"
     "  --multi H     multi-hand play with H hands in play (1 to 10): the damped deal, holds copied\n"
     "                into the extra hands, and double pay when both lucky cards turn up\n"
-    "  --threads N   threads for building the hold values the first time\n"
+    "  --threads N   threads for playing the rounds (each with its own random stream derived from\n"
+    "                the seed; without it one) and for building the hold values the first time\n"
     "  --no-cache    neither read nor write the hold values cache\n"
     "  --json        print one JSON object\n"
     "Single-hand play keeps the redraw after a lost game. The holds are the best ones for the odds\n"

@@ -25,6 +25,10 @@ struct SimulationSettings {
     std::uint64_t seed = 0;
     HandCount play = HandCount::kSingle;
     int handsInPlay = 1;  // 1 to 10, multi-hand play only
+    // The rounds are split over this many threads, each with its own random stream derived
+    // from the seed, so a seed replays the same rounds for the same thread count. One
+    // thread plays the seed's own stream.
+    int threads = 1;
 };
 
 struct SimulationRowCount {
@@ -50,8 +54,12 @@ struct SimulationResult {
 
 // strategy supplies the best hold; it must be built for the mode's own pay table at the
 // settings' bet. The rules' registry (mode, bet count, hand play, random source, golden-rule
-// state) is set here and left reset afterwards.
+// state) is set on each thread that plays and left reset afterwards; the registry is per
+// thread, so the threads never share it.
 SimulationResult Simulate(const SimulationSettings& settings, const HoldEvaluator& strategy,
                           const ProgressCallback& progress = {});
+
+// The seed of the random stream of thread `index` out of `threads`.
+std::uint64_t StreamSeed(std::uint64_t seed, int index, int threads);
 
 } // namespace casino::analysis

@@ -4,8 +4,10 @@
 
 namespace casino {
 
-// The lazily created, process-wide instance of one evaluator class. Each class keeps its
-// own, so a derived class never shares its base's instance.
+// The lazily created instance of one evaluator class, one per thread: an evaluator keeps
+// the winning cards of its last grading, so threads that grade at once (the analysis, the
+// simulator) must not share one. Each class keeps its own, so a derived class never
+// shares its base's instance.
 template <typename Evaluator>
 class EvaluatorInstance {
 public:
@@ -21,7 +23,7 @@ public:
 
 private:
     static std::unique_ptr<Evaluator>& Slot() {
-        static std::unique_ptr<Evaluator> instance;
+        thread_local std::unique_ptr<Evaluator> instance;
         return instance;
     }
 };

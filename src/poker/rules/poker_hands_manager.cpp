@@ -38,8 +38,10 @@ struct RegistryState {
     Random* random = nullptr;
 };
 
+// One registry per thread. The game plays on one thread; the simulator plays rounds on
+// many at once, each with its own mode, random source and golden-rule state.
 RegistryState& State() {
-    static RegistryState state;
+    thread_local RegistryState state;
     return state;
 }
 

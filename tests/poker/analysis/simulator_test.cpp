@@ -89,6 +89,34 @@ TEST(SimulatorTest, TenHandsDoubleSomeRounds) {
     EXPECT_LT(result.doublePays, 1400);
 }
 
+TEST(SimulatorTest, ThreadsSplitTheRoundsAndReplayForTheirCount) {
+    SimulationSettings settings = Settings(PokerMode::DEUCES_WILD_MODE, HandCount::kSingle, 1, 21);
+    settings.rounds = 3001; // not a multiple of any thread count below
+    const SimulationResult single = Simulate(settings, Strategy(settings.mode));
+    for (const int threads : {2, 3, 7}) {
+        settings.threads = threads;
+        const SimulationResult first = Simulate(settings, Strategy(settings.mode));
+        const SimulationResult again = Simulate(settings, Strategy(settings.mode));
+        EXPECT_EQ(first.creditsWon, again.creditsWon) << threads;
+        EXPECT_EQ(first.redraws, again.redraws) << threads;
+        EXPECT_EQ(first.confidenceLow, again.confidenceLow) << threads;
+        EXPECT_NE(first.creditsWon, single.creditsWon) << threads << ": each thread has a stream of its own";
+
+        std::int64_t graded = first.losingHands;
+        for (const SimulationRowCount& row : first.rows) {
+            graded += row.hands;
+        }
+        EXPECT_EQ(first.rounds, settings.rounds) << threads;
+        EXPECT_EQ(graded, settings.rounds) << threads;
+        EXPECT_EQ(first.creditsBet, settings.rounds * settings.bet) << threads;
+        EXPECT_LT(first.confidenceLow, first.returnRate);
+        EXPECT_GT(first.confidenceHigh, first.returnRate);
+    }
+    // The caller's thread is left with a reset registry, like a fresh process.
+    EXPECT_EQ(PokerHandsManager::GetHandPlay(), HandPlay::Single);
+    EXPECT_EQ(PokerHandsManager::PreviousHandCode(), 0);
+}
+
 // The joker odds that the game-deck analysis assumes, measured on the rules' own dealing.
 class JokerDealingTest : public ::testing::Test {
 protected:
