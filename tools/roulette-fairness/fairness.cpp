@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -36,8 +37,12 @@ SpinOutcome RunSpin(const std::uint64_t seed, const std::int64_t index) {
     // the outcome of a spin must not depend on which ones ran before it on its thread.
     WheelSimulation wheel;
     Random random(seed ^ (0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(index + 1)));
-    wheel.ResetToStep(random.Range(0, kWheelPeriodSteps));
-    wheel.Launch(random);
+    // The player's betting time, to a fraction of a step: whole steps turn the wheel, and
+    // the rest is how far inside a step the press came.
+    const double betting = random.ValueDouble() * kWheelPeriodSteps;
+    const double whole = std::floor(betting);
+    wheel.ResetToStep(static_cast<std::int64_t>(whole));
+    wheel.Launch(random, static_cast<float>(betting - whole));
     for (;;) {
         const WheelStepEvents events = wheel.Step();
         if (events.result.has_value()) {

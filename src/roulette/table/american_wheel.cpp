@@ -190,7 +190,9 @@ void AmericanWheel::Spin() {
     m_wheelResultText->SetText("");
     m_wheelStatusText->SetText("NO MORE BETS");
     m_wheelBetText->SetText("TOTAL BET  " + FormatMoney(m_book->TotalBet(), MoneyStyle::WholeNumber));
-    m_wheel->Launch(Random::Instance());
+    // The press came between two steps of the wheel; how far in is what the frame clock
+    // left over, so the launch is not tied to the step's grid.
+    m_wheel->Launch(Random::Instance(), static_cast<float>(m_stepTime / kStepSeconds));
     Invoke("PlaySonudBallRolling", kRollingSoundDelay);
     RefreshBetButtons();
     UpdateBalace();

@@ -1,5 +1,6 @@
 #include "roulette/wheel/wheel_simulation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -18,7 +19,6 @@ namespace {
 
 constexpr float kWorldHalf = 60.0F;
 constexpr unsigned short kMaxHandles = 128;
-constexpr float kCompoundReach = 25.0F;
 constexpr float kStepSeconds = static_cast<float>(1.0 / wheel::STEPS_PER_SECOND);
 
 // The rotor comes back to the same place after this many steps, the launch points after
@@ -51,15 +51,6 @@ btQuaternion AboutUp(const float radians) {
     return btQuaternion(btVector3(0.0F, 1.0F, 0.0F), radians);
 }
 
-// A box standing on the circle at `radians`, with half extents along the radial, upward
-// and tangential directions, added to a compound shape.
-void AddBox(btCompoundShape& compound, btAlignedObjectArray<btBoxShape*>& boxes, const btVector3& centre,
-            const btVector3& half, const float radians) {
-    auto* box = new btBoxShape(half);
-    boxes.push_back(box);
-    compound.addChildShape(btTransform(AboutUp(radians), centre), box);
-}
-
 // The centre of a ball touching the track at `radius`, at angle `radians`.
 btVector3 OnTrack(const float radius, const float radians) {
     const float slope = wheel::TrackSlopeAt(radius);
@@ -84,7 +75,7 @@ public:
 
 // The rotor's region, where the frets are and the detectors can hold the ball.
 constexpr float kRotorRegion = wheel::ROTOR_RADIUS + 2.0F * wheel::BALL_RADIUS;
-// How many pockets either side of the ball keep their detectors' bounds fresh.
+// How many pockets either side of the ball keep their detectors' and frets' bounds fresh.
 constexpr int kDetectorsAround = 2;
 
 void NoProfileZone(const char*) {}
@@ -109,15 +100,19 @@ struct WheelSimulation::Physics {
 
     RevolutionShape bowlShape{wheel::TrackProfile()};
     std::unique_ptr<btRigidBody> bowl;
-    btCompoundShape deflectorShape;
-    std::unique_ptr<btRigidBody> deflectors;
+    btBoxShape uprightDeflector{btVector3(wheel::DEFLECTOR_WIDTH, wheel::DEFLECTOR_HEIGHT, wheel::DEFLECTOR_WIDTH) * 0.5F};
+    btBoxShape lyingDeflector{btVector3(wheel::DEFLECTOR_WIDTH, wheel::DEFLECTOR_HEIGHT * 0.6F, wheel::DEFLECTOR_LENGTH) * 0.5F};
+    std::array<std::unique_ptr<btRigidBody>, wheel::DEFLECTOR_COUNT> deflectors;
     RevolutionShape rotorShape{wheel::ROTOR_PROFILE};
     btDefaultMotionState rotorMotion;
     std::unique_ptr<btRigidBody> rotor;
-    btCompoundShape fretShape;
-    btDefaultMotionState fretMotion;
-    std::unique_ptr<btRigidBody> frets;
-    btAlignedObjectArray<btBoxShape*> boxes;
+    btBoxShape fretShape{btVector3((wheel::POCKET_OUTER_RADIUS - wheel::POCKET_INNER_RADIUS) * 0.5F,
+                                   (wheel::FRET_TOP - wheel::POCKET_FLOOR_OUTER) * 0.5F, wheel::FRET_THICKNESS * 0.5F)};
+    // Each fret is a body of its own riding the rotor: the ball's pairs with the frets
+    // come and go from the library's pools, where a compound of them would allocate.
+    std::array<btDefaultMotionState, POCKET_COUNT> fretMotions;
+    std::array<std::unique_ptr<btRigidBody>, POCKET_COUNT> frets;
+    std::array<btTransform, POCKET_COUNT> fretPlaces;
 
     btSphereShape ballShape{wheel::BALL_RADIUS};
     btDefaultMotionState ballMotion;
@@ -154,18 +149,14 @@ WheelSimulation::Physics::Physics() {
         const float surface = lower.height + along * (upper.height - lower.height);
         const btVector3 centre = OnCircle(wheel::DEFLECTOR_RADIUS, surface + wheel::DEFLECTOR_HEIGHT * 0.3F, angle);
         // Upright ones stand across the track; the others lie along it.
-        const btVector3 half =
-            d % 2 == 0 ? btVector3(wheel::DEFLECTOR_WIDTH, wheel::DEFLECTOR_HEIGHT, wheel::DEFLECTOR_WIDTH) * 0.5F
-                       : btVector3(wheel::DEFLECTOR_WIDTH, wheel::DEFLECTOR_HEIGHT * 0.6F, wheel::DEFLECTOR_LENGTH) * 0.5F;
-        AddBox(deflectorShape, boxes, centre, half, angle);
+        btBoxShape* shape = d % 2 == 0 ? &uprightDeflector : &lyingDeflector;
+        auto& deflector = deflectors[static_cast<std::size_t>(d)];
+        deflector = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, nullptr, shape));
+        deflector->setWorldTransform(btTransform(AboutUp(angle), centre));
+        deflector->setFriction(kBowlFriction);
+        deflector->setRestitution(kDeflectorRestitution);
+        world.addRigidBody(deflector.get());
     }
-    // A compound's bounds reach over the whole wheel, so that the ball's pair with it
-    // lasts the whole spin: a new pair would allocate its per-part bookkeeping.
-    deflectorShape.setMargin(kCompoundReach);
-    deflectors = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, nullptr, &deflectorShape));
-    deflectors->setFriction(kBowlFriction);
-    deflectors->setRestitution(kDeflectorRestitution);
-    world.addRigidBody(deflectors.get());
 
     const auto kinematic = [this](btRigidBody& body) {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -177,17 +168,17 @@ WheelSimulation::Physics::Physics() {
     rotor = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, &rotorMotion, &rotorShape));
     kinematic(*rotor);
     for (int pocket = 0; pocket < POCKET_COUNT; ++pocket) {
+        const auto slot = static_cast<std::size_t>(pocket);
         const float angle = Radians(wheel::FretAngleDegrees(pocket));
-        const float bottom = wheel::POCKET_FLOOR_OUTER;
-        const float radial = (wheel::POCKET_OUTER_RADIUS - wheel::POCKET_INNER_RADIUS) * 0.5F;
         const float mid = (wheel::POCKET_OUTER_RADIUS + wheel::POCKET_INNER_RADIUS) * 0.5F;
-        const float halfHeight = (wheel::FRET_TOP - bottom) * 0.5F;
-        AddBox(fretShape, boxes, OnCircle(mid, bottom + halfHeight, angle),
-               btVector3(radial, halfHeight, wheel::FRET_THICKNESS * 0.5F), angle);
+        fretPlaces[slot] = btTransform(AboutUp(angle), OnCircle(mid, (wheel::FRET_TOP + wheel::POCKET_FLOOR_OUTER) * 0.5F, angle));
+        fretMotions[slot].setWorldTransform(fretPlaces[slot]);
+        frets[slot] = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(0.0F, &fretMotions[slot], &fretShape));
+        kinematic(*frets[slot]);
+        // Their bounds are kept fresh by hand where the ball is (UpdateNearBounds).
+        frets[slot]->forceActivationState(DISABLE_SIMULATION);
     }
-    fretShape.setMargin(kCompoundReach);
-    frets = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0F, &fretMotion, &fretShape));
-    kinematic(*frets);
 
     btVector3 inertia;
     ballShape.calculateLocalInertia(kBallMass, inertia);
@@ -216,13 +207,14 @@ WheelSimulation::Physics::~Physics() {
     if (ball->isInWorld()) {
         world.removeRigidBody(ball.get());
     }
-    world.removeRigidBody(frets.get());
-    world.removeRigidBody(rotor.get());
-    world.removeRigidBody(deflectors.get());
-    world.removeRigidBody(bowl.get());
-    for (int i = 0; i < boxes.size(); ++i) {
-        delete boxes[i];
+    for (auto& fret : frets) {
+        world.removeRigidBody(fret.get());
     }
+    world.removeRigidBody(rotor.get());
+    for (auto& deflector : deflectors) {
+        world.removeRigidBody(deflector.get());
+    }
+    world.removeRigidBody(bowl.get());
 }
 
 WheelSimulation::WheelSimulation()
@@ -245,13 +237,18 @@ void WheelSimulation::PlaceMovingParts(const bool jump) {
     Physics& physics = *m_physics;
     const btQuaternion turn = AboutUp(Radians(RotorAngleDegrees()));
     const btTransform rotorPlace(turn, btVector3(0.0F, 0.0F, 0.0F));
-    for (btRigidBody* part : {physics.rotor.get(), physics.frets.get()}) {
-        part->getMotionState()->setWorldTransform(rotorPlace);
+    const auto place = [&physics, jump](btRigidBody& part, const btTransform& where) {
+        part.getMotionState()->setWorldTransform(where);
         if (jump) {
             // A jump is not a movement: the rotor must not fling the ball with the speed of it.
-            part->setWorldTransform(rotorPlace);
-            part->setInterpolationWorldTransform(rotorPlace);
+            part.setWorldTransform(where);
+            part.setInterpolationWorldTransform(where);
+            physics.world.updateSingleAabb(&part);
         }
+    };
+    place(*physics.rotor, rotorPlace);
+    for (std::size_t i = 0; i < physics.frets.size(); ++i) {
+        place(*physics.frets[i], rotorPlace * physics.fretPlaces[i]);
     }
     for (int i = 0; i < POCKET_COUNT; ++i) {
         const float angle = Radians(PocketAngleDegrees(i));
@@ -265,8 +262,9 @@ void WheelSimulation::PlaceMovingParts(const bool jump) {
 }
 
 void WheelSimulation::UpdateDetectorBounds() {
-    // The detectors far from the ball keep stale bounds in the broadphase: they cannot
-    // hold the ball, and the exact test in UpdateDetectors uses their true place anyway.
+    // The detectors and frets far from the ball keep stale bounds in the broadphase: they
+    // cannot touch the ball, and the exact test in UpdateDetectors uses the detectors'
+    // true place anyway.
     Physics& physics = *m_physics;
     btRigidBody& ball = *physics.ball;
     const btVector3 at = ball.getWorldTransform().getOrigin();
@@ -278,8 +276,15 @@ void WheelSimulation::UpdateDetectorBounds() {
     }
     const int pocket = PocketUnderBall();
     for (int offset = -kDetectorsAround; offset <= kDetectorsAround; ++offset) {
-        const int i = (pocket + offset + POCKET_COUNT) % POCKET_COUNT;
-        physics.world.updateSingleAabb(&physics.detectors[static_cast<std::size_t>(i)]);
+        const auto i = static_cast<std::size_t>((pocket + offset + POCKET_COUNT) % POCKET_COUNT);
+        physics.world.updateSingleAabb(&physics.detectors[i]);
+        // Fret i parts pocket i from pocket i + 1; the kinematic fret takes the bounds of
+        // where its motion state will put it in this step.
+        btRigidBody& fret = *physics.frets[i];
+        btTransform next;
+        fret.getMotionState()->getWorldTransform(next);
+        fret.setWorldTransform(next);
+        physics.world.updateSingleAabb(&fret);
     }
 }
 
@@ -300,13 +305,13 @@ void WheelSimulation::ResetToStep(const std::int64_t steps) {
     PlaceMovingParts(true);
 }
 
-void WheelSimulation::Launch(Random& random) {
+void WheelSimulation::Launch(Random& random, const float lead) {
     const int force = random.Range(0, static_cast<int>(wheel::START_VALUES.size()));
     const int point = random.Range(0, wheel::LAUNCH_POINT_COUNT);
-    Launch(point, force);
+    Launch(point, force, lead);
 }
 
-void WheelSimulation::Launch(const int point, const int force) {
+void WheelSimulation::Launch(const int point, const int force, const float lead) {
     Physics& physics = *m_physics;
     btRigidBody& ball = *physics.ball;
     // Taking the ball out of the world and back drops its old contacts, so a spin does not
@@ -314,9 +319,11 @@ void WheelSimulation::Launch(const int point, const int force) {
     if (ball.isInWorld()) {
         physics.world.removeRigidBody(&ball);
     }
-    const float angle = Radians(LaunchSetAngleDegrees() + 360.0 * point / wheel::LAUNCH_POINT_COUNT);
     const float speed = wheel::START_VALUES[static_cast<std::size_t>(force)] * wheel::SPEED_PER_FORCE;
     const float radius = wheel::OrbitRadius(speed);
+    // A ball released `lead` of a step early is that much farther along its orbit.
+    const float ahead = std::clamp(lead, 0.0F, 1.0F) * kStepSeconds * speed / radius;
+    const float angle = Radians(LaunchSetAngleDegrees() + 360.0 * point / wheel::LAUNCH_POINT_COUNT) + ahead;
     const btTransform start(AboutUp(angle), OnTrack(radius, angle));
     physics.ballMotion.setWorldTransform(start);
     ball.setWorldTransform(start);

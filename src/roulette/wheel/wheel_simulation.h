@@ -38,10 +38,12 @@ public:
     WheelSimulation& operator=(const WheelSimulation&) = delete;
 
     // Fires the ball from launch point `point` (0 to 3) with the launch force
-    // START_VALUES[force] (0 to 5), along the track against the rotor's turn.
-    void Launch(int point, int force);
-    // The spin's two random choices: a force, then a launch point.
-    void Launch(Random& random);
+    // START_VALUES[force] (0 to 5), along the track against the rotor's turn. The player
+    // presses between two steps: `lead` (0 to 1) is how much of a step before the next
+    // one the ball left the hand, so the start is not tied to the step's grid.
+    void Launch(int point, int force, float lead = 0.0F);
+    // The spin's two random choices, a force and then a launch point.
+    void Launch(Random& random, float lead = 0.0F);
 
     // One physics step of 1 / STEPS_PER_SECOND seconds: the rotor and the launch points
     // turn; while the ball is free it moves and the detectors count.

@@ -105,6 +105,19 @@ TEST(WheelSimulation, TheBallRunsAgainstTheRotor) {
     // Anticlockwise seen from above: from +x the ball heads towards -z.
     EXPECT_LT(later.z, start.z);
     EXPECT_TRUE(wheel.BallInPlay());
+
+    // A press late in a step starts the ball that much farther along, between the places
+    // of two whole steps.
+    WheelSimulation early;
+    early.ResetToStep(0);
+    early.Launch(0, 0, 0.0F);
+    early.Step();
+    const WheelPoint afterOneStep = early.BallPosition();
+    WheelSimulation late;
+    late.ResetToStep(0);
+    late.Launch(0, 0, 0.5F);
+    EXPECT_LT(late.BallPosition().z, start.z);
+    EXPECT_GT(late.BallPosition().z, afterOneStep.z);
 }
 
 } // namespace
