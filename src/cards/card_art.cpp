@@ -56,12 +56,16 @@ void Paper(Canvas& canvas) {
 
 // The rank and suit in the top-left corner, and again (suit above rank, as if the card
 // were turned round) in the bottom-right corner.
+// The two-digit "10" is set smaller and a little further in, so that its first digit
+// keeps the same margin from the edge as a single letter does.
 void Indices(Canvas& canvas, std::string_view rank, int suit, Color color) {
-    const float rankSize = rank.size() > 1 ? 70.0F : 84.0F;
-    canvas.Glyphs(rank, 50, 60, rankSize, color, FontWeight::Bold);
+    const bool wide = rank.size() > 1;
+    const float rankSize = wide ? 60.0F : 84.0F;
+    const float column = wide ? 58.0F : 50.0F;
+    canvas.Glyphs(rank, column, 60, rankSize, color, FontWeight::Bold);
     canvas.Glyphs(SuitGlyph(suit), 50, 128, 58, color);
     canvas.Glyphs(SuitGlyph(suit), kWidth - 50, kHeight - 128, 58, color);
-    canvas.Glyphs(rank, kWidth - 50, kHeight - 60, rankSize, color, FontWeight::Bold);
+    canvas.Glyphs(rank, kWidth - column, kHeight - 60, rankSize, color, FontWeight::Bold);
 }
 
 void CourtPanel(Canvas& canvas, int suit, int rank) {

@@ -15,8 +15,10 @@ constexpr std::array<RowCountLayout, 5> kLayouts{{
     {9, {68, 290.0F, 72.0F, 1.0F}},
     {10, {62, 290.0F, 64.0F, 0.9F}},
     {11, {56, 290.0F, 58.0F, 0.8F}},
-    {12, {52, 298.0F, 54.0F, 0.75F}},
-    {13, {48, 298.0F, 50.0F, 0.7F}},
+    // The longest tables step a little more than their font, so the rows keep air
+    // between them, and are centred so the last row stays clear of the frame.
+    {12, {46, 291.5F, 53.0F, 0.74F}},
+    {13, {42, 294.0F, 49.0F, 0.68F}},
 }};
 
 } // namespace
@@ -30,17 +32,6 @@ PayTableLayout PayTableLayoutFor(int rowCount, int sceneFontSize, float sceneTop
     return {sceneFontSize, sceneTopY, static_cast<float>(sceneFontSize + 4), 1.0F};
 }
 
-float WinMarkY(int rowCount, int fontSize, float topY, int index) {
-    const auto row = static_cast<float>(index);
-    const auto font = static_cast<float>(fontSize);
-    switch (rowCount) {
-    case 9: return topY - row * 72.0F;
-    case 10:
-    case 12:
-    case 13: return topY - row * (font + 2.0F) + 2.0F;
-    case 11: return topY - row * (font + 2.0F);
-    default: return topY + 2.0F - row * (font + 4.0F);
-    }
-}
+float RowY(const PayTableLayout& layout, int index) { return layout.topY - static_cast<float>(index) * layout.rowStep; }
 
 } // namespace casino

@@ -16,8 +16,11 @@ struct PayTableLayout {
 // size and top y, steps by the font size + 4 and leaves the highlight at full height.
 PayTableLayout PayTableLayoutFor(int rowCount, int sceneFontSize, float sceneTopY);
 
-// The y of the winning-row highlight over row `index` of a table of `rowCount` rows laid
-// out with `fontSize` and `topY`.
-float WinMarkY(int rowCount, int fontSize, float topY, int index);
+// The y of row `index` in `layout`; the winning-row highlight sits there too.
+float RowY(const PayTableLayout& layout, int index);
+
+// The half height of the pay-table board's inside, in the panel's units: every row of
+// every layout stays within it.
+inline constexpr float PAY_TABLE_INNER_HALF_HEIGHT = 330.0F;
 
 } // namespace casino

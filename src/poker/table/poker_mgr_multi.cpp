@@ -6,6 +6,7 @@
 // Sections: operations bound by name; hand count; the multi-hand pay table; deal and hold
 // copying; the draw's repeat guard; reveal and judging.
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -46,9 +47,10 @@ void ScaleWidthAndShift(GameObject& object, float shift) {
     object.SetLocalPosition(position);
 }
 
-// The multi-hand pay table's title column holds about 16 capitals at full size; longer
-// names (the bonus variants' "4 ACES WITH ANY 2,3,4") are set smaller to stay inside it.
-int FittingTitleSize(std::size_t length) {
+// The multi-hand pay table's title column holds about 16 capitals at full size; a table
+// with longer names (the bonus variants' "4 ACES WITH ANY 2,3,4") is set smaller so its
+// longest name stays inside. Every title and amount of a table shares that one size.
+int FittingTableSize(std::size_t length) {
     constexpr int kFullSize = 26;
     constexpr std::size_t kFullLength = 16;
     if (length <= kFullLength) {
@@ -122,12 +124,18 @@ void PokerMgr::InitHandMultiCategories() {
         SetShown(m_objPayCircle[row], false);
         m_WinHandCountSum[row] = 0;
     }
+    std::size_t longest = 0;
+    for (int row = 0; row < m_CurrentCategoryCount && row < CATEGORY_ROW_MAX; ++row) {
+        longest = std::max(longest, m_handCategoryObjects[static_cast<std::size_t>(row)]->m_titleLabel->String().size());
+    }
+    const int tableSize = FittingTableSize(longest);
     for (int row = 0; row < m_CurrentCategoryCount && row < CATEGORY_ROW_MAX; ++row) {
         const auto index = static_cast<std::size_t>(row);
         const HandsObject* const single = m_handCategoryObjects[index];
         const std::string& title = single->m_titleLabel->String();
         m_txtPayTitle[index]->SetText(title);
-        m_txtPayTitle[index]->SetFontSize(FittingTitleSize(title.size()));
+        m_txtPayTitle[index]->SetFontSize(tableSize);
+        m_txtPayNum[index]->SetFontSize(tableSize);
         if (const Text* amount = BetLabel(*single, 1)) {
             m_txtPayNum[index]->SetText(amount->String());
         }

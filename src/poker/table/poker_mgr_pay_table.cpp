@@ -32,8 +32,7 @@ void PokerMgr::InitHandCategories() {
         row->SetData(rows[i], 21);
         row->SetFontSize(layout.fontSize);
         const Vec3 position = row->Object().LocalPosition();
-        row->Object().SetLocalPosition(
-            Vec3{position.x, layout.topY - static_cast<float>(i) * layout.rowStep, position.z});
+        row->Object().SetLocalPosition(Vec3{position.x, RowY(layout, static_cast<int>(i)), position.z});
     }
     m_winMarkOnHandCategoriesImage->Object().SetLocalScale({1.0F, layout.highlightScale, 1.0F});
 }
@@ -41,8 +40,8 @@ void PokerMgr::InitHandCategories() {
 void PokerMgr::UpdateWinMark(int index) {
     GameObject& mark = m_winMarkOnHandCategoriesImage->Object();
     const Vec3 position = mark.LocalPosition();
-    mark.SetLocalPosition(
-        Vec3{position.x, WinMarkY(m_CurrentCategoryCount, m_handCategoryFontSize, m_handCategoryPosY, index), position.z});
+    const PayTableLayout layout{m_handCategoryFontSize, m_handCategoryPosY, m_handCategoryRowStep, 1.0F};
+    mark.SetLocalPosition(Vec3{position.x, RowY(layout, index), position.z});
     mark.SetActive(true);
 }
 

@@ -54,6 +54,9 @@ constexpr float kPayRowHeight = 72.0F;
 constexpr Vec2 kCardSize{224.0F, 314.0F};
 constexpr float kCardSpacing = 278.0F;
 constexpr Vec2 kCardsPosition{0.0F, -186.0F};
+constexpr Vec2 kHeldSignSize{128.0F, 50.0F};
+constexpr Vec2 kHeldSignPosition{-kCardSize.x * 0.5F + 12.0F + kHeldSignSize.x * 0.5F,
+                                 -kCardSize.y * 0.5F + 12.0F + kHeldSignSize.y * 0.5F};
 
 constexpr float kTopBarY = 500.0F;
 constexpr float kWinNameY = 22.0F;
@@ -130,14 +133,15 @@ CardObject& BuildCard(GameObject& parent, std::string name, Vec2 position, Poker
              card_art::Face(card_art::SUIT_SPADES, 1))
         .Object()
         .SetInputBlocking(InputBlocking::Pass);
-    const Vec2 signSize{kCardSize.x - 24.0F, 62.0F};
+    // The sign sits in the card's lower-left corner, which the art leaves empty: the
+    // indices are top left and bottom right, and the pip ends above it.
+    const Vec2 signSize{kHeldSignSize};
     Image& sign = AddImage(object, "m_holdObject",
-                           {.position = {0.0F, -kCardSize.y * 0.5F + 44.0F}, .size = signSize, .depth = -1,
-                            .active = Activity::Inactive},
+                           {.position = kHeldSignPosition, .size = signSize, .depth = -1, .active = Activity::Inactive},
                            table_art::HeldSign(static_cast<int>(signSize.x), static_cast<int>(signSize.y)));
     sign.Object().SetInputBlocking(InputBlocking::Pass);
-    AddText(sign.Object(), "Text", {.position = {0.0F, 3.0F}, .size = signSize}, "HELD",
-            {.fontSize = 46, .weight = FontWeight::Bold}, Color::Rgb255(176, 8, 16));
+    AddText(sign.Object(), "Text", {.position = {0.0F, 2.0F}, .size = signSize}, "HELD",
+            {.fontSize = 36, .weight = FontWeight::Bold}, Color::Rgb255(176, 8, 16));
     BindFields(object, card, CardObject::Fields());
     return card;
 }

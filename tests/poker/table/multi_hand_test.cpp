@@ -7,6 +7,7 @@
 
 #include "poker/rules/base_poker_hands.h"
 #include "platform/engine/image.h"
+#include "platform/engine/text.h"
 #include "poker/table/card_object.h"
 #include "poker/table/multi_hand_deal.h"
 #include "table_fixture.h"
@@ -119,6 +120,19 @@ TEST_F(MultiHandTest, BetOneAndBetMaxRefreshThePayAmounts) {
     ASSERT_TRUE(Drive().Click("m_betMaxButton"));
     EXPECT_EQ(Text("m_txtPayNum[0]"), "1250");
     EXPECT_EQ(Text("m_txtPayNum[8]"), "5");
+}
+
+TEST_F(MultiHandTest, EachPayTableSetsItsTitlesAndAmountsInOneSize) {
+    for (const PokerMode mode : {PokerMode::JACKS_OR_BETTER_MODE, PokerMode::DOUBLE_DOUBLE_BONUS_POKER_MODE,
+                                 PokerMode::BONUS_DEUCES_WILD_MODE}) {
+        OpenTenHands({.m_mode = mode, .m_scene = POKER_MULTI_HAND_SCENE});
+        const int size = Mgr().m_txtPayTitle[0]->FontSize();
+        for (int row = 0; row < Mgr().m_CurrentCategoryCount; ++row) {
+            const auto index = static_cast<std::size_t>(row);
+            EXPECT_EQ(Mgr().m_txtPayTitle[index]->FontSize(), size) << GetModeName(mode) << " row " << row;
+            EXPECT_EQ(Mgr().m_txtPayNum[index]->FontSize(), size) << GetModeName(mode) << " row " << row;
+        }
+    }
 }
 
 TEST_F(MultiHandTest, TheTotalStakeShowsBesideTheBetWhenMoreThanOneHandPlays) {

@@ -567,7 +567,7 @@ TEST(PayTableLayout, NineToThirteenRowsHaveTheirOwnLayout) {
         PayTableLayout m_layout;
     };
     for (const Row row : {Row{9, {68, 290, 72, 1.0F}}, Row{10, {62, 290, 64, 0.9F}}, Row{11, {56, 290, 58, 0.8F}},
-                          Row{12, {52, 298, 54, 0.75F}}, Row{13, {48, 298, 50, 0.7F}}, Row{8, {40, 250, 44, 1.0F}},
+                          Row{12, {46, 291.5F, 53, 0.74F}}, Row{13, {42, 294, 49, 0.68F}}, Row{8, {40, 250, 44, 1.0F}},
                           Row{14, {40, 250, 44, 1.0F}}}) {
         const PayTableLayout layout = PayTableLayoutFor(row.m_rows, 40, 250.0F);
         EXPECT_EQ(layout.fontSize, row.m_layout.fontSize) << row.m_rows;
@@ -577,18 +577,14 @@ TEST(PayTableLayout, NineToThirteenRowsHaveTheirOwnLayout) {
     }
 }
 
-TEST(PayTableLayout, TheWinMarkSitsOnItsRow) {
-    struct Mark {
-        int m_rows;
-        int m_font;
-        float m_top;
-        int m_index;
-        float m_y;
-    };
-    for (const Mark mark : {Mark{9, 68, 290, 8, -286}, Mark{9, 68, 290, 0, 290}, Mark{10, 62, 290, 9, -284},
-                            Mark{11, 56, 290, 3, 116}, Mark{12, 52, 298, 11, -294}, Mark{13, 48, 298, 12, -300},
-                            Mark{7, 40, 250, 2, 164}}) {
-        EXPECT_FLOAT_EQ(WinMarkY(mark.m_rows, mark.m_font, mark.m_top, mark.m_index), mark.m_y) << mark.m_rows;
+TEST(PayTableLayout, EveryRowKeepsClearOfTheFrameAndOfItsNeighbours) {
+    for (int rows = 9; rows <= 13; ++rows) {
+        const PayTableLayout layout = PayTableLayoutFor(rows, 68, 290.0F);
+        const float half = layout.rowStep * 0.5F;
+        EXPECT_LE(RowY(layout, 0) + half, PAY_TABLE_INNER_HALF_HEIGHT) << rows << " rows";
+        EXPECT_GE(RowY(layout, rows - 1) - half, -PAY_TABLE_INNER_HALF_HEIGHT) << rows << " rows";
+        // At least a tenth of the font between one row's letters and the next's.
+        EXPECT_GE(layout.rowStep, static_cast<float>(layout.fontSize) * 1.1F) << rows << " rows";
     }
 }
 
@@ -619,7 +615,7 @@ TEST_F(PokerTableTest, EveryVariantLaysItsPayTableOut) {
         Mgr().UpdateWinMark(count - 1);
         EXPECT_TRUE(Shown("m_winMarkOnHandCategoriesImage"));
         EXPECT_FLOAT_EQ(Mgr().m_winMarkOnHandCategoriesImage->Object().LocalPosition().y,
-                        WinMarkY(count, layout.fontSize, layout.topY, count - 1));
+                        Mgr().m_handCategoryObjects[static_cast<std::size_t>(count - 1)]->Object().LocalPosition().y);
     }
 }
 
