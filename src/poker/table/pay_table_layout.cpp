@@ -12,11 +12,11 @@ struct RowCountLayout {
 };
 
 constexpr std::array<RowCountLayout, 5> kLayouts{{
-    {9, {68, 290.0F, 72.0F, 1.0F}},
-    {10, {62, 290.0F, 64.0F, 0.9F}},
-    {11, {56, 290.0F, 58.0F, 0.8F}},
-    // The longest tables step a little more than their font, so the rows keep air
-    // between them, and are centred so the last row stays clear of the frame.
+    // Every table steps a tenth more than its font, so the rows keep air between them;
+    // the longest are centred so that the last row stays clear of the frame.
+    {9, {64, 290.0F, 72.0F, 1.0F}},
+    {10, {58, 290.0F, 64.0F, 0.9F}},
+    {11, {52, 290.0F, 58.0F, 0.8F}},
     {12, {46, 291.5F, 53.0F, 0.74F}},
     {13, {42, 294.0F, 49.0F, 0.68F}},
 }};

@@ -566,7 +566,7 @@ TEST(PayTableLayout, NineToThirteenRowsHaveTheirOwnLayout) {
         int m_rows;
         PayTableLayout m_layout;
     };
-    for (const Row row : {Row{9, {68, 290, 72, 1.0F}}, Row{10, {62, 290, 64, 0.9F}}, Row{11, {56, 290, 58, 0.8F}},
+    for (const Row row : {Row{9, {64, 290, 72, 1.0F}}, Row{10, {58, 290, 64, 0.9F}}, Row{11, {52, 290, 58, 0.8F}},
                           Row{12, {46, 291.5F, 53, 0.74F}}, Row{13, {42, 294, 49, 0.68F}}, Row{8, {40, 250, 44, 1.0F}},
                           Row{14, {40, 250, 44, 1.0F}}}) {
         const PayTableLayout layout = PayTableLayoutFor(row.m_rows, 40, 250.0F);
