@@ -121,6 +121,7 @@ struct WheelSimulation::Physics {
     btBoxShape detectorShape{
         btVector3(wheel::DETECTOR_HALF_RADIAL, wheel::DETECTOR_HALF_HEIGHT, wheel::DETECTOR_HALF_WIDTH)};
     std::array<btGhostObject, POCKET_COUNT> detectors;
+    std::array<btTransform, POCKET_COUNT> detectorPlaces; // in the rotor's frame
 };
 
 WheelSimulation::Physics::Physics() {
@@ -192,6 +193,11 @@ WheelSimulation::Physics::Physics() {
     // curved track the ball rolls on, which a full-size sweep would touch at every step.
     ball->setCcdSweptSphereRadius(wheel::BALL_RADIUS * 0.5F);
 
+    for (int i = 0; i < POCKET_COUNT; ++i) {
+        const float angle = Radians(PocketAngleDegrees(i));
+        detectorPlaces[static_cast<std::size_t>(i)] =
+            btTransform(AboutUp(angle), OnCircle(wheel::DETECTOR_RADIUS, wheel::DETECTOR_HEIGHT, angle));
+    }
     for (btGhostObject& detector : detectors) {
         detector.setCollisionShape(&detectorShape);
         detector.setCollisionFlags(detector.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -250,11 +256,9 @@ void WheelSimulation::PlaceMovingParts(const bool jump) {
     for (std::size_t i = 0; i < physics.frets.size(); ++i) {
         place(*physics.frets[i], rotorPlace * physics.fretPlaces[i]);
     }
-    for (int i = 0; i < POCKET_COUNT; ++i) {
-        const float angle = Radians(PocketAngleDegrees(i));
-        const btTransform local(AboutUp(angle), OnCircle(wheel::DETECTOR_RADIUS, wheel::DETECTOR_HEIGHT, angle));
-        btGhostObject& detector = physics.detectors[static_cast<std::size_t>(i)];
-        detector.setWorldTransform(rotorPlace * local);
+    for (std::size_t i = 0; i < physics.detectors.size(); ++i) {
+        btGhostObject& detector = physics.detectors[i];
+        detector.setWorldTransform(rotorPlace * physics.detectorPlaces[i]);
         if (jump) {
             physics.world.updateSingleAabb(&detector);
         }
