@@ -55,6 +55,14 @@ std::array<int, GIFT_BOX_COUNT> DrawGiftBoxContents(Random& random) {
     return GiftBoxContents(indices);
 }
 
+std::int64_t GiftBoxPrize(const std::array<int, GIFT_BOX_COUNT>& contents, int chosenBox) {
+    return static_cast<std::int64_t>(contents.at(static_cast<std::size_t>(chosenBox))) * 100;
+}
+
+std::int64_t ShootOutPrize(int drawnIndex) {
+    return static_cast<std::int64_t>(SHOOT_OUT_PRIZES.at(static_cast<std::size_t>(drawnIndex))) * 100;
+}
+
 Kick KickOf(int ballNumber, int sideDraw, int upDraw, int torqueDraw) {
     // {side base, direction}: balls 1 to 3 go right, 4 and 5 left.
     constexpr std::array<std::pair<int, int>, SHOOT_OUT_BALL_COUNT> kSides{

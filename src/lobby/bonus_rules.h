@@ -60,6 +60,11 @@ constexpr int SHOOT_OUT_BALL_COUNT = 5;
 // The prizes in dollars, drawn uniformly by index once all five balls are kicked.
 constexpr std::array<int, SHOOT_OUT_BALL_COUNT> SHOOT_OUT_PRIZES{20, 50, 100, 150, 200};
 constexpr float SHOOT_OUT_PRIZE_DELAY_SECONDS = 2.0F;
+// The prize in cents once all five balls have flown, by the index drawn from 0 to 4;
+// where the balls went does not change it.
+std::int64_t ShootOutPrize(int drawnIndex);
+// The prize in cents of the box the player opened.
+std::int64_t GiftBoxPrize(const std::array<int, GIFT_BOX_COUNT>& contents, int chosenBox);
 // The balls' start positions in the panel, by index.
 struct PanelPoint {
     float x;

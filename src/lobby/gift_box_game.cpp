@@ -99,7 +99,7 @@ void GiftBoxGame::OpenTheBoxes() {
     m_nXmasMiniGame_WinBox = bonus_rules::DrawGiftBoxContents(Random::Instance());
     m_nXmasMiniGame_WinCash = m_nXmasMiniGame_WinBox.at(static_cast<std::size_t>(m_nXmasMiniGame_BoxIndex));
     // Booked now: the reveal that follows changes nothing.
-    PayPrize(static_cast<std::int64_t>(m_nXmasMiniGame_WinCash) * 100);
+    PayPrize(bonus_rules::GiftBoxPrize(m_nXmasMiniGame_WinBox, m_nXmasMiniGame_BoxIndex));
     for (int box = 0; box < BOX_COUNT; ++box) {
         const auto i = static_cast<std::size_t>(box);
         m_btnXmasBox.at(i)->SetInteractable(false);

@@ -151,10 +151,10 @@ Task ShootOutGame::Probe() {
         co_return;
     }
     RestartFreeBonus();
-    m_nSocMiniGame_Win = bonus_rules::SHOOT_OUT_PRIZES.at(
-        static_cast<std::size_t>(Random::Instance().Range(0, bonus_rules::SHOOT_OUT_BALL_COUNT)));
+    const int drawn = Random::Instance().Range(0, bonus_rules::SHOOT_OUT_BALL_COUNT);
+    m_nSocMiniGame_Win = bonus_rules::SHOOT_OUT_PRIZES.at(static_cast<std::size_t>(drawn));
     // Booked at the draw; the two seconds before it is shown change nothing.
-    PayPrize(static_cast<std::int64_t>(m_nSocMiniGame_Win) * 100);
+    PayPrize(bonus_rules::ShootOutPrize(drawn));
     StartTask(DrawPrize());
 }
 

@@ -80,6 +80,18 @@ TEST(GiftBoxRules, EachBoxHoldsTheAmountOfItsDrawnIndex) {
     for (const Case& c : cases) {
         EXPECT_EQ(GiftBoxContents(c.drawn), c.contents);
     }
+    // The prize is always the opened box's, even when another box shows the same amount.
+    const std::pair<int, std::int64_t> opened[] = {{0, 10000}, {1, 2000}, {2, 10000}, {3, 5000}};
+    for (const auto& [box, prize] : opened) {
+        EXPECT_EQ(GiftBoxPrize(GiftBoxContents({2, 0, 2, 1}), box), prize) << box;
+    }
+}
+
+TEST(ShootOutRules, ThePrizeIsTheDrawnEntryWhereverTheBallsWent) {
+    const std::int64_t prizes[] = {2000, 5000, 10000, 15000, 20000};
+    for (int drawn = 0; drawn < SHOOT_OUT_BALL_COUNT; ++drawn) {
+        EXPECT_EQ(ShootOutPrize(drawn), prizes[drawn]) << drawn;
+    }
 }
 
 TEST(ShootOutRules, EachBallIsKickedByItsNumber) {

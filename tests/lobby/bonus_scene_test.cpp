@@ -227,6 +227,25 @@ TEST_F(BonusSceneTest, TheWheelRestsExactlyOnThePayingSectorAndCannotBeClosedWhi
     EXPECT_EQ(m_driver->IsInteractable("m_SpinCloseButton"), std::optional<bool>(true));
 }
 
+// Balances above $21,474,836.47 (beyond 32 bits of cents) show and pay exactly; the
+// settings' arrival reloads the wheel's balance.
+TEST_F(BonusSceneTest, TheWheelKeepsBalancesBeyondThirtyTwoBits) {
+    OpenSeason(1);
+    constexpr std::int64_t kRich = 3'000'000'000'00;
+    Store().SetCash(kRich);
+    Store().check_version = true;
+    Frames(1);
+    EXPECT_EQ(TextOf("CurrentCoinsText"), "3,000,000,000.00");
+    OpenBonus();
+    ASSERT_TRUE(Click("SpinGoButton"));
+    Wait(5.0);
+    const std::int64_t prize = Store().Cash() - kRich;
+    EXPECT_GE(prize, 2000);
+    EXPECT_LE(prize, 20000);
+    EXPECT_EQ(TextOf("CurrentCoinsText"), FortuneWheelManager::WheelMoneyText(kRich + prize));
+    EXPECT_EQ(SavedBalances().back(), kRich + prize);
+}
+
 TEST_F(BonusSceneTest, LeavingTheLobbyMidSpinKeepsThePrizeAndSendsItOnce) {
     OpenSeason(0);
     OpenBonus();

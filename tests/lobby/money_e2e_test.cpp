@@ -73,6 +73,25 @@ TEST_F(MoneyEndToEndTest, AStakeOpenInTheDoubleUpWhenLeavingReachesTheServer) {
     EXPECT_TRUE(WaitFor([&] { return ServerBalance() == before; })) << "the server holds " << ServerBalance();
 }
 
+// A new player's free bonus is ready: the wheel pays, and the prize reaches the server once
+// although the lobby is left while the wheel still turns.
+TEST_F(MoneyEndToEndTest, AFortuneWheelPrizeReachesTheServerWhenTheLobbyIsLeftMidSpin) {
+    WaitForTheLobbySync();
+    const std::int64_t before = SettledBalance();
+    ASSERT_TRUE(m_driver->Click("m_TopSpinButton"));
+    ASSERT_TRUE(WaitFor([this] { return Shown("m_SpinPanel"); })) << "the wheel did not open";
+    ASSERT_TRUE(m_driver->Click("SpinGoButton"));
+    ASSERT_TRUE(WaitFor([before] { return CommonMgr::Instance().Cash() != before; })) << "the wheel did not turn";
+    ASSERT_TRUE(Lobby()->m_wheelPanel);
+    EXPECT_TRUE(Shown("m_SpinPanel"));
+    const std::int64_t booked = CommonMgr::Instance().Cash();
+    EXPECT_GE(booked - before, 2000);
+    EXPECT_LE(booked - before, 20000);
+    ASSERT_TRUE(m_driver->LoadScene("LobbyScene"));
+    EXPECT_EQ(SettledBalance(), booked);
+    EXPECT_EQ(ServerBalance(), booked);
+}
+
 TEST_F(MoneyEndToEndTest, ANewDataFolderTakesTheNameTheServerKeeps) {
     const std::string device = Platform::Instance().Device().DeviceIdentifier();
     ASSERT_EQ(m_server->Post("/Zel/save_name_only.php", test::FormOf({{"device_uid", device}, {"user_name", "Ann"}})).status,
