@@ -18,6 +18,7 @@
 #include "platform/engine/script.h"
 #include "net/data_mgr.h"
 #include "net/startup_sync.h"
+#include "platform/services/mixer_sound.h"
 #include "platform/services/platform.h"
 #include "platform/services/settings.h"
 #include "poker/rules/poker_hands_manager.h"
@@ -148,6 +149,10 @@ int Run(const casino::app::Options& options) {
         if (status == 0) {
             status = kFailed;
         }
+    }
+    // Nothing is played from here on, and the process ends as soon as the platform goes.
+    if (auto* mixer = dynamic_cast<MixerSound*>(&Platform::Instance().Sound())) {
+        mixer->LeaveDeviceToProcessExit();
     }
     return status;
 }

@@ -51,6 +51,7 @@ struct MixerSound::State {
 
     bool m_startedAudio = false;
     bool m_open = false;
+    bool m_leaveDevice = false;
     std::map<std::string, Clip, std::less<>> m_clips;
     std::set<std::string, std::less<>> m_reportedMissing;
     Mix_Music* m_music = nullptr;
@@ -209,6 +210,11 @@ MixerSound::~MixerSound() {
     if (state.m_music != nullptr) {
         Mix_FreeMusic(state.m_music);
     }
+    if (state.m_leaveDevice) {
+        // Every channel and the music are halted, so the audio thread mixes silence until
+        // the process ends; it holds nothing that was freed above.
+        return;
+    }
     if (state.m_open) {
         Mix_CloseAudio();
     }
@@ -216,6 +222,8 @@ MixerSound::~MixerSound() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
+
+void MixerSound::LeaveDeviceToProcessExit() { m_state->m_leaveDevice = true; }
 
 void MixerSound::Play(std::string_view name, float volume, float pitch, Loop loop) {
     State::Clip* clip = m_state->Find(name);

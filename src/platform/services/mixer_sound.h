@@ -36,6 +36,12 @@ public:
     bool IsMusicPlaying() const override;
 
     bool IsOpen() const;
+
+    // The process ends right after this object goes: the destructor then silences the
+    // mixer and leaves the open device to the end of the process. Closing it would wait
+    // for SDL's audio thread to drain two buffers (about 46 ms) of sound nobody hears.
+    void LeaveDeviceToProcessExit();
+
     bool HasClip(std::string_view clip) const;
     std::vector<std::string> ClipNames() const;
 
