@@ -99,7 +99,10 @@ void BuildBoard(GameObject& table, AmericanWheel& wheel) {
                                    {.position = OnBoard(space.x, space.y),
                                     .size = {space.width * CELL_WIDTH, space.height * CELL_HEIGHT},
                                     .depth = onLine ? 0.0F : 1.0F},
-                                   {.fill = Color::Clear(), .cornerRadius = 0.0F});
+                                   {.fill = Color::White(), .cornerRadius = 6.0F});
+        // Unseen until the pointer is over it: then a faint light shows what a chip would cover.
+        button.SetColors({.normal = Color::Clear(), .highlighted = Color::Rgb255(255, 250, 210, 70),
+                          .pressed = Color::Rgb255(255, 250, 210, 110), .disabled = Color::Clear()});
         const int index = space.index;
         button.AddClickHandler([&wheel, index](GameObject&) { wheel.ClickedBetSpace(index); });
     }
