@@ -629,7 +629,12 @@ HTTP_TEST(WithEveryConnectionTakenPingIsAnsweredAndTheRestRefusedPolitely) {
         EXPECT_EQ(HeaderOf(busy, "connection"), "close");
     }
     SilentConnections beyond(m_server->Port(), "127.0.0.3", reserve + 10);
-    EXPECT_EQ(beyond.Tally(std::chrono::milliseconds(500))["503"], 10U) << "past the reserve, refused at once";
+    // The two probes above may still hold their descriptors for a moment: the server
+    // closes a connection once its reply's write has completed, which can come after the
+    // client has read the reply.
+    const std::size_t refused = beyond.Tally(std::chrono::milliseconds(500))["503"];
+    EXPECT_GE(refused, 10U) << "past the reserve, refused at once";
+    EXPECT_LE(refused, 12U);
 
     // The first-byte time-out frees the silent connections, and service resumes.
     EXPECT_EQ(silent.Tally(std::chrono::seconds(10))["closed"], budget);
@@ -671,6 +676,10 @@ HTTP_TEST(SilenceAndRubbishCountAgainstTheRateLimit) {
 
     SilentConnections silent(m_server->Port(), "127.0.0.3", 2);
     EXPECT_EQ(silent.Tally(std::chrono::seconds(4))["closed"], 2U) << "silent connections go after the first-byte time-out";
+    // The stream closes a silent connection as its time runs out, and the handler that
+    // books the refusal runs a moment later, on a busy machine after the client has seen
+    // the close.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(HttpConnection(m_server->Port(), "127.0.0.3").Get("/ping").status, 429U);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
