@@ -17,6 +17,7 @@
 #include "platform/services/platform.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "poker/rules/poker_mode.h"
+#include "poker/rules/variant_rules.h"
 #include "poker/table/card_object.h"
 #include "poker/table/table_server_link.h"
 #include "services/scene_loading.h"
@@ -635,6 +636,26 @@ void PokerMgr::ClickedSpeedButton() {
     store.SaveAllDatas();
 }
 
+void PokerMgr::ClickedHelpButton() {
+    PlaySound("ButtonClick");
+    const PokerMode mode = PokerHandsManager::CurrentMode();
+    const HandCategories rows = PokerHandsManager::EvaluatorFor(mode).GetHandCategories();
+    m_HelpTitleText->SetText(fmt::format("HOW TO PLAY {}", GetModeName(mode)));
+    m_HelpRulesText->SetText(VariantRulesText(mode, rows));
+    for (std::size_t i = 0; i < m_HelpPayTitle.size(); ++i) {
+        const bool used = i < rows.size();
+        m_HelpPayTitle[i]->SetText(used ? rows[i].at("title") : "");
+        m_HelpPayBet1[i]->SetText(used ? rows[i].at("bet1") : "");
+        m_HelpPayBet5[i]->SetText(used ? rows[i].at("bet5") : "");
+    }
+    SetShown(m_HelpPanel, true);
+}
+
+void PokerMgr::ClickedCloseHelp() {
+    PlaySound("ButtonClick");
+    SetShown(m_HelpPanel, false);
+}
+
 void PokerMgr::ClickedExitButton() {
     PlaySound("ButtonClick");
     LoadGameScene(kLobbyScene);
@@ -673,6 +694,10 @@ void PokerMgr::OnBackKey() {
     // its own button would (the double-up's EXIT collects the stake); the high-card game
     // has no way out but a pick, so the key waits for it. Only a bare table asks to quit.
     if (!GetEngine().TakeBackKey()) {
+        return;
+    }
+    if (m_HelpPanel->IsActiveSelf()) {
+        ClickedCloseHelp();
         return;
     }
     if (m_BetChipSelectPanel != nullptr && m_BetChipSelectPanel->IsActiveSelf()) {

@@ -236,6 +236,15 @@ public:
     Button* m_BankButton = nullptr;
     BusyOverlay* m_LoadingPanel = nullptr;
 
+    // --- Rules page -----------------------------------------------------------------------
+    Button* m_HelpButton = nullptr;
+    GameObject* m_HelpPanel = nullptr;
+    Text* m_HelpTitleText = nullptr;
+    Text* m_HelpRulesText = nullptr;
+    std::array<Text*, CATEGORY_ROW_MAX> m_HelpPayTitle{};
+    std::array<Text*, CATEGORY_ROW_MAX> m_HelpPayBet1{};
+    std::array<Text*, CATEGORY_ROW_MAX> m_HelpPayBet5{};
+
     // --- Handlers of the scene's controls ---------------------------------------------------
     void DealButtonClicked();
     void DrawButtonClicked();
@@ -251,6 +260,10 @@ public:
     void ClickBetAmountSelectButton(GameObject& obj);
     void ClickBetSelectPannelCloseButton();
     void ClickedBank();
+    // Opens the rules page of the variant in play, written afresh; closing it leaves the
+    // table as it was (a round in play goes on).
+    void ClickedHelpButton();
+    void ClickedCloseHelp();
     void ClickedDUBlack();
     void ClickedDURed();
     void ClickedDUSpade();

@@ -3,7 +3,7 @@
 //   pay table  the board, the column and row highlights and the rows
 //   cards      the five large card views with their HELD signs
 //   controls   the top bar, the win and info lines and the button row
-//   panels     the denomination panel and the loading overlay
+//   panels     the denomination panel, the rules page and the loading overlay
 //   scene      the builder and its registration
 
 #include "poker/table/poker_table_scene.h"
@@ -213,11 +213,14 @@ TextStyle InfoStyle(TextAlign align) {
 }
 
 void BuildTopBar(GameObject& root) {
-    Image& notice = AddImage(root, "m_noticeContainerImage", {.position = {-660.0F, kTopBarY}, .size = {520.0F, 60.0F}},
-                             table_art::NoticeBar(520, 60));
+    // HELP mirrors BANK at the other end of the bar; the notice sits between HELP and the
+    // title.
+    CabinetButton(root, "m_HelpButton", {-856.0F, kTopBarY}, {150.0F, 66.0F}, "HELP", kBluePaint, 30);
+    Image& notice = AddImage(root, "m_noticeContainerImage", {.position = {-565.0F, kTopBarY}, .size = {400.0F, 60.0F}},
+                             table_art::NoticeBar(400, 60));
     notice.Object().SetInputBlocking(InputBlocking::Pass);
-    AddText(notice.Object(), "m_noticeLabel", {.position = {0.0F, 2.0F}, .size = {500.0F, 56.0F}},
-                                 "GOOD LUCK!", CaptionStyle(38), kGold);
+    AddText(notice.Object(), "m_noticeLabel", {.position = {0.0F, 2.0F}, .size = {380.0F, 56.0F}},
+                                 "GOOD LUCK!", CaptionStyle(36), kGold);
 
     AddText(root, "TextTopTitle", {.position = {0.0F, kTopBarY}, .size = {700.0F, 70.0F}}, "",
                                 {.fontSize = 54, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = kShadow,
@@ -309,6 +312,41 @@ void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
         .AddClickHandler([&mgr](GameObject&) { mgr.ClickBetSelectPannelCloseButton(); });
 }
 
+// The rules page: the variant's rules on the left, its pay table for one and for five
+// credits on the right, written by the controller when the page opens.
+void BuildHelpPanel(GameObject& root, PokerMgr& mgr) {
+    Panel& panel = AddPanel(root, "m_HelpPanel", {.size = {1920.0F, 1080.0F}, .depth = -22, .active = Activity::Inactive},
+                            {.fill = Color::Rgb255(0, 0, 0, 190)});
+    Panel& frame = AddPanel(panel.Object(), "Frame", {.size = {1700.0F, 960.0F}},
+                            {.fill = Color::Rgb255(10, 20, 96, 250), .cornerRadius = 28, .border = kGold, .borderWidth = 5});
+    AddText(frame.Object(), "m_HelpTitleText", {.position = {0.0F, 420.0F}, .size = {1500.0F, 70.0F}}, "",
+            {.fontSize = 50, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kGold);
+    AddText(frame.Object(), "m_HelpRulesText", {.position = {-400.0F, 10.0F}, .size = {780.0F, 720.0F}}, "",
+            {.fontSize = 28, .align = TextAlign::Left, .verticalAlign = VerticalAlign::Top, .wrap = TextWrap::Wrap},
+            kCream);
+    constexpr float kRowTop = 340.0F;
+    constexpr float kRowStep = 52.0F;
+    const TextStyle head{.fontSize = 26, .weight = FontWeight::Bold, .align = TextAlign::Right};
+    AddText(frame.Object(), "Bet1Head", {.position = {560.0F, kRowTop + 46.0F}, .size = {130.0F, 40.0F}}, "BET 1", head,
+            kGold);
+    AddText(frame.Object(), "Bet5Head", {.position = {720.0F, kRowTop + 46.0F}, .size = {130.0F, 40.0F}}, "BET 5", head,
+            kGold);
+    const TextStyle row{.fontSize = 28, .weight = FontWeight::Bold, .align = TextAlign::Left, .fit = TextFit::Shrink};
+    TextStyle amount = row;
+    amount.align = TextAlign::Right;
+    for (int i = 0; i < PokerMgr::CATEGORY_ROW_MAX; ++i) {
+        const float y = kRowTop - kRowStep * static_cast<float>(i);
+        AddText(frame.Object(), fmt::format("m_HelpPayTitle[{}]", i), {.position = {210.0F, y}, .size = {440.0F, 46.0F}},
+                "", row, kPayYellow);
+        AddText(frame.Object(), fmt::format("m_HelpPayBet1[{}]", i), {.position = {560.0F, y}, .size = {130.0F, 46.0F}},
+                "", amount, kPayYellow);
+        AddText(frame.Object(), fmt::format("m_HelpPayBet5[{}]", i), {.position = {720.0F, y}, .size = {130.0F, 46.0F}},
+                "", amount, kPayYellow);
+    }
+    CabinetButton(frame.Object(), "m_HelpCloseButton", {0.0F, -410.0F}, {300.0F, 90.0F}, "CLOSE", kRedPaint)
+        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedCloseHelp(); });
+}
+
 void BuildLoadingPanel(GameObject& root) {
     // The table's mark is drawn to turn the other way round from the lobby's.
     AddBusyOverlay(root, {.depth = -30.0F, .mark = table_art::LoadingMark(160), .degreesPerTurn = 10.0F});
@@ -351,6 +389,13 @@ const BoundFields<PokerMgr>& PokerMgr::Fields() {
          [](std::size_t index) { return fmt::format(PokerMgr::BET_SELECT_BUTTON_PATTERN, index + 1); }},
         {"m_BankButton", &PokerMgr::m_BankButton},
         {"m_LoadingPanel", &PokerMgr::m_LoadingPanel},
+        {"m_HelpButton", &PokerMgr::m_HelpButton},
+        {"m_HelpPanel", &PokerMgr::m_HelpPanel},
+        {"m_HelpTitleText", &PokerMgr::m_HelpTitleText},
+        {"m_HelpRulesText", &PokerMgr::m_HelpRulesText},
+        {"m_HelpPayTitle", &PokerMgr::m_HelpPayTitle},
+        {"m_HelpPayBet1", &PokerMgr::m_HelpPayBet1},
+        {"m_HelpPayBet5", &PokerMgr::m_HelpPayBet5},
     };
     return fields;
 }
@@ -438,6 +483,7 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     BuildInfoLine(root);
     BuildButtonRow(root);
     BuildDenominationPanel(root, mgr);
+    BuildHelpPanel(root, mgr);
     BuildLoadingPanel(root);
     // The views every table has are bound first: the multi-hand layout moves some of them.
     BindFields(root, mgr, PokerMgr::Fields());
@@ -458,6 +504,7 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     mgr.m_DoubleUpButton->AddClickHandler([&mgr](GameObject&) { mgr.DoubleUpButtonClicked(); });
     mgr.m_chipsButton->AddClickHandler([&mgr](GameObject&) { mgr.ChipsButtonClicked(); });
     mgr.m_BankButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedBank(); });
+    mgr.m_HelpButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedHelpButton(); });
 }
 
 } // namespace

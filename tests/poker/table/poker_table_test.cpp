@@ -445,6 +445,29 @@ TEST_P(RevealSkipTest, ASecondDealPressTurnsTheDealtCardsUpAtOnce) {
 INSTANTIATE_TEST_SUITE_P(BothTables, RevealSkipTest,
                          testing::Values(POKER_SINGLE_HAND_SCENE, POKER_MULTI_HAND_SCENE));
 
+// ---- the rules page ----------------------------------------------------------------
+
+TEST_F(PokerTableTest, HelpShowsTheVariantsRulesAndPayTableAndTheBackKeyClosesIt) {
+    for (const std::string_view scene : {POKER_SINGLE_HAND_SCENE, POKER_MULTI_HAND_SCENE}) {
+        OpenTable({.m_mode = PokerMode::BONUS_DEUCES_WILD_MODE, .m_scene = scene});
+        const HandCategories rows = PokerHandsManager::GetHandCategories();
+        ASSERT_TRUE(Drive().Click("m_HelpButton")) << scene;
+        EXPECT_TRUE(Shown("m_HelpPanel"));
+        EXPECT_EQ(Text("m_HelpTitleText"), "HOW TO PLAY BONUS DEUCES WILD");
+        EXPECT_NE(Text("m_HelpRulesText").find("deuces) are wild"), std::string::npos);
+        EXPECT_NE(Text("m_HelpRulesText").find("\"- DS\""), std::string::npos);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(Text(fmt::format("m_HelpPayTitle[{}]", i)), rows[i].at("title"));
+            EXPECT_EQ(Text(fmt::format("m_HelpPayBet5[{}]", i)), rows[i].at("bet5"));
+        }
+        // The page sits over the table: a press on it reaches nothing below.
+        EXPECT_FALSE(Drive().Click("m_dealButton") && Mgr().m_isPlayingGame);
+        Drive().PressKey(Key::Escape);
+        EXPECT_FALSE(Shown("m_HelpPanel")) << scene;
+        EXPECT_TRUE(m_overlays.m_notices.empty()) << "the back key closes the page and asks nothing";
+    }
+}
+
 // ---- timing ------------------------------------------------------------------------
 
 TEST_F(PokerTableTest, TheDealTakesTheSpeedsPerCardDelay) {

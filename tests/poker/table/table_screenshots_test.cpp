@@ -77,6 +77,8 @@ TEST_F(TableScreenshots, DealtAndWonInTwoVariants) {
     Mgr().UpdateWinMark(Mgr().m_CurrentCategoryCount - 1);
     Drive().Frames(1);
     Drive().Screenshot(fmt::format("{}/bonus_deuces_rows.png", folder));
+    Drive().Click("m_HelpButton");
+    Drive().Screenshot(fmt::format("{}/bonus_deuces_help.png", folder));
 }
 
 } // namespace
