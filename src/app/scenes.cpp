@@ -2,6 +2,7 @@
 
 #include "app/demo_scene.h"
 #include "blackjack/blackjack_scene.h"
+#include "gallery/sgt_game_controller.h"
 #include "lobby/lobby_scene.h"
 #include "poker/table/poker_table_scene.h"
 #include "roulette/table/american_wheel.h"
@@ -24,6 +25,7 @@ void RegisterScenes() {
     RegisterKenoStoreScene();
     RegisterSlidePuzzleScene();
     RegisterBrainMainScene();
+    RegisterGalleryScenes();
 }
 
 } // namespace casino::app

@@ -1,0 +1,78 @@
+// The arcade games' scenes on the virtual clock, frame update without drawing. Target:
+// at most 0.5 ms a frame on one core.
+//   GalleryFrame: the shooting gallery in play, the rails moving, waves rising and a shot
+//                 every tenth frame; a game that ends is started again (not timed).
+// Prints the machine's core count beside the figures.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <thread>
+
+#include "gallery/sgt_game_controller.h"
+#include "platform/engine/driver.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/random.h"
+#include "state/common_mgr.h"
+#include "state/scene_names.h"
+
+namespace casino::bench {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void AddCores(benchmark::State& state) {
+    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+}
+
+struct Arcade {
+    explicit Arcade(std::string_view scene) : m_scene(scene) {
+        CommonMgr::Instance().SetCash(1'000'000);
+        Random::Instance().Seed(5);
+        RegisterGalleryScenes();
+        m_engine = std::make_unique<Engine>();
+        m_driver = std::make_unique<Driver>(*m_engine, kFrame);
+        Restart();
+    }
+    ~Arcade() {
+        m_driver.reset();
+        m_engine.reset();
+        CommonMgr::Destroy();
+    }
+    void Restart() {
+        m_driver->LoadScene(m_scene);
+        m_driver->Frames(2);
+    }
+    std::string_view m_scene;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<Driver> m_driver;
+};
+
+void BM_GalleryFrame(benchmark::State& state) {
+    Arcade arcade(scene_names::GALLERY_GAME);
+    int frame = 0;
+    for (auto _ : state) {
+        SGTGameController* game =
+            arcade.m_engine->FindObject(SGTGameController::OBJECT_NAME)->GetComponent<SGTGameController>();
+        if (game->isGameOver) {
+            state.PauseTiming();
+            arcade.Restart();
+            state.ResumeTiming();
+            continue;
+        }
+        if (++frame % 10 == 0) {
+            game->Shoot({static_cast<float>(frame % 1600) - 800.0F, 0.0F});
+            if (game->Ammo().Left() == 0.0F) {
+                game->Reload();
+            }
+        }
+        arcade.m_engine->StepVirtual(kFrame);
+    }
+    AddCores(state);
+}
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace casino::bench
+
+BENCHMARK_MAIN();
