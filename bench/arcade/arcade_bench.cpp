@@ -5,6 +5,7 @@
 // Prints the machine's core count beside the figures.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -43,6 +44,15 @@ struct Arcade {
         m_driver->LoadScene(m_scene);
         m_driver->Frames(2);
     }
+    template <typename T>
+    T& Controller(std::string_view name) const {
+        GameObject* object = m_engine->FindObject(name);
+        T* found = object != nullptr ? object->GetComponent<T>() : nullptr;
+        if (found == nullptr) {
+            std::abort();
+        }
+        return *found;
+    }
     std::string_view m_scene;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Driver> m_driver;
@@ -51,23 +61,25 @@ struct Arcade {
 void BM_GalleryFrame(benchmark::State& state) {
     Arcade arcade(scene_names::GALLERY_GAME);
     int frame = 0;
+    int restarts = 0;
     for (auto _ : state) {
-        SGTGameController* game =
-            arcade.m_engine->FindObject(SGTGameController::OBJECT_NAME)->GetComponent<SGTGameController>();
-        if (game->isGameOver) {
+        SGTGameController& game = arcade.Controller<SGTGameController>(SGTGameController::OBJECT_NAME);
+        if (game.isGameOver) {
             state.PauseTiming();
             arcade.Restart();
+            ++restarts;
             state.ResumeTiming();
             continue;
         }
         if (++frame % 10 == 0) {
-            game->Shoot({static_cast<float>(frame % 1600) - 800.0F, 0.0F});
-            if (game->Ammo().Left() == 0.0F) {
-                game->Reload();
+            game.Shoot({static_cast<float>(frame % 1600) - 800.0F, 0.0F});
+            if (game.Ammo().Left() == 0.0F) {
+                game.Reload();
             }
         }
         arcade.m_engine->StepVirtual(kFrame);
     }
+    state.counters["games"] = restarts;
     AddCores(state);
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMicrosecond);
