@@ -282,6 +282,18 @@ int CommonMgr::BlackjackMistakeWarning() { return Store().GetInt(BLACKJACK_MISTA
 
 void CommonMgr::SetBlackjackMistakeWarning(int value) { Store().SetInt(BLACKJACK_MISTAKE_WARNING_KEY, value); }
 
+int CommonMgr::VideoPokerHints() { return Store().GetInt(VIDEOPOKER_HINTS_KEY, 1); }
+
+void CommonMgr::SetVideoPokerHints(int value) { Store().SetInt(VIDEOPOKER_HINTS_KEY, value); }
+
+int CommonMgr::VideoPokerMistakeWarning() { return Store().GetInt(VIDEOPOKER_MISTAKE_WARNING_KEY, 0); }
+
+void CommonMgr::SetVideoPokerMistakeWarning(int value) { Store().SetInt(VIDEOPOKER_MISTAKE_WARNING_KEY, value); }
+
+int CommonMgr::FourColourDeck() { return Store().GetInt(FOUR_COLOUR_DECK_KEY, 0); }
+
+void CommonMgr::SetFourColourDeck(int value) { Store().SetInt(FOUR_COLOUR_DECK_KEY, value); }
+
 void CommonMgr::SaveRouletteBetIndex() { Store().SetInt(ROULETTE_BET_INDEX_KEY, m_RouletteBetIndex); }
 
 // --- Platform notifications ---------------------------------------------------------

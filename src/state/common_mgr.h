@@ -53,6 +53,9 @@ public:
     static constexpr std::string_view VP_CARD5_RECODE_DU_KEY = "VP_CARD5_RECODE_DU_KEY";
     static constexpr std::string_view ROULETTE_BET_INDEX_KEY = "ROULETTE_BET_INDEX_KEY";
     static constexpr std::string_view BLACKJACK_MISTAKE_WARNING_KEY = "BLACKJACK_MISTAKE_WARNING_KEY";
+    static constexpr std::string_view VIDEOPOKER_HINTS_KEY = "VIDEOPOKER_HINTS_KEY";
+    static constexpr std::string_view VIDEOPOKER_MISTAKE_WARNING_KEY = "VIDEOPOKER_MISTAKE_WARNING_KEY";
+    static constexpr std::string_view FOUR_COLOUR_DECK_KEY = "FOUR_COLOUR_DECK_KEY";
 
     // --- Defaults when a key is absent ---------------------------------------------------
     static constexpr std::string_view DEFAULT_USER_NAME = "PLAYER";
@@ -132,6 +135,15 @@ public:
     // Read from and written to the device store directly.
     int BlackjackMistakeWarning();
     void SetBlackjackMistakeWarning(int value);
+    // The video poker advisor: the HINT button (shown unless turned off) and the warning
+    // before a draw with a hold worth less than the best (off unless turned on).
+    int VideoPokerHints();
+    void SetVideoPokerHints(int value);
+    int VideoPokerMistakeWarning();
+    void SetVideoPokerMistakeWarning(int value);
+    // Cards drawn with four suit colours, at every card table.
+    int FourColourDeck();
+    void SetFourColourDeck(int value);
     int RouletteBetIndex() const { return m_RouletteBetIndex; }
     void SetRouletteBetIndex(int value) { m_RouletteBetIndex = value; }
 

@@ -25,6 +25,7 @@
 #include "poker/table/double_up_panel.h"
 #include "poker/table/hands_object.h"
 #include "poker/table/multi_hand_layout.h"
+#include "poker/table/poker_advisor_layout.h"
 #include "poker/table/poker_mgr.h"
 #include "poker/table/table_art.h"
 #include "services/offline_mark.h"
@@ -493,6 +494,7 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
         BuildDoubleUpPanel(root, mgr);
     }
     BindFields(root, mgr, PokerMgr::HandFields());
+    BuildPokerAdvisor(root, mgr);
 
     mgr.m_dealButton->AddClickHandler([&mgr](GameObject&) { mgr.DealButtonClicked(); });
     mgr.m_drawButton->AddClickHandler([&mgr](GameObject&) { mgr.DrawButtonClicked(); });

@@ -1,0 +1,140 @@
+#include "poker/table/poker_advisor.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/bound_fields.h"
+#include "platform/engine/button.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/text.h"
+#include "poker/table/hold_value_store.h"
+#include "state/common_mgr.h"
+#include "state/js_audio_manager.h"
+
+namespace casino {
+
+namespace {
+
+std::string_view SuitGlyph(const int type) {
+    switch (type) {
+    case CardInfoData::SPADE_TYPE: return "\u2660";
+    case CardInfoData::HEART_TYPE: return "\u2665";
+    case CardInfoData::DIAMOND_TYPE: return "\u2666";
+    default: return "\u2663";
+    }
+}
+
+std::string CardLabel(const CardInfoData& card) {
+    if (card.number == 20) {
+        return "JOKER";
+    }
+    static constexpr std::array<std::string_view, 14> kRanks{"?", "A", "2", "3", "4", "5", "6",
+                                                             "7", "8", "9", "10", "J", "Q", "K"};
+    const auto rank = static_cast<std::size_t>(card.number >= 1 && card.number <= 13 ? card.number : 0);
+    return fmt::format("{}{}", kRanks[rank], SuitGlyph(card.type));
+}
+
+} // namespace
+
+std::string HeldCardsText(const CardHand& dealt, const unsigned mask) {
+    std::string text;
+    for (std::size_t slot = 0; slot < dealt.size(); ++slot) {
+        text += slot == 0 ? "" : "  ";
+        text += (mask & (1U << slot)) != 0 ? CardLabel(dealt[slot]) : "\u2013";
+    }
+    return text;
+}
+
+void PokerAdvisor::Start() {
+    SetShown(m_AdvicePanel, false);
+    for (GameObject* mark : m_HintMark) {
+        SetShown(mark, false);
+    }
+    // The setting is changed in the lobby, so it is read once as the table opens.
+    m_hintsEnabled = CommonMgr::Instance().VideoPokerHints() != 0;
+    SetShown(m_HintButton, m_hintsEnabled);
+    m_HintButton->SetInteractable(false);
+}
+
+std::shared_ptr<const analysis::HoldEvaluator> PokerAdvisor::Evaluator() const {
+    return HoldValueStore::Instance().Request(m_table->Mode(), m_table->BetCount());
+}
+
+std::optional<HoldAdvice> PokerAdvisor::CurrentAdvice() const {
+    const std::shared_ptr<const analysis::HoldEvaluator> evaluator = Evaluator();
+    if (evaluator == nullptr) {
+        return std::nullopt;
+    }
+    return AdviseHolds(*evaluator, m_table->DealtCards(), m_table->HandsInPlay());
+}
+
+void PokerAdvisor::HintButtonClicked() {
+    if (!m_hintsEnabled || !m_table->AwaitingDraw()) {
+        return;
+    }
+    JSAudioManager::PlaySoundEffect("ButtonClick");
+    if (m_hintOpen) {
+        CloseHint();
+        return;
+    }
+    m_hintOpen = true;
+    m_hintFilled = false;
+    SetShown(m_AdvicePanel, true);
+    m_AdviceTitle->SetText(std::string(WORKING_TEXT));
+    for (std::size_t row = 0; row < m_AdviceHold.size(); ++row) {
+        m_AdviceHold[row]->SetText("");
+        m_AdviceValue[row]->SetText("");
+    }
+    Update(0.0F);
+}
+
+void PokerAdvisor::CloseHint() {
+    m_hintOpen = false;
+    m_hintFilled = false;
+    SetShown(m_AdvicePanel, false);
+    for (GameObject* mark : m_HintMark) {
+        SetShown(mark, false);
+    }
+}
+
+void PokerAdvisor::ShowAdvice(const HoldAdvice& advice) {
+    m_hintFilled = true;
+    const int hands = m_table->HandsInPlay();
+    m_AdviceTitle->SetText(hands > 1 ? fmt::format("BEST HOLDS \u00b7 CREDITS BACK FOR {} HANDS AT BET {}", hands,
+                                                   m_table->BetCount())
+                                     : fmt::format("BEST HOLDS \u00b7 CREDITS BACK AT BET {}", m_table->BetCount()));
+    const CardHand& dealt = m_table->DealtCards();
+    for (std::size_t row = 0; row < m_AdviceHold.size(); ++row) {
+        const analysis::HoldValue& hold = advice.holds[row];
+        m_AdviceHold[row]->SetText(hold.mask == 0 ? std::string("DRAW FIVE NEW CARDS") : HeldCardsText(dealt, hold.mask));
+        m_AdviceValue[row]->SetText(fmt::format("{:.2f}", static_cast<double>(hold.credits)));
+    }
+    const CardMarks best = MarksOf(advice.Best().mask);
+    for (std::size_t slot = 0; slot < m_HintMark.size(); ++slot) {
+        SetShown(m_HintMark[slot], best[slot]);
+    }
+}
+
+void PokerAdvisor::Update(float /*deltaSeconds*/) {
+    const bool awaiting = m_table->AwaitingDraw();
+    if (awaiting && !m_wasAwaiting) {
+        // Ask early, so that the values are usually ready by the time the player asks.
+        static_cast<void>(Evaluator());
+    }
+    if (!awaiting && m_hintOpen) {
+        CloseHint();
+    }
+    m_wasAwaiting = awaiting;
+    if (m_HintButton->IsInteractable() != awaiting) {
+        m_HintButton->SetInteractable(awaiting);
+    }
+    if (m_hintOpen && !m_hintFilled) {
+        if (const std::optional<HoldAdvice> advice = CurrentAdvice()) {
+            ShowAdvice(*advice);
+        } else if (HoldValueStore::Instance().Failed(m_table->Mode(), m_table->BetCount())) {
+            m_AdviceTitle->SetText("The odds of this table could not be worked out.");
+            m_hintFilled = true;
+        }
+    }
+}
+
+} // namespace casino

@@ -1,0 +1,76 @@
+#pragma once
+
+// The advisor of the video poker tables: after the deal its HINT button marks the best hold
+// on the cards and lists the five best holds with what each returns on average, in credits
+// for the bet and the hands in play. It reads the round through AdvisedTable and never holds
+// or draws for the player. The hold values come from HoldValueStore, built in the background
+// the first time a variant and bet are played; until then the panel says it is working.
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "platform/engine/component.h"
+#include "poker/rules/card_info_data.h"
+#include "poker/rules/poker_mode.h"
+#include "poker/table/hold_advice.h"
+
+namespace casino {
+
+class Button;
+class GameObject;
+class Text;
+
+// What the advisor may read of the round.
+class AdvisedTable {
+public:
+    virtual ~AdvisedTable() = default;
+    virtual PokerMode Mode() const = 0;
+    // Credits bet per hand, 1 to 5.
+    virtual int BetCount() const = 0;
+    virtual int HandsInPlay() const = 0;
+    virtual const CardHand& DealtCards() const = 0;
+    virtual CardMarks HeldCards() const = 0;
+    // True from the end of the deal until the player draws: the holds can change.
+    virtual bool AwaitingDraw() const = 0;
+};
+
+class PokerAdvisor : public Component {
+public:
+    static constexpr int SHOWN_HOLDS = 5;
+    static constexpr std::string_view WORKING_TEXT = "Working out the odds\u2026";
+
+    Button* m_HintButton = nullptr;
+    GameObject* m_AdvicePanel = nullptr;
+    Text* m_AdviceTitle = nullptr;
+    std::array<Text*, SHOWN_HOLDS> m_AdviceHold{};
+    std::array<Text*, SHOWN_HOLDS> m_AdviceValue{};
+    // One frame per large card, over it, marking the best hold.
+    std::array<GameObject*, CARD_COUNT> m_HintMark{};
+
+    void SetTable(std::unique_ptr<AdvisedTable> table) { m_table = std::move(table); }
+
+    void HintButtonClicked();
+    // The advice on the hand on the table, once its hold values are ready.
+    std::optional<HoldAdvice> CurrentAdvice() const;
+    bool IsHintOpen() const { return m_hintOpen; }
+
+    void Start() override;
+    void Update(float deltaSeconds) override;
+
+private:
+    void CloseHint();
+    void ShowAdvice(const HoldAdvice& advice);
+    std::shared_ptr<const analysis::HoldEvaluator> Evaluator() const;
+
+    std::unique_ptr<AdvisedTable> m_table;
+    bool m_hintsEnabled = true;
+    bool m_wasAwaiting = false;
+    bool m_hintOpen = false;
+    bool m_hintFilled = false;
+};
+
+// "K♠ Q♠ J♠ – –": the cards the mask keeps, a dash for each discarded one.
+std::string HeldCardsText(const CardHand& dealt, unsigned mask);
+
+} // namespace casino

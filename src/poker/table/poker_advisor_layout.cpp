@@ -1,0 +1,105 @@
+#include "poker/table/poker_advisor_layout.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/button.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/layout.h"
+#include "platform/engine/image.h"
+#include "platform/engine/panel.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/text.h"
+#include "poker/table/card_object.h"
+#include "poker/table/poker_advisor.h"
+#include "poker/table/poker_mgr.h"
+#include "poker/rules/poker_hands_manager.h"
+#include "poker/table/table_art.h"
+
+namespace casino {
+
+namespace {
+
+constexpr Color kHintColour = Color::Rgb255(80, 230, 255);
+
+// The round as the advisor sees it, read from the table's controller.
+class TableRound final : public AdvisedTable {
+public:
+    explicit TableRound(const PokerMgr& mgr) : m_mgr(mgr) {}
+
+    PokerMode Mode() const override { return PokerHandsManager::CurrentMode(); }
+    int BetCount() const override { return m_mgr.m_currentBetCount; }
+    int HandsInPlay() const override { return m_mgr.m_bHandMulti ? m_mgr.m_bHandMultiCount : 1; }
+    const CardHand& DealtCards() const override { return m_mgr.m_cardInfoDatas; }
+    CardMarks HeldCards() const override {
+        CardMarks held{};
+        for (std::size_t slot = 0; slot < held.size(); ++slot) {
+            held[slot] = m_mgr.m_cardObjects[slot]->IsHoldActive();
+        }
+        return held;
+    }
+    bool AwaitingDraw() const override {
+        return m_mgr.m_isPlayingGame && m_mgr.m_drawButton->Object().IsActiveSelf() &&
+               m_mgr.m_drawButton->IsInteractable();
+    }
+
+private:
+    const PokerMgr& m_mgr;
+};
+
+TextStyle AdviceStyle(const int size, const TextAlign align) {
+    return {.fontSize = size, .weight = FontWeight::Bold, .align = align, .fit = TextFit::Shrink,
+            .shadow = Color::Rgb255(0, 0, 0, 200), .shadowOffset = {2, -3}};
+}
+
+} // namespace
+
+void BuildPokerAdvisor(GameObject& root, PokerMgr& mgr) {
+    GameObject& object = Spawn(root, "PokerAdvisor", {});
+    PokerAdvisor& advisor = object.AddComponent<PokerAdvisor>();
+    advisor.SetTable(std::make_unique<TableRound>(mgr));
+
+    const Vec2 buttonSize{200.0F, 112.0F};
+    const GameObject& firstCard = mgr.m_cardObjects[0]->Object();
+    const Vec2 cardsAt = firstCard.Parent() != nullptr ? firstCard.Parent()->WorldPosition() : Vec2{};
+    advisor.m_HintButton = &AddButton(
+        root, "m_HintButton", {.position = {-820.0F, cardsAt.y}, .size = buttonSize},
+        {.caption = "HINT",
+         .captionStyle = AdviceStyle(46, TextAlign::Center),
+         .sprite = table_art::ButtonFace(static_cast<int>(buttonSize.x), static_cast<int>(buttonSize.y),
+                                         Color::Rgb255(40, 190, 210), Color::Rgb255(6, 80, 110),
+                                         Color::Rgb255(190, 250, 255))});
+    advisor.m_HintButton->AddClickHandler([&advisor](GameObject&) { advisor.HintButtonClicked(); });
+
+    constexpr Vec2 kPanelSize{1240.0F, 420.0F};
+    Panel& panel = AddPanel(root, "m_AdvicePanel", {.position = {0.0F, 262.0F}, .size = kPanelSize, .depth = -6},
+                            {.fill = Color::Rgb255(4, 18, 40, 252), .cornerRadius = 22, .border = kHintColour,
+                             .borderWidth = 4});
+    panel.Object().SetInputBlocking(InputBlocking::Pass);
+    advisor.m_AdvicePanel = &panel.Object();
+    advisor.m_AdviceTitle = &AddText(panel.Object(), "m_AdviceTitle", {.position = {0.0F, 168.0F}, .size = {1180.0F, 56.0F}},
+                                     "", AdviceStyle(38, TextAlign::Center), kHintColour);
+    for (int row = 0; row < PokerAdvisor::SHOWN_HOLDS; ++row) {
+        const float y = 96.0F - 62.0F * static_cast<float>(row);
+        const Color colour = row == 0 ? Color::Rgb255(255, 236, 120) : Color::White();
+        advisor.m_AdviceHold[static_cast<std::size_t>(row)] =
+            &AddText(panel.Object(), fmt::format("m_AdviceHold[{}]", row),
+                     {.position = {-150.0F, y}, .size = {860.0F, 58.0F}}, "", AdviceStyle(44, TextAlign::Left), colour);
+        advisor.m_AdviceValue[static_cast<std::size_t>(row)] =
+            &AddText(panel.Object(), fmt::format("m_AdviceValue[{}]", row),
+                     {.position = {450.0F, y}, .size = {260.0F, 58.0F}}, "", AdviceStyle(44, TextAlign::Right), colour);
+    }
+
+    for (std::size_t slot = 0; slot < mgr.m_cardObjects.size(); ++slot) {
+        GameObject& card = mgr.m_cardObjects[slot]->Object();
+        const Vec2 size = card.Size();
+        const Vec2 markSize{size.x + 24.0F, size.y + 24.0F};
+        Image& mark = AddImage(card, fmt::format("m_HintMark[{}]", slot),
+                               {.size = markSize, .depth = -3, .active = Activity::Inactive},
+                               shapes::RoundedRect(static_cast<int>(markSize.x), static_cast<int>(markSize.y), 20.0F,
+                                                   Color::Clear(), kHintColour, 10.0F));
+        mark.Object().SetInputBlocking(InputBlocking::Pass);
+        advisor.m_HintMark[slot] = &mark.Object();
+    }
+}
+
+} // namespace casino

@@ -1,0 +1,193 @@
+// The advisor at the table: the HINT button after the deal, the best hold marked on the
+// cards and the five best holds with their values, for one hand and for ten.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/memory_key_value_store.h"
+#include "poker/rules/card_text.h"
+#include "poker/table/card_object.h"
+#include "poker/table/hold_value_store.h"
+#include "poker/table/poker_advisor.h"
+#include "table_fixture.h"
+
+namespace casino::test {
+namespace {
+
+class AdvisorTest : public TableFixture {
+protected:
+    void SetUp() override {
+        m_directory = std::filesystem::temp_directory_path() /
+                      fmt::format("casino-advisor-{}-{}", ::getpid(),
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_directory);
+        HoldValueStore::Destroy();
+        HoldValueStore::Instance().SetCacheDirectory(m_directory);
+    }
+    void TearDown() override {
+        CloseTable();
+        HoldValueStore::Destroy();
+        std::filesystem::remove_all(m_directory);
+    }
+
+    PokerAdvisor& Advisor() { return *m_engine->FindObject("PokerAdvisor")->GetComponent<PokerAdvisor>(); }
+
+    // Deals, then puts `cards` ("As Ks Qs Js 3s") in place of the dealt hand, none held.
+    void DealHand(std::string_view cards) {
+        Deal();
+        for (std::size_t slot = 0; slot < Mgr().m_cardObjects.size(); ++slot) {
+            const std::optional<CardInfoData> card = ParseCard(cards.substr(slot * 3, 2));
+            ASSERT_TRUE(card.has_value()) << cards;
+            Mgr().m_cardInfoDatas[slot] = *card;
+            Mgr().m_cardObjects[slot]->SetCardInfoData(*card);
+            Mgr().m_cardObjects[slot]->SetHoldActive(false, HoldAnimation::Off);
+        }
+        // The HINT button follows the round from the frame after the deal ends.
+        Drive().Frames(1);
+    }
+
+    // The hold values are built on a worker thread in real time, so this waits on the clock.
+    void OpenHintAndWait() {
+        ASSERT_TRUE(Drive().Click("m_HintButton"));
+        ASSERT_TRUE(Shown("m_AdvicePanel")) << Text("m_AdvicePanel/m_AdviceTitle");
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (Text("m_AdvicePanel/m_AdviceTitle") == PokerAdvisor::WORKING_TEXT) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the hold values never arrived";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Drive().Frames(1);
+        }
+    }
+
+    CardMarks MarkedCards() {
+        CardMarks marked{};
+        for (std::size_t slot = 0; slot < marked.size(); ++slot) {
+            marked[slot] = Mgr().m_cardObjects[slot]->Object().FindChild(fmt::format("m_HintMark[{}]", slot))->IsActiveSelf();
+        }
+        return marked;
+    }
+
+    CardMarks HeldCards() {
+        CardMarks held{};
+        for (std::size_t slot = 0; slot < held.size(); ++slot) {
+            held[slot] = Mgr().m_cardObjects[slot]->IsHoldActive();
+        }
+        return held;
+    }
+
+    std::filesystem::path m_directory;
+};
+
+struct ClassicHand {
+    PokerMode mode;
+    std::string_view cards;
+    // The best hold and its value in credits at BET 5, as "vpoker advise --bet 5 --deck game"
+    // prints them.
+    CardMarks best;
+    std::string_view credits;
+};
+
+constexpr bool H = true;
+constexpr bool o = false;
+
+const ClassicHand kClassicHands[] = {
+    // Four to the royal over a pat flush; a low pair over four to an outside straight and
+    // over two unsuited high cards; nothing worth keeping at all.
+    {PokerMode::JACKS_OR_BETTER_MODE, "Ah Kh Qh Jh 9h", {H, H, H, H, o}, "33.62"},
+    {PokerMode::JACKS_OR_BETTER_MODE, "5d 5c 9h Ts Jd", {H, H, o, o, o}, "4.05"},
+    {PokerMode::JACKS_OR_BETTER_MODE, "Js Ts 9s 8h 2c", {H, H, H, H, o}, "3.72"},
+    {PokerMode::JACKS_OR_BETTER_MODE, "3h 4d 8s 9c Tc", {o, o, o, o, o}, "1.78"},
+    // Two deuces alone; a deuce with four to a straight flush; the natural royal with a deuce
+    // is kept whole.
+    {PokerMode::DEUCES_WILD_MODE, "2s 2h Ks Qd 7c", {H, H, o, o, o}, "16.22"},
+    {PokerMode::DEUCES_WILD_MODE, "2d 8h 9h Th Js", {H, H, H, H, o}, "11.06"},
+    {PokerMode::DEUCES_WILD_MODE, "2c Ts Js Qs As", {H, H, H, H, H}, "125.00"},
+    // The joker with two suited high cards; two pair kept; three to the royal.
+    {PokerMode::JOKERS_WILD_MODE, "JK Ks Qs 5h 3d", {H, H, H, o, o}, "10.03"},
+    {PokerMode::JOKERS_WILD_MODE, "Ks Kd 6c 6h 9s", {H, H, H, H, o}, "9.71"},
+    {PokerMode::JOKERS_WILD_MODE, "Ah Kh Qh 4c 7s", {H, H, H, o, o}, "9.42"},
+};
+
+TEST_F(AdvisorTest, HintMarksTheBestHoldOfClassicHandsAndNeverHolds) {
+    for (const ClassicHand& hand : kClassicHands) {
+        SCOPED_TRACE(hand.cards);
+        OpenTable({.m_mode = hand.mode});
+        ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+        DealHand(hand.cards);
+        ASSERT_FALSE(HasFatalFailure());
+        OpenHintAndWait();
+        EXPECT_EQ(MarkedCards(), hand.best);
+        EXPECT_EQ(HeldCards(), CardMarks{});
+        EXPECT_EQ(Text("m_AdvicePanel/m_AdviceValue[0]"), hand.credits);
+        EXPECT_NE(Text("m_AdvicePanel/m_AdviceValue[4]"), "");
+    }
+}
+
+TEST_F(AdvisorTest, HintIsAvailableFromTheDealUntilTheDraw) {
+    OpenTable();
+    EXPECT_TRUE(Shown("m_HintButton"));
+    EXPECT_FALSE(Enabled("m_HintButton"));
+    DealHand("Ah Kh Qh Jh 9h");
+    EXPECT_TRUE(Enabled("m_HintButton"));
+    OpenHintAndWait();
+    EXPECT_TRUE(Shown("m_AdvicePanel"));
+    // A second press puts the advice away.
+    ASSERT_TRUE(Drive().Click("m_HintButton"));
+    EXPECT_FALSE(Shown("m_AdvicePanel"));
+    OpenHintAndWait();
+    Draw();
+    EXPECT_FALSE(Shown("m_AdvicePanel"));
+    EXPECT_EQ(MarkedCards(), CardMarks{});
+    EXPECT_FALSE(Enabled("m_HintButton"));
+}
+
+TEST_F(AdvisorTest, TheSettingHidesTheHintButton) {
+    MemoryKeyValueStore store;
+    store.SetInt(CommonMgr::VIDEOPOKER_HINTS_KEY, 0);
+    OpenTable({.m_keyValueStore = &store});
+    DealHand("Ah Kh Qh Jh 9h");
+    EXPECT_FALSE(Shown("m_HintButton"));
+    Advisor().HintButtonClicked();
+    EXPECT_FALSE(Shown("m_AdvicePanel"));
+}
+
+TEST_F(AdvisorTest, MultiHandValuesCountEveryHandInPlay) {
+    OpenTable({.m_scene = POKER_MULTI_HAND_SCENE});
+    ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+    DealHand("Ah Kh Qh Jh 9h");
+    OpenHintAndWait();
+    EXPECT_EQ(MarkedCards(), (CardMarks{H, H, H, H, o}));
+    EXPECT_EQ(Text("m_AdvicePanel/m_AdviceValue[0]"), "336.17");
+}
+
+// Pictures for looking at by eye, written only when CASINO_TABLE_SCREENSHOTS names a folder.
+TEST_F(AdvisorTest, Screenshots) {
+    const char* folder = std::getenv("CASINO_TABLE_SCREENSHOTS");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "set CASINO_TABLE_SCREENSHOTS to a folder to write the pictures";
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    struct Shot {
+        std::string_view m_file;
+        std::string_view m_scene;
+        PokerMode m_mode;
+        std::string_view m_cards;
+    };
+    for (const Shot shot : {Shot{"hint_single", POKER_SINGLE_HAND_SCENE, PokerMode::JACKS_OR_BETTER_MODE, "Js Ts 9s 8h 2c"},
+                            Shot{"hint_multi", POKER_MULTI_HAND_SCENE, PokerMode::DEUCES_WILD_MODE, "2d 8h 9h Th Js"}}) {
+        OpenTable({.m_mode = shot.m_mode, .m_cash = 1'234'500, .m_display = Display::Offscreen, .m_scene = shot.m_scene});
+        ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+        DealHand(shot.m_cards);
+        OpenHintAndWait();
+        Drive().Wait(0.5);
+        Drive().Screenshot(fmt::format("{}/{}.png", folder, shot.m_file));
+    }
+}
+
+} // namespace
+} // namespace casino::test
