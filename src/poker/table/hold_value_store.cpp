@@ -65,8 +65,15 @@ analysis::GameDefinition WorkerGame(const PokerMode mode) {
 
 HoldValueStore::HoldValueStore() : m_directory(analysis::HoldCacheDirectory()) {}
 
-HoldValueStore::~HoldValueStore() {
-    for (std::thread& worker : m_workers) {
+HoldValueStore::~HoldValueStore() { WaitForBuilds(); }
+
+void HoldValueStore::WaitForBuilds() {
+    std::vector<std::thread> workers;
+    {
+        const std::lock_guard lock(m_mutex);
+        workers.swap(m_workers);
+    }
+    for (std::thread& worker : workers) {
         worker.join();
     }
 }

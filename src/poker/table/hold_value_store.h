@@ -32,6 +32,9 @@ public:
     // The evaluator of the variant at `bet` credits (1 to 5) when it is ready, else null; the
     // first call for a pair starts its worker. A pair whose build failed stays null.
     std::shared_ptr<const analysis::HoldEvaluator> Request(PokerMode mode, int bet);
+    // Waits for the builds in flight. The table calls it as it closes, since a worker still
+    // running when the program ends would read the analysis tables as they are destroyed.
+    void WaitForBuilds();
     // Whether the build of the pair failed (the reason went to the log).
     bool Failed(PokerMode mode, int bet);
 

@@ -114,6 +114,8 @@ void PokerAdvisor::ShowAdvice(const HoldAdvice& advice) {
     }
 }
 
+void PokerAdvisor::OnDestroy() { HoldValueStore::Instance().WaitForBuilds(); }
+
 void PokerAdvisor::Update(float /*deltaSeconds*/) {
     const bool awaiting = m_table->AwaitingDraw();
     if (awaiting && !m_wasAwaiting) {

@@ -57,6 +57,7 @@ public:
 
     void Start() override;
     void Update(float deltaSeconds) override;
+    void OnDestroy() override;
 
 private:
     void CloseHint();

@@ -38,7 +38,8 @@ public:
         return held;
     }
     bool AwaitingDraw() const override {
-        return m_mgr.m_isPlayingGame && m_mgr.m_drawButton->Object().IsActiveSelf() &&
+        // DRAW also stays live while the cards turn up, to skip the reveal.
+        return m_mgr.m_isPlayingGame && !m_mgr.m_revealing && m_mgr.m_drawButton->Object().IsActiveSelf() &&
                m_mgr.m_drawButton->IsInteractable();
     }
 
