@@ -1,6 +1,7 @@
 #include "poker/analysis/analyzer.h"
 
 #include <chrono>
+#include <vector>
 
 #include "poker/analysis/combinations.h"
 #include "poker/analysis/draw_tables.h"
@@ -24,42 +25,59 @@ AnalysisResult Analyze(const GameDefinition& game, const int bet, const DeckMode
     const int workers = ResolveThreadCount(threads);
     const ProgressCallback tableProgress =
         progress ? ProgressCallback([&](const double f) { progress(0.6 * f); }) : ProgressCallback{};
-    const DrawTables tables = DrawTables::Build(HandClasses::Grade(game), workers, tableProgress);
+    const DrawTables tables = DrawTables::Build(HandClasses::Grade(game, workers), workers, tableProgress);
     const HoldEvaluator evaluator = HoldEvaluator::Build(tables, game.rows, bet, deck);
 
+    // Each deal's terms are kept and then added up in the order of the deals, so the sums
+    // come out the same to the last bit whatever the thread count.
     const auto& classes = tables.Hands().SuitClasses();
-    std::vector<Totals> perWorker(static_cast<std::size_t>(workers));
+    const auto payClasses = static_cast<std::size_t>(tables.Hands().ClassCount());
+    const std::size_t stride = payClasses + 2; // the credits, the chance, the class chances
+    const std::size_t deals = classes.size();
+    std::vector<long double> terms(deals * stride);
+    std::vector<std::uint8_t> heldCards(classes.size());
     ParallelFor(
         static_cast<std::int64_t>(classes.size()), 512, workers,
-        [&](const std::int64_t begin, const std::int64_t end, const int worker) {
-            Totals& totals = perWorker[static_cast<std::size_t>(worker)];
+        [&](const std::int64_t begin, const std::int64_t end, int) {
             std::array<long double, 32> credits{};
             for (std::int64_t i = begin; i < end; ++i) {
-                const SuitClass& deal = classes[static_cast<std::size_t>(i)];
+                const auto at = static_cast<std::size_t>(i);
+                const SuitClass& deal = classes[at];
                 const unsigned best = evaluator.Evaluate(deal.cards, credits);
                 const long double chance = evaluator.DealChance(deal.cards) * deal.members;
-                totals.credits += chance * credits[best];
+                // By column, so that each sum below reads its terms in a row.
+                terms[at] = chance * credits[best];
+                terms[deals + at] = chance;
                 const ClassChances final = evaluator.FinalClassChances(tables, deal.cards, best);
-                for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
-                    totals.classes[c] += chance * final[c];
+                for (std::size_t c = 0; c < payClasses; ++c) {
+                    terms[(2 + c) * deals + at] = chance * final[c];
                 }
-                auto& size = totals.holdSizes[static_cast<std::size_t>(BitCount(best))];
-                size.deals += deal.members;
-                size.chance += chance;
+                heldCards[at] = static_cast<std::uint8_t>(BitCount(best));
             }
         },
         progress ? ProgressCallback([&](const double f) { progress(0.6 + 0.4 * f); }) : ProgressCallback{});
 
+    // Every column is summed in the order of the deals, the columns side by side.
     Totals sum;
-    for (const Totals& totals : perWorker) {
-        sum.credits += totals.credits;
-        for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
-            sum.classes[c] += totals.classes[c];
+    std::vector<long double> columns(stride, 0);
+    ParallelFor(static_cast<std::int64_t>(stride), 1, workers, [&](const std::int64_t begin, const std::int64_t end, int) {
+        for (auto column = static_cast<std::size_t>(begin); column < static_cast<std::size_t>(end); ++column) {
+            long double total = 0;
+            for (std::size_t at = 0; at < deals; ++at) {
+                total += terms[column * deals + at];
+            }
+            columns[column] = total;
         }
-        for (std::size_t k = 0; k < sum.holdSizes.size(); ++k) {
-            sum.holdSizes[k].deals += totals.holdSizes[k].deals;
-            sum.holdSizes[k].chance += totals.holdSizes[k].chance;
-        }
+    });
+    sum.credits = columns[0];
+    for (std::size_t c = 0; c < payClasses; ++c) {
+        sum.classes[c] = columns[2 + c];
+    }
+    // The chance per hold size is summed in deal order too, and stays on this thread.
+    for (std::size_t at = 0; at < classes.size(); ++at) {
+        auto& size = sum.holdSizes[heldCards[at]];
+        size.deals += classes[at].members;
+        size.chance += terms[deals + at];
     }
 
     AnalysisResult result;

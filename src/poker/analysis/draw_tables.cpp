@@ -67,29 +67,44 @@ void NextSubset(int* ascendingCards, const int size) {
     }
 }
 
-void HandClasses::ForEachHandClass(const int deckCards, const std::function<void(const int*, int)>& visit) {
-    ForEachSuitClass(5, false, [&](const int* cards, int, const int members) { visit(cards, members); });
+void HandClasses::ForEachHandClass(const int deckCards, const int threads,
+                                   const std::function<void(const SuitClassMember&)>& visit) {
+    for (const SuitClassMember& member : SuitClassList(5, false, threads)) {
+        visit(member);
+    }
     if (deckCards == 53) {
-        ForEachSuitClass(4, true, [&](const int* cards, int, const int members) { visit(cards, members); });
+        for (const SuitClassMember& member : SuitClassList(4, true, threads)) {
+            visit(member);
+        }
     }
 }
 
-std::shared_ptr<const HandClasses> HandClasses::Grade(const GameDefinition& game) {
+std::shared_ptr<const HandClasses> HandClasses::Grade(const GameDefinition& game, const int threads) {
     auto hands = std::make_shared<HandClasses>();
     hands->m_deckCards = game.DeckCards();
-    std::vector<int> rowOfMember;
-    ForEachHandClass(hands->m_deckCards, [&](const int* cards, const int members) {
-        SuitClass entry;
-        std::copy(cards, cards + kHandSize, entry.cards.begin());
-        entry.members = members;
-        hands->m_suitClasses.push_back(entry);
-        const int row = game.grade(entry.cards);
+    std::vector<const SuitClassMember*> members;
+    ForEachHandClass(hands->m_deckCards, threads, [&](const SuitClassMember& member) { members.push_back(&member); });
+    hands->m_suitClasses.resize(members.size());
+    std::vector<int> rowOfMember(members.size());
+    std::vector<std::uint64_t> keys(members.size());
+    ParallelFor(static_cast<std::int64_t>(members.size()), 2048, threads,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    for (std::int64_t i = begin; i < end; ++i) {
+                        const auto at = static_cast<std::size_t>(i);
+                        SuitClass& entry = hands->m_suitClasses[at];
+                        std::copy(members[at]->cards.begin(), members[at]->cards.begin() + kHandSize,
+                                  entry.cards.begin());
+                        entry.members = members[at]->members;
+                        keys[at] = SuitClassKey(entry.cards.data(), kHandSize);
+                        rowOfMember[at] = game.grade(entry.cards);
+                    }
+                });
+    for (const int row : rowOfMember) {
         if (row < -1 || row >= static_cast<int>(game.rows.size())) {
             throw std::runtime_error("the grader of " + game.name + " returned row " + std::to_string(row) +
                                      ", outside its pay table");
         }
-        rowOfMember.push_back(row);
-    });
+    }
     std::vector<int> rowsHit(rowOfMember);
     std::sort(rowsHit.begin(), rowsHit.end());
     rowsHit.erase(std::unique(rowsHit.begin(), rowsHit.end()), rowsHit.end());
@@ -105,19 +120,19 @@ std::shared_ptr<const HandClasses> HandClasses::Grade(const GameDefinition& game
         classOfRow[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(hands->m_classRow.size());
         hands->m_classRow.push_back(row);
     }
-    hands->m_classOfKey = SuitClassMap(hands->m_suitClasses.size());
     for (std::size_t i = 0; i < hands->m_suitClasses.size(); ++i) {
-        SuitClass& entry = hands->m_suitClasses[i];
         const int row = rowOfMember[i];
-        entry.payClass = row < 0 ? std::uint8_t{0} : classOfRow[static_cast<std::size_t>(row)];
-        hands->m_classOfKey.Insert(SuitClassKey(entry.cards.data(), kHandSize), entry.payClass);
+        hands->m_suitClasses[i].payClass = row < 0 ? std::uint8_t{0} : classOfRow[static_cast<std::size_t>(row)];
     }
+    hands->m_classOfKey = SuitClassMap(hands->m_suitClasses.size());
+    hands->m_classOfKey.InsertAll(
+        keys, [&](const std::size_t i) { return hands->m_suitClasses[i].payClass; }, threads);
     return hands;
 }
 
 std::shared_ptr<const HandClasses> HandClasses::FromPayClasses(const int deckCards,
                                                                const std::vector<std::uint8_t>& payClasses,
-                                                               std::vector<int> classRows) {
+                                                               std::vector<int> classRows, const int threads) {
     if ((deckCards != 52 && deckCards != 53) || classRows.empty() || classRows.size() > kMaxPayClasses ||
         classRows[0] != -1) {
         return nullptr;
@@ -126,25 +141,31 @@ std::shared_ptr<const HandClasses> HandClasses::FromPayClasses(const int deckCar
     hands->m_deckCards = deckCards;
     hands->m_classRow = std::move(classRows);
     bool fits = true;
-    ForEachHandClass(deckCards, [&](const int* cards, const int members) {
+    ForEachHandClass(deckCards, threads, [&](const SuitClassMember& member) {
         const std::size_t i = hands->m_suitClasses.size();
         if (i >= payClasses.size() || payClasses[i] >= hands->m_classRow.size()) {
             fits = false;
             return;
         }
         SuitClass entry;
-        std::copy(cards, cards + kHandSize, entry.cards.begin());
-        entry.members = members;
+        std::copy(member.cards.begin(), member.cards.begin() + kHandSize, entry.cards.begin());
+        entry.members = member.members;
         entry.payClass = payClasses[i];
         hands->m_suitClasses.push_back(entry);
     });
     if (!fits || hands->m_suitClasses.size() != payClasses.size()) {
         return nullptr;
     }
+    std::vector<std::uint64_t> keys(hands->m_suitClasses.size());
+    ParallelFor(static_cast<std::int64_t>(keys.size()), 4096, threads,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                        keys[i] = SuitClassKey(hands->m_suitClasses[i].cards.data(), kHandSize);
+                    }
+                });
     hands->m_classOfKey = SuitClassMap(hands->m_suitClasses.size());
-    for (const SuitClass& entry : hands->m_suitClasses) {
-        hands->m_classOfKey.Insert(SuitClassKey(entry.cards.data(), kHandSize), entry.payClass);
-    }
+    hands->m_classOfKey.InsertAll(
+        keys, [&](const std::size_t i) { return hands->m_suitClasses[i].payClass; }, threads);
     return hands;
 }
 
@@ -167,23 +188,33 @@ DrawTables DrawTables::Build(std::shared_ptr<const HandClasses> hands, const int
 
     // Subsets of four cards: the counts depend only on the subset's suit class, so they are
     // counted once per class and copied to its members.
-    std::vector<std::array<std::uint8_t, kMaxPayClasses>> classCounts;
-    SuitClassMap slotOfKey(20000);
-    auto countClass = [&](const int* cards, int, int) {
-        std::array<std::uint8_t, kMaxPayClasses> counts{};
-        std::array<int, kHandSize> hand{};
-        ForEachSuperset(cards, 4, deckCards, [&](const int x, const int position, std::int64_t) {
-            std::copy(cards, cards + position, hand.begin());
-            hand[static_cast<std::size_t>(position)] = x;
-            std::copy(cards + position, cards + 4, hand.begin() + position + 1);
-            ++counts[static_cast<std::size_t>(graded.ClassOf(hand.data()))];
-        });
-        slotOfKey.Insert(SuitClassKey(cards, 4), static_cast<std::uint32_t>(classCounts.size()));
-        classCounts.push_back(counts);
-    };
-    ForEachSuitClass(4, false, countClass);
+    std::vector<const SuitClassMember*> fourClasses;
+    for (const SuitClassMember& member : SuitClassList(4, false, workers)) {
+        fourClasses.push_back(&member);
+    }
     if (deckCards == 53) {
-        ForEachSuitClass(3, true, countClass);
+        for (const SuitClassMember& member : SuitClassList(3, true, workers)) {
+            fourClasses.push_back(&member);
+        }
+    }
+    std::vector<std::array<std::uint8_t, kMaxPayClasses>> classCounts(fourClasses.size());
+    ParallelFor(static_cast<std::int64_t>(fourClasses.size()), 256, workers,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    std::array<int, kHandSize> hand{};
+                    for (std::int64_t i = begin; i < end; ++i) {
+                        const int* cards = fourClasses[static_cast<std::size_t>(i)]->cards.data();
+                        auto& counts = classCounts[static_cast<std::size_t>(i)];
+                        ForEachSuperset(cards, 4, deckCards, [&](const int x, const int position, std::int64_t) {
+                            std::copy(cards, cards + position, hand.begin());
+                            hand[static_cast<std::size_t>(position)] = x;
+                            std::copy(cards + position, cards + 4, hand.begin() + position + 1);
+                            ++counts[static_cast<std::size_t>(graded.ClassOf(hand.data()))];
+                        });
+                    }
+                });
+    SuitClassMap slotOfKey(20000);
+    for (std::size_t i = 0; i < fourClasses.size(); ++i) {
+        slotOfKey.Insert(SuitClassKey(fourClasses[i]->cards.data(), 4), static_cast<std::uint32_t>(i));
     }
     if (progress) {
         progress(0.3);

@@ -33,14 +33,15 @@ struct SuitClass {
 // The pay class of every final hand, through its suit class.
 class HandClasses {
 public:
-    // Grades one member of each suit class with the game's grader, on the calling thread.
-    // Throws std::runtime_error when the grader answers a row outside the pay table or the
-    // game has more paying rows than kMaxPayClasses - 1.
-    static std::shared_ptr<const HandClasses> Grade(const GameDefinition& game);
+    // Grades one member of each suit class with the game's grader, on `threads` threads
+    // (the grader is called from all of them at once). Throws std::runtime_error when the
+    // grader answers a row outside the pay table or the game has more paying rows than
+    // kMaxPayClasses - 1.
+    static std::shared_ptr<const HandClasses> Grade(const GameDefinition& game, int threads = 1);
     // Rebuilds the classes from the pay class of every suit class in ForEachSuitClass order
     // (what PayClassesInOrder returns); nothing when the list does not fit the deck.
     static std::shared_ptr<const HandClasses> FromPayClasses(int deckCards, const std::vector<std::uint8_t>& payClasses,
-                                                             std::vector<int> classRows);
+                                                             std::vector<int> classRows, int threads = 1);
 
     int DeckCards() const { return m_deckCards; }
     int ClassCount() const { return static_cast<int>(m_classRow.size()); }
@@ -53,7 +54,9 @@ public:
     std::vector<std::uint8_t> PayClassesInOrder() const;
 
 private:
-    static void ForEachHandClass(int deckCards, const std::function<void(const int*, int)>& visit);
+    // The suit classes of the final hands of a deck: five ordinary cards, then (with the
+    // joker) four and the joker.
+    static void ForEachHandClass(int deckCards, int threads, const std::function<void(const SuitClassMember&)>& visit);
 
     int m_deckCards = 52;
     std::vector<int> m_classRow;

@@ -85,7 +85,7 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
         }
     };
     auto build = [&] {
-        const DrawTables tables = DrawTables::Build(HandClasses::Grade(game), threads);
+        const DrawTables tables = DrawTables::Build(HandClasses::Grade(game, threads), threads);
         return HoldEvaluator::Build(tables, game.rows, bet, deck);
     };
     if (use == CacheUse::kBypass || directory.empty()) {
@@ -102,7 +102,7 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
             in.read(reinterpret_cast<char*>(&length), sizeof(length)) && length <= kMaxDescription) {
             std::string stored(length, '\0');
             if (in.read(stored.data(), static_cast<std::streamsize>(length)) && stored == description) {
-                if (std::optional<HoldEvaluator> loaded = HoldEvaluator::Read(in);
+                if (std::optional<HoldEvaluator> loaded = HoldEvaluator::Read(in, threads);
                     loaded && loaded->Bet() == bet && loaded->Deck() == deck &&
                     loaded->DeckCards() == game.DeckCards()) {
                     report(CacheOutcome::kLoaded);

@@ -321,7 +321,7 @@ void HoldEvaluator::Write(std::ostream& out) const {
     out.write(reinterpret_cast<const char*>(&sum), sizeof(sum));
 }
 
-std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in) {
+std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in, const int threads) {
     Reader reader(in);
     char magic[sizeof(kMagic)] = {};
     std::int32_t deckCards = 0;
@@ -374,7 +374,7 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in) {
     if (!in.read(reinterpret_cast<char*>(&sum), sizeof(sum)) || sum != expected) {
         return std::nullopt;
     }
-    evaluator.m_hands = HandClasses::FromPayClasses(deckCards, classes, std::move(classRows));
+    evaluator.m_hands = HandClasses::FromPayClasses(deckCards, classes, std::move(classRows), threads);
     if (!evaluator.m_hands) {
         return std::nullopt;
     }

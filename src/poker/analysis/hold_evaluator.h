@@ -61,7 +61,7 @@ public:
     // Binary form for the on-disk cache; Read returns nothing for a stream that does not
     // hold a complete, intact evaluator.
     void Write(std::ostream& out) const;
-    static std::optional<HoldEvaluator> Read(std::istream& in);
+    static std::optional<HoldEvaluator> Read(std::istream& in, int threads = 1);
 
 private:
     struct Universe;

@@ -23,6 +23,18 @@ std::uint64_t SuitClassKey(const int* cards, int count);
 void ForEachSuitClass(int ordinaryCards, bool withJoker,
                       const std::function<void(const int* ascendingCards, int count, int members)>& visit);
 
+// One class as ForEachSuitClass visits it.
+struct SuitClassMember {
+    std::array<int, 6> cards{}; // the first `count` are the canonical member, ascending
+    int count = 0;
+    int members = 0;
+};
+
+// Every class that ForEachSuitClass visits, in its order, enumerated once per process (on
+// `threads` threads, the first caller's) and then shared between threads and between the
+// games analysed, read-only.
+const std::vector<SuitClassMember>& SuitClassList(int ordinaryCards, bool withJoker, int threads = 1);
+
 // A map from class keys to small values (a pay class, or a slot number), filled once and then
 // shared read-only between threads.
 class SuitClassMap {
@@ -31,6 +43,10 @@ public:
     explicit SuitClassMap(std::size_t expected);
 
     void Insert(std::uint64_t key, std::uint32_t value);
+    // Inserts keys[i] with value(i) for every i, on `threads` threads. The keys are
+    // distinct; the map must be empty.
+    void InsertAll(const std::vector<std::uint64_t>& keys, const std::function<std::uint32_t(std::size_t)>& value,
+                   int threads);
     // The value of a key that was inserted.
     std::uint32_t Find(std::uint64_t key) const;
     std::size_t Size() const { return m_size; }

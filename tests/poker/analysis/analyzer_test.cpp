@@ -39,6 +39,50 @@ TEST_P(PublishedReturnTest, VariantGradingWithTheTableFileGivesThePublishedRetur
 
 INSTANTIATE_TEST_SUITE_P(Tables, PublishedReturnTest, ::testing::ValuesIn(kPublished));
 
+// The sums are made in the order of the deals, so the thread count changes no bit of any
+// figure (the joker deck has classes of its own and a table of its own).
+TEST(AnalyzerTest, EveryThreadCountGivesTheSameFiguresToTheLastBit) {
+    const struct {
+        PokerMode mode;
+        DeckModel deck;
+    } cases[] = {{PokerMode::JACKS_OR_BETTER_MODE, DeckModel::kStandard},
+                 {PokerMode::JOKERS_WILD_MODE, DeckModel::kGame}};
+    for (const auto& test : cases) {
+        const GameDefinition game = VariantGame(test.mode);
+        const AnalysisResult one = Analyze(game, 5, test.deck, 1);
+        const AnalysisResult several = Analyze(game, 5, test.deck, 3);
+        EXPECT_EQ(one.returnRate, several.returnRate) << game.name;
+        EXPECT_EQ(one.losingChance, several.losingChance) << game.name;
+        ASSERT_EQ(one.rows.size(), several.rows.size());
+        for (std::size_t row = 0; row < one.rows.size(); ++row) {
+            EXPECT_EQ(one.rows[row].chance, several.rows[row].chance) << game.name << " row " << row;
+        }
+        for (std::size_t size = 0; size < one.holdSizes.size(); ++size) {
+            EXPECT_EQ(one.holdSizes[size].deals, several.holdSizes[size].deals) << game.name;
+            EXPECT_EQ(one.holdSizes[size].chance, several.holdSizes[size].chance) << game.name;
+        }
+    }
+}
+
+// The shared list is walked in parts on several threads and joined in the walk's order.
+TEST(SuitClassListTest, HoldsTheClassesInTheWalksOrder) {
+    std::vector<SuitClassMember> walked;
+    ForEachSuitClass(4, true, [&](const int* cards, const int count, const int members) {
+        SuitClassMember member;
+        std::copy(cards, cards + count, member.cards.begin());
+        member.count = count;
+        member.members = members;
+        walked.push_back(member);
+    });
+    const std::vector<SuitClassMember>& listed = SuitClassList(4, true, 4);
+    ASSERT_EQ(listed.size(), walked.size());
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        ASSERT_EQ(listed[i].cards, walked[i].cards) << i;
+        ASSERT_EQ(listed[i].count, walked[i].count) << i;
+        ASSERT_EQ(listed[i].members, walked[i].members) << i;
+    }
+}
+
 struct Consistency {
     PokerMode mode;
     DeckModel deck;
