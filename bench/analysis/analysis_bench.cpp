@@ -1,5 +1,5 @@
-// Speed of the exact analysis: one pay table on one thread (target 0.5 s for Jacks or
-// Better), all sixteen variants on one thread (target 20 s), the same on every core, and
+// Speed of the exact analysis: Jacks or Better (target at most 100 ms on one thread and
+// 20 ms on fifteen), all sixteen variants (target 1.5 s on one thread, 0.3 s on fifteen), and
 // advice per hand once the hold values are loaded from the on-disk cache (target 50 us), and
 // the simulator's rounds per second on one thread and on every core.
 
@@ -25,7 +25,7 @@ void AnalyzeJacksOrBetter(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(Analyze(game, 5, DeckModel::kStandard, threads).returnRate);
     }
-    state.SetLabel(std::to_string(threads) + " thread(s)");
+    state.SetLabel(std::to_string(threads) + " thread(s); target 100 ms on 1, 20 ms on 15");
 }
 BENCHMARK(AnalyzeJacksOrBetter)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -38,7 +38,7 @@ void AnalyzeAllSixteen(benchmark::State& state) {
                 Analyze(VariantGame(static_cast<PokerMode>(mode)), 5, DeckModel::kStandard, threads).returnRate);
         }
     }
-    state.SetLabel(std::to_string(threads) + " thread(s)");
+    state.SetLabel(std::to_string(threads) + " thread(s); target 1.5 s on 1, 0.3 s on 15");
 }
 BENCHMARK(AnalyzeAllSixteen)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
