@@ -51,6 +51,8 @@ void PokerAdvisor::Start() {
     }
     // The setting is changed in the lobby, so it is read once as the table opens.
     m_hintsEnabled = CommonMgr::Instance().VideoPokerHints() != 0;
+    m_mistakeWarning = CommonMgr::Instance().VideoPokerMistakeWarning() != 0;
+    SetShown(m_MistakePanel, false);
     SetShown(m_HintButton, m_hintsEnabled);
     m_HintButton->SetInteractable(false);
 }
@@ -114,6 +116,71 @@ void PokerAdvisor::ShowAdvice(const HoldAdvice& advice) {
     }
 }
 
+bool PokerAdvisor::IsWarningOpen() const { return m_MistakePanel->IsActiveSelf(); }
+
+bool PokerAdvisor::WarnBeforeDraw() {
+    if (m_holdConfirmed) {
+        m_holdConfirmed = false;
+        return false;
+    }
+    if (!m_mistakeWarning || !m_table->AwaitingDraw()) {
+        return false;
+    }
+    const std::optional<HoldAdvice> advice = CurrentAdvice();
+    if (!advice) {
+        return false;
+    }
+    const unsigned held = MaskOf(m_table->HeldCards());
+    const long double cost = advice->CostOf(held);
+    // Holds of the same worth differ only by rounding in the last digits.
+    if (cost <= advice->Best().credits * 1e-9L) {
+        return false;
+    }
+    const CardHand& dealt = m_table->DealtCards();
+    const auto holdText = [&dealt](const unsigned mask) {
+        return mask == 0 ? std::string("NOTHING") : HeldCardsText(dealt, mask);
+    };
+    m_MistakeText->SetText(fmt::format("YOUR HOLD  {}  returns {:.2f} credits on average.\n"
+                                       "BEST HOLD  {}  returns {:.2f}.\nThe difference: {:.2f} credits.",
+                                       holdText(held), static_cast<double>(advice->ValueOf(held)),
+                                       holdText(advice->Best().mask), static_cast<double>(advice->Best().credits),
+                                       static_cast<double>(cost)));
+    SetShown(m_MistakePanel, true);
+    JSAudioManager::PlaySoundEffect("Notice_Show");
+    return true;
+}
+
+void PokerAdvisor::ChangeHoldClicked() {
+    if (!IsWarningOpen()) {
+        return;
+    }
+    JSAudioManager::PlaySoundEffect("ButtonClick");
+    SetShown(m_MistakePanel, false);
+    if (const std::optional<HoldAdvice> advice = CurrentAdvice()) {
+        m_hintOpen = true;
+        SetShown(m_AdvicePanel, true);
+        ShowAdvice(*advice);
+    }
+}
+
+void PokerAdvisor::KeepHoldClicked() {
+    if (!IsWarningOpen()) {
+        return;
+    }
+    SetShown(m_MistakePanel, false);
+    m_holdConfirmed = true;
+    m_table->Draw();
+    m_holdConfirmed = false;
+}
+
+bool PokerAdvisor::TakeBackKey() {
+    if (!IsWarningOpen()) {
+        return false;
+    }
+    ChangeHoldClicked();
+    return true;
+}
+
 void PokerAdvisor::OnDestroy() { HoldValueStore::Instance().WaitForBuilds(); }
 
 void PokerAdvisor::Update(float /*deltaSeconds*/) {
@@ -124,6 +191,9 @@ void PokerAdvisor::Update(float /*deltaSeconds*/) {
     }
     if (!awaiting && m_hintOpen) {
         CloseHint();
+    }
+    if (!awaiting && IsWarningOpen()) {
+        SetShown(m_MistakePanel, false);
     }
     m_wasAwaiting = awaiting;
     if (m_HintButton->IsInteractable() != awaiting) {

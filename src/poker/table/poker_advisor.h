@@ -33,6 +33,8 @@ public:
     virtual CardMarks HeldCards() const = 0;
     // True from the end of the deal until the player draws: the holds can change.
     virtual bool AwaitingDraw() const = 0;
+    // Draws with the holds as the player set them (after the player chose to keep them).
+    virtual void Draw() = 0;
 };
 
 class PokerAdvisor : public Component {
@@ -47,6 +49,11 @@ public:
     std::array<Text*, SHOWN_HOLDS> m_AdviceValue{};
     // One frame per large card, over it, marking the best hold.
     std::array<GameObject*, CARD_COUNT> m_HintMark{};
+    // The warning before a draw with a hold worth less than the best.
+    GameObject* m_MistakePanel = nullptr;
+    Text* m_MistakeText = nullptr;
+    Button* m_btnChangeHold = nullptr;
+    Button* m_btnKeepHold = nullptr;
 
     void SetTable(std::unique_ptr<AdvisedTable> table) { m_table = std::move(table); }
 
@@ -54,6 +61,18 @@ public:
     // The advice on the hand on the table, once its hold values are ready.
     std::optional<HoldAdvice> CurrentAdvice() const;
     bool IsHintOpen() const { return m_hintOpen; }
+
+    // Called as the player presses DRAW. With the warning turned on and a hold worth less
+    // than the best, it opens the warning and returns true: the draw waits for the player's
+    // choice. Without ready hold values it never stands in the way.
+    bool WarnBeforeDraw();
+    bool IsWarningOpen() const;
+    // CHANGE HOLD: the warning closes and the best hold is marked; the player holds.
+    void ChangeHoldClicked();
+    // KEEP HOLD: the draw goes ahead with the player's hold.
+    void KeepHoldClicked();
+    // The back key closes the warning as CHANGE HOLD does; true when it did.
+    bool TakeBackKey();
 
     void Start() override;
     void Update(float deltaSeconds) override;
@@ -66,6 +85,8 @@ private:
 
     std::unique_ptr<AdvisedTable> m_table;
     bool m_hintsEnabled = true;
+    bool m_mistakeWarning = false;
+    bool m_holdConfirmed = false;
     bool m_wasAwaiting = false;
     bool m_hintOpen = false;
     bool m_hintFilled = false;

@@ -24,7 +24,7 @@ constexpr Color kHintColour = Color::Rgb255(80, 230, 255);
 // The round as the advisor sees it, read from the table's controller.
 class TableRound final : public AdvisedTable {
 public:
-    explicit TableRound(const PokerMgr& mgr) : m_mgr(mgr) {}
+    explicit TableRound(PokerMgr& mgr) : m_mgr(mgr) {}
 
     PokerMode Mode() const override { return PokerHandsManager::CurrentMode(); }
     int BetCount() const override { return m_mgr.m_currentBetCount; }
@@ -43,13 +43,46 @@ public:
                m_mgr.m_drawButton->IsInteractable();
     }
 
+    void Draw() override { m_mgr.DrawButtonClicked(); }
+
 private:
-    const PokerMgr& m_mgr;
+    PokerMgr& m_mgr;
 };
 
 TextStyle AdviceStyle(const int size, const TextAlign align) {
     return {.fontSize = size, .weight = FontWeight::Bold, .align = align, .fit = TextFit::Shrink,
             .shadow = Color::Rgb255(0, 0, 0, 200), .shadowOffset = {2, -3}};
+}
+
+Button& WarningButton(GameObject& parent, std::string name, const Vec2 position, std::string caption, const Color top,
+                      const Color bottom) {
+    const Vec2 size{360.0F, 100.0F};
+    return AddButton(parent, std::move(name), {.position = position, .size = size},
+                     {.caption = std::move(caption),
+                      .captionStyle = AdviceStyle(40, TextAlign::Center),
+                      .sprite = table_art::ButtonFace(static_cast<int>(size.x), static_cast<int>(size.y), top, bottom,
+                                                      Color::Rgb255(255, 240, 200))});
+}
+
+// A full-canvas shade, so that nothing below takes a touch while the player decides.
+void BuildMistakeWarning(GameObject& root, PokerAdvisor& advisor) {
+    Panel& shade = AddPanel(root, "m_MistakePanel", {.size = {1920.0F, 1080.0F}, .depth = -25, .active = Activity::Inactive},
+                            {.fill = Color::Rgb255(0, 0, 0, 150)});
+    advisor.m_MistakePanel = &shade.Object();
+    Panel& frame = AddPanel(shade.Object(), "Frame", {.size = {1320.0F, 560.0F}},
+                            {.fill = Color::Rgb255(60, 10, 20, 250), .cornerRadius = 28,
+                             .border = Color::Rgb255(255, 200, 80), .borderWidth = 5});
+    AddText(frame.Object(), "Title", {.position = {0.0F, 214.0F}, .size = {1200.0F, 70.0F}}, "A BETTER HOLD",
+            AdviceStyle(54, TextAlign::Center), Color::Rgb255(255, 214, 90));
+    advisor.m_MistakeText = &AddText(frame.Object(), "m_MistakeText", {.position = {0.0F, 40.0F}, .size = {1220.0F, 230.0F}},
+                                     "", {.fontSize = 42, .weight = FontWeight::Bold, .fit = TextFit::Shrink},
+                                     Color::White());
+    advisor.m_btnChangeHold = &WarningButton(frame.Object(), "m_btnChangeHold", {-220.0F, -190.0F}, "CHANGE HOLD",
+                                             Color::Rgb255(64, 196, 80), Color::Rgb255(14, 110, 34));
+    advisor.m_btnKeepHold = &WarningButton(frame.Object(), "m_btnKeepHold", {220.0F, -190.0F}, "KEEP MINE",
+                                           Color::Rgb255(214, 44, 52), Color::Rgb255(120, 10, 18));
+    advisor.m_btnChangeHold->AddClickHandler([&advisor](GameObject&) { advisor.ChangeHoldClicked(); });
+    advisor.m_btnKeepHold->AddClickHandler([&advisor](GameObject&) { advisor.KeepHoldClicked(); });
 }
 
 } // namespace
@@ -89,6 +122,9 @@ void BuildPokerAdvisor(GameObject& root, PokerMgr& mgr) {
             &AddText(panel.Object(), fmt::format("m_AdviceValue[{}]", row),
                      {.position = {450.0F, y}, .size = {260.0F, 58.0F}}, "", AdviceStyle(44, TextAlign::Right), colour);
     }
+
+    BuildMistakeWarning(root, advisor);
+    mgr.m_advisor = &advisor;
 
     for (std::size_t slot = 0; slot < mgr.m_cardObjects.size(); ++slot) {
         GameObject& card = mgr.m_cardObjects[slot]->Object();

@@ -19,6 +19,7 @@
 #include "poker/rules/poker_mode.h"
 #include "poker/rules/variant_rules.h"
 #include "poker/table/card_object.h"
+#include "poker/table/poker_advisor.h"
 #include "poker/table/table_server_link.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
@@ -440,6 +441,9 @@ void PokerMgr::DrawButtonClicked() {
         SkipReveal();
         return;
     }
+    if (m_advisor != nullptr && m_advisor->WarnBeforeDraw()) {
+        return;
+    }
     PlaySound("ButtonClick");
     EnableDrawButton(m_drawButton, ButtonState::Disabled);
     DrawGame();
@@ -694,6 +698,9 @@ void PokerMgr::OnBackKey() {
     // its own button would (the double-up's EXIT collects the stake); the high-card game
     // has no way out but a pick, so the key waits for it. Only a bare table asks to quit.
     if (!GetEngine().TakeBackKey()) {
+        return;
+    }
+    if (m_advisor != nullptr && m_advisor->TakeBackKey()) {
         return;
     }
     if (m_HelpPanel->IsActiveSelf()) {

@@ -47,6 +47,8 @@ constexpr ButtonState ButtonStateFrom(bool enabled) { return enabled ? ButtonSta
 std::string_view SpeedName(int speed);
 int NextSpeed(int speed);
 
+class PokerAdvisor;
+
 class PokerMgr : public Component {
 public:
     // --- Constants ------------------------------------------------------------------------
@@ -235,6 +237,10 @@ public:
     std::array<Button*, BET_SELECT_BUTTON_COUNT> m_btnBetOnSelectPanel{};
     Button* m_BankButton = nullptr;
     BusyOverlay* m_LoadingPanel = nullptr;
+
+    // The advisor on the same table (poker_advisor.h): it may hold up a draw to warn of a
+    // worse hold, and its warning hears the back key first.
+    PokerAdvisor* m_advisor = nullptr;
 
     // --- Rules page -----------------------------------------------------------------------
     Button* m_HelpButton = nullptr;

@@ -78,6 +78,8 @@ protected:
         return held;
     }
 
+    std::string HandOf() { return HandText(Mgr().m_cardInfoDatas); }
+
     std::filesystem::path m_directory;
 };
 
@@ -163,6 +165,99 @@ TEST_F(AdvisorTest, MultiHandValuesCountEveryHandInPlay) {
     EXPECT_EQ(Text("m_AdvicePanel/m_AdviceValue[0]"), "336.17");
 }
 
+struct HoldChoice {
+    std::string_view name;
+    std::string_view cards;
+    CardMarks held;
+    bool warned;
+};
+
+const HoldChoice kHoldChoices[] = {
+    {"a pat flush kept over four to the royal", "Ah Kh Qh Jh 9h", {H, H, H, H, H}, true},
+    {"nothing held with a low pair dealt", "5d 5c 9h Ts Jd", {o, o, o, o, o}, true},
+    {"the best hold itself", "Ah Kh Qh Jh 9h", {H, H, H, H, o}, false},
+    // The kicker of four of a kind pays nothing, so dropping it is worth exactly as much.
+    {"a hold worth the same as the best", "7h 7d 7s 7c 2h", {H, H, H, H, o}, false},
+};
+
+class MistakeWarningTest : public AdvisorTest {
+protected:
+    void OpenWarningTable(const bool warning) {
+        m_store.SetInt(CommonMgr::VIDEOPOKER_MISTAKE_WARNING_KEY, warning ? 1 : 0);
+        OpenTable({.m_keyValueStore = &m_store});
+        ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+    }
+
+    // Deals the cards, holds `held` through the cards' own touch and asks for the hint once,
+    // so that the hold values are ready when DRAW is pressed.
+    void DealAndHold(std::string_view cards, const CardMarks& held) {
+        DealHand(cards);
+        OpenHintAndWait();
+        ASSERT_TRUE(Drive().Click("m_HintButton"));
+        for (std::size_t slot = 0; slot < held.size(); ++slot) {
+            if (held[slot]) {
+                ASSERT_TRUE(Drive().Click(fmt::format("m_CardsSingleBigPanel/m_cardObjects[{}]", slot)));
+                ASSERT_TRUE(WaitFor([this, slot] { return !Mgr().m_cardObjects[slot]->m_isHoldAnimation; }));
+            }
+        }
+        ASSERT_EQ(HeldCards(), held);
+    }
+
+    MemoryKeyValueStore m_store;
+};
+
+TEST_F(MistakeWarningTest, FiresForAWorseHoldOnly) {
+    for (const HoldChoice& choice : kHoldChoices) {
+        SCOPED_TRACE(choice.name);
+        OpenWarningTable(true);
+        DealAndHold(choice.cards, choice.held);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::int64_t before = Cash();
+        ASSERT_TRUE(Drive().Click("m_drawButton"));
+        EXPECT_EQ(Shown("m_MistakePanel"), choice.warned);
+        if (choice.warned) {
+            // The draw waits for the player's choice.
+            Drive().Wait(2.0);
+            EXPECT_TRUE(Mgr().m_isPlayingGame);
+            EXPECT_EQ(HandOf(), std::string(choice.cards));
+            EXPECT_EQ(Cash(), before);
+        } else {
+            EXPECT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame; }));
+        }
+    }
+}
+
+TEST_F(MistakeWarningTest, ChangeLeavesTheHoldToThePlayerAndKeepDrawsWithIt) {
+    OpenWarningTable(true);
+    DealAndHold("Ah Kh Qh Jh 9h", {H, H, H, H, H});
+    ASSERT_TRUE(Drive().Click("m_drawButton"));
+    EXPECT_NE(Text("m_MistakePanel/Frame/m_MistakeText").find("3.62"), std::string::npos)
+        << Text("m_MistakePanel/Frame/m_MistakeText");
+    ASSERT_TRUE(Drive().Click("m_MistakePanel/Frame/m_btnChangeHold"));
+    EXPECT_FALSE(Shown("m_MistakePanel"));
+    EXPECT_EQ(MarkedCards(), (CardMarks{H, H, H, H, o}));
+    EXPECT_EQ(HeldCards(), (CardMarks{H, H, H, H, H}));
+    EXPECT_TRUE(Enabled("m_drawButton"));
+
+    // Asked again, the player keeps the pat flush and is paid for it.
+    ASSERT_TRUE(Drive().Click("m_drawButton"));
+    ASSERT_TRUE(Shown("m_MistakePanel"));
+    ASSERT_TRUE(Drive().Click("m_MistakePanel/Frame/m_btnKeepHold"));
+    EXPECT_FALSE(Shown("m_MistakePanel"));
+    ASSERT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame; }));
+    EXPECT_EQ(HandOf(), "Ah Kh Qh Jh 9h");
+    EXPECT_EQ(Text("m_winCategoryNameText"), "FLUSH");
+}
+
+TEST_F(MistakeWarningTest, OffByDefault) {
+    OpenTable({.m_keyValueStore = &m_store});
+    ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+    DealAndHold("5d 5c 9h Ts Jd", {});
+    ASSERT_TRUE(Drive().Click("m_drawButton"));
+    EXPECT_FALSE(Shown("m_MistakePanel"));
+    EXPECT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame; }));
+}
+
 // Pictures for looking at by eye, written only when CASINO_TABLE_SCREENSHOTS names a folder.
 TEST_F(AdvisorTest, Screenshots) {
     const char* folder = std::getenv("CASINO_TABLE_SCREENSHOTS");
@@ -187,6 +282,16 @@ TEST_F(AdvisorTest, Screenshots) {
         Drive().Wait(0.5);
         Drive().Screenshot(fmt::format("{}/{}.png", folder, shot.m_file));
     }
+    MemoryKeyValueStore store;
+    store.SetInt(CommonMgr::VIDEOPOKER_MISTAKE_WARNING_KEY, 1);
+    OpenTable({.m_cash = 1'234'500, .m_display = Display::Offscreen, .m_keyValueStore = &store});
+    ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+    DealHand("5d 5c 9h Ts Jd");
+    OpenHintAndWait();
+    ASSERT_TRUE(Drive().Click("m_HintButton"));
+    ASSERT_TRUE(Drive().Click("m_drawButton"));
+    Drive().Wait(0.5);
+    Drive().Screenshot(fmt::format("{}/mistake_warning.png", folder));
 }
 
 } // namespace
