@@ -2,6 +2,9 @@
 // at most 0.5 ms a frame on one core.
 //   GalleryFrame: the shooting gallery in play, the rails moving, waves rising and a shot
 //                 every tenth frame; a game that ends is started again (not timed).
+//   RunnerFrame:  the jump runner in a run, the physics stepping, the layers scrolling,
+//                 pillars riding in and paying; the character is held in the gaps so
+//                 that the run goes on, and a run that ends is started again.
 // Prints the machine's core count beside the figures.
 #include <benchmark/benchmark.h>
 
@@ -10,9 +13,12 @@
 #include <thread>
 
 #include "gallery/sgt_game_controller.h"
+#include "jump/game_manager.h"
+#include "jump/jump_rules.h"
 #include "platform/engine/driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics_2d.h"
 #include "platform/random.h"
 #include "state/common_mgr.h"
 #include "state/scene_names.h"
@@ -31,6 +37,7 @@ struct Arcade {
         CommonMgr::Instance().SetCash(1'000'000);
         Random::Instance().Seed(5);
         RegisterGalleryScenes();
+        jump::RegisterJumpRunnerScene();
         m_engine = std::make_unique<Engine>();
         m_driver = std::make_unique<Driver>(*m_engine, kFrame);
         Restart();
@@ -83,6 +90,41 @@ void BM_GalleryFrame(benchmark::State& state) {
     AddCores(state);
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RunnerFrame(benchmark::State& state) {
+    Arcade arcade(scene_names::JUMP_RUNNER);
+    int runs = 0;
+    for (auto _ : state) {
+        jump::GameManager& game = arcade.Controller<jump::GameManager>(jump::GameManager::OBJECT_NAME);
+        if (!game.isGameStart || game.isGameOver) {
+            state.PauseTiming();
+            if (game.isGameOver) {
+                arcade.Restart();
+            }
+            arcade.Controller<jump::GameManager>(jump::GameManager::OBJECT_NAME).StartGame();
+            ++runs;
+            state.ResumeTiming();
+            continue;
+        }
+        // A pilot that cannot miss: the character waits in the gap of the pillar ahead.
+        using jump::GameManager;
+        float gap = 0.0F;
+        float nearest = 1e9F;
+        for (const GameObject* pillar : game.m_pillars->Children()) {
+            const Vec3 at = pillar->LocalPosition();
+            if (at.x > (GameManager::PLAYER_X - GameManager::PILLAR_WIDTH) * GameManager::UNIT && at.x < nearest) {
+                nearest = at.x;
+                gap = at.y + GameManager::GAP_CENTRE * GameManager::UNIT;
+            }
+        }
+        game.World().SetTransform(game.PlayerBody(), {GameManager::PLAYER_X * GameManager::UNIT, gap}, 0.0F);
+        game.World().SetVelocity(game.PlayerBody(), {});
+        arcade.m_engine->StepVirtual(kFrame);
+    }
+    state.counters["runs"] = runs;
+    AddCores(state);
+}
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace casino::bench

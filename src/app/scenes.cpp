@@ -3,6 +3,7 @@
 #include "app/demo_scene.h"
 #include "blackjack/blackjack_scene.h"
 #include "gallery/sgt_game_controller.h"
+#include "jump/game_manager.h"
 #include "lobby/lobby_scene.h"
 #include "poker/table/poker_table_scene.h"
 #include "roulette/table/american_wheel.h"
@@ -26,6 +27,7 @@ void RegisterScenes() {
     RegisterSlidePuzzleScene();
     RegisterBrainMainScene();
     RegisterGalleryScenes();
+    jump::RegisterJumpRunnerScene();
 }
 
 } // namespace casino::app

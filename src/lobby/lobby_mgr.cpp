@@ -241,7 +241,12 @@ void LobbyMgr::EnterGameRoomSuccess(int nGameIndex) {
         StartRequest(&DataMgr::Get_QV_SPGameCntAndTime, "slide puzzle");
         break;
     case GAME_MEMORY_TILES:
+        m_jumpTimeScene = MEMORY_SCENE;
         StartRequest(&DataMgr::Get_QV_JumpGameTime, "memory game");
+        break;
+    case GAME_JUMP_RUNNER:
+        m_jumpTimeScene = JUMP_RUNNER_SCENE;
+        StartRequest(&DataMgr::Get_QV_JumpGameTime, "jump runner");
         break;
     case GAME_SHOOTING_GALLERY:
         StartRequest(&DataMgr::Get_QV_DuckGameTime, "shooting gallery");
@@ -485,6 +490,10 @@ void LobbyMgr::ClickedJokerGame() {
 void LobbyMgr::ClickedDuckGame() {
     Click();
     CheckNetwork(GAME_SHOOTING_GALLERY);
+}
+void LobbyMgr::ClickedJumpRunner() {
+    Click();
+    CheckNetwork(GAME_JUMP_RUNNER);
 }
 void LobbyMgr::ClickedRate() {
     Click();
@@ -861,7 +870,7 @@ void LobbyMgr::Update(float deltaSeconds) {
     if (store.reflash_GetJumpGameTime) {
         store.reflash_GetJumpGameTime = false;
         HideLoading();
-        LoadGameScene(MEMORY_SCENE);
+        LoadGameScene(m_jumpTimeScene);
     }
     Common2Mgr& pages = Common2Mgr::Instance();
     if (pages.SlideSound) {

@@ -52,6 +52,7 @@ public:
     static constexpr std::string_view SLIDE_PUZZLE_SCENE = scene_names::SLIDE_PUZZLE;
     static constexpr std::string_view MEMORY_SCENE = scene_names::MEMORY_TILES;
     static constexpr std::string_view GALLERY_SCENE = scene_names::GALLERY_MENU;
+    static constexpr std::string_view JUMP_RUNNER_SCENE = scene_names::JUMP_RUNNER;
     static constexpr std::string_view STORE_SCENE = scene_names::STORE;
 
     // Delays of the lobby's named timers, in seconds.
@@ -133,6 +134,9 @@ public:
     std::vector<ObjectHandle> LBgameObjList;
 
     int m_nCheckNetwork_Num = GAME_VIDEO_POKER;
+    // The memory-tiles game and the jump runner share the jump-time request: its reply
+    // opens the game that asked for it.
+    std::string_view m_jumpTimeScene = MEMORY_SCENE;
     // The countdowns of the wheel, the gift box and the shoot-out.
     FreePlayCountdown m_wheelCountdown;
     FreePlayCountdown m_xmasCountdown;
@@ -180,6 +184,7 @@ public:
     void ClickedSlidePuzzle();
     void ClickedJokerGame();
     void ClickedDuckGame();
+    void ClickedJumpRunner();
     void ClickedRate();
     void ClickedMore();
     void ClickedRank();

@@ -174,7 +174,7 @@ void BuildTableGamesPage(GameObject& page, LobbyMgr& lobby) {
         Color bottom;
         void (LobbyMgr::*action)();
     };
-    const std::array<Entry, 9> entries{{
+    const std::array<Entry, 10> entries{{
         {"BlackjackButton", "BLACKJACK", "A\u2660", Color::Rgb255(30, 130, 70), Color::Rgb255(8, 60, 30),
          &LobbyMgr::ClickedBlackjack},
         {"RouletteButton", "ROULETTE", "\u25CE", Color::Rgb255(170, 30, 40), Color::Rgb255(60, 6, 14),
@@ -187,18 +187,22 @@ void BuildTableGamesPage(GameObject& page, LobbyMgr& lobby) {
          &LobbyMgr::ClickedDuckGame},
         {"MatchGameButton", "CARD MATCH", "\u2665\u2660", Color::Rgb255(30, 150, 160), Color::Rgb255(8, 60, 80),
          &LobbyMgr::ClickedMatchGame},
+        {"JumpRunnerButton", "JUMP RUNNER", "\u25B2", Color::Rgb255(230, 110, 70), Color::Rgb255(110, 36, 20),
+         &LobbyMgr::ClickedJumpRunner},
         {"KenoComingButton", "KENO", "\u2460", Color::Rgb255(70, 70, 80), Color::Rgb255(24, 24, 30),
          &LobbyMgr::ClickedKenoComing},
         {"SlotComingSoonButton", "SLOTS", "7", Color::Rgb255(70, 70, 80), Color::Rgb255(24, 24, 30),
          &LobbyMgr::ClickedSlotComingSoon},
         {"MoreButton", "MORE GAMES", "+", Color::Rgb255(20, 120, 130), Color::Rgb255(6, 50, 60), &LobbyMgr::ClickedMore},
     }};
-    // Five free and table games above, the card match and the rest below.
+    // Five free and table games above, the card match, the jump runner and the rest below.
     constexpr Vec2 kTile{320.0F, 250.0F};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries.at(i);
         const bool top = i < 5;
-        const float x = top ? -680.0F + static_cast<float>(i) * 340.0F : -510.0F + static_cast<float>(i - 5) * 340.0F;
+        const std::size_t columns = top ? 5 : entries.size() - 5;
+        const std::size_t column = top ? i : i - 5;
+        const float x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2.0F) * 340.0F;
         const float y = top ? 115.0F : -165.0F;
         const auto action = entry.action;
         Button& tile = AddGameTile(page, entry.name, {x, y}, entry.caption,

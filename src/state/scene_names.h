@@ -17,6 +17,7 @@ inline constexpr std::string_view SLIDE_PUZZLE = "SlidePuzzleGame";
 inline constexpr std::string_view MEMORY_TILES = "BrainMain";
 inline constexpr std::string_view GALLERY_MENU = "SGTMenu";
 inline constexpr std::string_view GALLERY_GAME = "SGTGame";
+inline constexpr std::string_view JUMP_RUNNER = "JumpRunnerScene";
 inline constexpr std::string_view POPUP = "KenoPopupScene";
 inline constexpr std::string_view BANK = "KenoBankScene";
 inline constexpr std::string_view RANK = "KenoRankScene";
@@ -26,7 +27,7 @@ inline constexpr std::string_view DEMO = "DemoScene";
 
 // Every scene of the game; a scene registered under any other name is a mistake.
 inline constexpr std::array ALL{LOBBY,        POKER_SINGLE_HAND, POKER_MULTI_HAND, BLACKJACK,    ROULETTE,
-                                SLIDE_PUZZLE, MEMORY_TILES,      GALLERY_MENU,     GALLERY_GAME, POPUP,
+                                SLIDE_PUZZLE, MEMORY_TILES,      GALLERY_MENU,     GALLERY_GAME, JUMP_RUNNER, POPUP,
                                 BANK,         RANK,              STORE,            DEMO};
 
 } // namespace casino::scene_names
