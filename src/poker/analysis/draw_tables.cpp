@@ -130,52 +130,52 @@ std::shared_ptr<const HandClasses> HandClasses::Grade(const GameDefinition& game
     return hands;
 }
 
-std::shared_ptr<const HandClasses> HandClasses::FromPayClasses(const int deckCards,
-                                                               const std::vector<std::uint8_t>& payClasses,
-                                                               std::vector<int> classRows, const int threads) {
+std::shared_ptr<const HandClasses> HandClasses::ForLookups(const int deckCards, std::vector<std::uint64_t> keys,
+                                                           std::vector<std::uint8_t> payClasses,
+                                                           std::vector<int> classRows, const int threads) {
     if ((deckCards != 52 && deckCards != 53) || classRows.empty() || classRows.size() > kMaxPayClasses ||
-        classRows[0] != -1) {
+        classRows[0] != -1 || keys.empty() || keys.size() != payClasses.size()) {
         return nullptr;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        // Zero marks a free slot of the map, and no card set has it.
+        if (keys[i] == 0 || payClasses[i] >= classRows.size()) {
+            return nullptr;
+        }
     }
     auto hands = std::make_shared<HandClasses>();
     hands->m_deckCards = deckCards;
     hands->m_classRow = std::move(classRows);
-    bool fits = true;
-    ForEachHandClass(deckCards, threads, [&](const SuitClassMember& member) {
-        const std::size_t i = hands->m_suitClasses.size();
-        if (i >= payClasses.size() || payClasses[i] >= hands->m_classRow.size()) {
-            fits = false;
-            return;
-        }
-        SuitClass entry;
-        std::copy(member.cards.begin(), member.cards.begin() + kHandSize, entry.cards.begin());
-        entry.members = member.members;
-        entry.payClass = payClasses[i];
-        hands->m_suitClasses.push_back(entry);
-    });
-    if (!fits || hands->m_suitClasses.size() != payClasses.size()) {
-        return nullptr;
-    }
-    std::vector<std::uint64_t> keys(hands->m_suitClasses.size());
-    ParallelFor(static_cast<std::int64_t>(keys.size()), 4096, threads,
-                [&](const std::int64_t begin, const std::int64_t end, int) {
-                    for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
-                        keys[i] = SuitClassKey(hands->m_suitClasses[i].cards.data(), kHandSize);
-                    }
-                });
-    hands->m_classOfKey = SuitClassMap(hands->m_suitClasses.size());
+    hands->m_keys = std::move(keys);
+    hands->m_payClasses = std::move(payClasses);
+    hands->m_classOfKey = SuitClassMap(hands->m_keys.size());
     hands->m_classOfKey.InsertAll(
-        keys, [&](const std::size_t i) { return hands->m_suitClasses[i].payClass; }, threads);
+        hands->m_keys, [&](const std::size_t i) { return hands->m_payClasses[i]; }, threads);
     return hands;
 }
 
 std::vector<std::uint8_t> HandClasses::PayClassesInOrder() const {
+    if (m_suitClasses.empty()) {
+        return m_payClasses;
+    }
     std::vector<std::uint8_t> classes;
     classes.reserve(m_suitClasses.size());
     for (const SuitClass& entry : m_suitClasses) {
         classes.push_back(entry.payClass);
     }
     return classes;
+}
+
+std::vector<std::uint64_t> HandClasses::KeysInOrder() const {
+    if (m_suitClasses.empty()) {
+        return m_keys;
+    }
+    std::vector<std::uint64_t> keys;
+    keys.reserve(m_suitClasses.size());
+    for (const SuitClass& entry : m_suitClasses) {
+        keys.push_back(SuitClassKey(entry.cards.data(), kHandSize));
+    }
+    return keys;
 }
 
 DrawTables DrawTables::Build(std::shared_ptr<const HandClasses> hands, const int threads,

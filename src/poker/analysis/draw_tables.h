@@ -38,10 +38,13 @@ public:
     // grader answers a row outside the pay table or the game has more paying rows than
     // kMaxPayClasses - 1.
     static std::shared_ptr<const HandClasses> Grade(const GameDefinition& game, int threads = 1);
-    // Rebuilds the classes from the pay class of every suit class in ForEachSuitClass order
-    // (what PayClassesInOrder returns); nothing when the list does not fit the deck.
-    static std::shared_ptr<const HandClasses> FromPayClasses(int deckCards, const std::vector<std::uint8_t>& payClasses,
-                                                             std::vector<int> classRows, int threads = 1);
+    // Rebuilds the classes for lookups from the key and the pay class of every suit class
+    // in ForEachSuitClass order (what KeysInOrder and PayClassesInOrder return), without
+    // walking the classes again, so SuitClasses() is then empty. Nothing when the lists do
+    // not fit together.
+    static std::shared_ptr<const HandClasses> ForLookups(int deckCards, std::vector<std::uint64_t> keys,
+                                                         std::vector<std::uint8_t> payClasses,
+                                                         std::vector<int> classRows, int threads = 1);
 
     int DeckCards() const { return m_deckCards; }
     int ClassCount() const { return static_cast<int>(m_classRow.size()); }
@@ -52,6 +55,7 @@ public:
     int ClassOf(const int* cards) const { return static_cast<int>(m_classOfKey.Find(SuitClassKey(cards, 5))); }
     const std::vector<SuitClass>& SuitClasses() const { return m_suitClasses; }
     std::vector<std::uint8_t> PayClassesInOrder() const;
+    std::vector<std::uint64_t> KeysInOrder() const;
 
 private:
     // The suit classes of the final hands of a deck: five ordinary cards, then (with the
@@ -61,6 +65,9 @@ private:
     int m_deckCards = 52;
     std::vector<int> m_classRow;
     std::vector<SuitClass> m_suitClasses;
+    // Kept instead of the suit classes by ForLookups.
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint8_t> m_payClasses;
     SuitClassMap m_classOfKey;
 };
 

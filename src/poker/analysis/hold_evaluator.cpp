@@ -46,7 +46,7 @@ struct HoldEvaluator::Universe {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'P', 'H', 'O', 'L', 'D', '0', '1'};
+constexpr char kMagic[8] = {'V', 'P', 'H', 'O', 'L', 'D', '0', '2'};
 
 int Kept(const unsigned mask) { return BitCount(mask); }
 
@@ -61,18 +61,36 @@ bool Before(const HoldValue& a, const HoldValue& b) {
     return a.mask < b.mask;
 }
 
+// FNV-1a over 64-bit words in four lanes, so that checking a cache file of a few megabytes
+// costs well under a millisecond; the bytes of a call that do not fill a word go into the
+// first lane one by one. Writer and Reader make the same calls, so they agree.
 class Checksum {
 public:
     void Add(const void* data, const std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            m_value = (m_value ^ bytes[i]) * 0x100000001B3ULL;
+        const std::size_t words = size / sizeof(std::uint64_t);
+        for (std::size_t i = 0; i < words; ++i) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i * sizeof(std::uint64_t), sizeof(word));
+            std::uint64_t& lane = m_lanes[i % m_lanes.size()];
+            lane = (lane ^ word) * kPrime;
+        }
+        for (std::size_t i = words * sizeof(std::uint64_t); i < size; ++i) {
+            m_lanes[0] = (m_lanes[0] ^ bytes[i]) * kPrime;
         }
     }
-    std::uint64_t Value() const { return m_value; }
+    std::uint64_t Value() const {
+        std::uint64_t value = kBasis;
+        for (const std::uint64_t lane : m_lanes) {
+            value = (value ^ lane) * kPrime;
+        }
+        return value;
+    }
 
 private:
-    std::uint64_t m_value = 0xCBF29CE484222325ULL;
+    static constexpr std::uint64_t kBasis = 0xCBF29CE484222325U;
+    static constexpr std::uint64_t kPrime = 0x100000001B3U;
+    std::array<std::uint64_t, 4> m_lanes{kBasis, kBasis + 1, kBasis + 2, kBasis + 3};
 };
 
 class Writer {
@@ -317,6 +335,9 @@ void HoldEvaluator::Write(std::ostream& out) const {
     const std::vector<std::uint8_t> classes = m_hands->PayClassesInOrder();
     writer.Value(static_cast<std::uint64_t>(classes.size()));
     writer.Bytes(classes.data(), classes.size());
+    // The keys of the classes too, so that loading needs no walk over the classes.
+    const std::vector<std::uint64_t> keys = m_hands->KeysInOrder();
+    writer.Bytes(keys.data(), keys.size() * sizeof(std::uint64_t));
     const std::uint64_t sum = writer.Sum();
     out.write(reinterpret_cast<const char*>(&sum), sizeof(sum));
 }
@@ -366,7 +387,9 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in, const int thr
         return std::nullopt;
     }
     std::vector<std::uint8_t> classes(classCount);
-    if (!reader.Bytes(classes.data(), classes.size())) {
+    std::vector<std::uint64_t> keys(classCount);
+    if (!reader.Bytes(classes.data(), classes.size()) ||
+        !reader.Bytes(keys.data(), keys.size() * sizeof(std::uint64_t))) {
         return std::nullopt;
     }
     const std::uint64_t expected = reader.Sum();
@@ -374,7 +397,8 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in, const int thr
     if (!in.read(reinterpret_cast<char*>(&sum), sizeof(sum)) || sum != expected) {
         return std::nullopt;
     }
-    evaluator.m_hands = HandClasses::FromPayClasses(deckCards, classes, std::move(classRows), threads);
+    evaluator.m_hands =
+        HandClasses::ForLookups(deckCards, std::move(keys), std::move(classes), std::move(classRows), threads);
     if (!evaluator.m_hands) {
         return std::nullopt;
     }

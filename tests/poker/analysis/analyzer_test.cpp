@@ -64,6 +64,38 @@ TEST(AnalyzerTest, EveryThreadCountGivesTheSameFiguresToTheLastBit) {
     }
 }
 
+// The classes loaded from a cache file answer as the graded ones did; lists that do not fit
+// together are refused rather than trusted.
+TEST(HandClassesTest, ForLookupsAnswersAsTheGradedClassesAndRefusesWhatDoesNotFit) {
+    const std::shared_ptr<const HandClasses> graded = HandClasses::Grade(VariantGame(PokerMode::DEUCES_WILD_MODE), 2);
+    const std::vector<std::uint64_t> keys = graded->KeysInOrder();
+    const std::vector<std::uint8_t> classes = graded->PayClassesInOrder();
+    const std::shared_ptr<const HandClasses> loaded =
+        HandClasses::ForLookups(52, keys, classes, graded->ClassRows(), 2);
+    ASSERT_NE(loaded, nullptr);
+    for (const SuitClass& entry : graded->SuitClasses()) {
+        // A member with its suits renamed falls in the same class.
+        FiveCards renamed = entry.cards;
+        for (int& card : renamed) {
+            card = card / 4 * 4 + (card % 4 + 1) % 4;
+        }
+        ASSERT_EQ(loaded->ClassOf(renamed.data()), entry.payClass);
+    }
+    EXPECT_EQ(loaded->PayClassesInOrder(), classes);
+    EXPECT_EQ(loaded->KeysInOrder(), keys);
+
+    std::vector<std::uint64_t> zeroKey = keys;
+    zeroKey[7] = 0;
+    std::vector<std::uint8_t> badClass = classes;
+    badClass[7] = static_cast<std::uint8_t>(graded->ClassCount());
+    const std::vector<std::uint8_t> shortList(classes.begin(), classes.end() - 1);
+    EXPECT_EQ(HandClasses::ForLookups(52, zeroKey, classes, graded->ClassRows()), nullptr);
+    EXPECT_EQ(HandClasses::ForLookups(52, keys, badClass, graded->ClassRows()), nullptr);
+    EXPECT_EQ(HandClasses::ForLookups(52, keys, shortList, graded->ClassRows()), nullptr);
+    EXPECT_EQ(HandClasses::ForLookups(51, keys, classes, graded->ClassRows()), nullptr);
+    EXPECT_EQ(HandClasses::ForLookups(52, keys, classes, {}), nullptr);
+}
+
 // The shared list is walked in parts on several threads and joined in the walk's order.
 TEST(SuitClassListTest, HoldsTheClassesInTheWalksOrder) {
     std::vector<SuitClassMember> walked;
