@@ -23,6 +23,7 @@
 #include "platform/services/settings.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "platform/log.h"
+#include "platform/key_value_store.h"
 #include "platform/random.h"
 
 namespace {
@@ -77,6 +78,13 @@ int Run(const casino::app::Options& options) {
     }
     const app::PlatformScope platform(std::move(settings.m_settings),
                                       options.headless ? AudioOutput::Null : AudioOutput::Device);
+    // The window comes back as the player left it: in a window or filling the desktop.
+    engineOptions.fullscreen = Platform::Instance().Store().GetInt(app::kFullscreenKey, 0) != 0;
+    engineOptions.fullscreenChanged = [](bool fullscreen) {
+        KeyValueStore& store = Platform::Instance().Store();
+        store.SetInt(app::kFullscreenKey, fullscreen ? 1 : 0);
+        store.Save();
+    };
     Engine engine(std::move(engineOptions));
     if (!options.headless && engine.GetDisplay() != Display::Window) {
         std::fprintf(stderr, "casino: the window could not be opened (try --headless)\n");

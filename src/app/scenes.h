@@ -8,6 +8,8 @@ namespace casino::app {
 
 // The scene the program starts in without --scene.
 inline constexpr std::string_view kDefaultScene = scene_names::LOBBY;
+// The player's last choice of a window or the whole desktop, in the device store.
+inline constexpr std::string_view kFullscreenKey = "WindowFullscreen";
 
 // Registers every scene of the program by name.
 void RegisterScenes();

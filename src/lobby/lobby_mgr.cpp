@@ -4,7 +4,10 @@
 #include "lobby/lobby_mgr.h"
 
 #include <span>
+#include <string>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "lobby/bonus_game.h"
 #include "lobby/fortune_wheel_manager.h"
@@ -48,9 +51,16 @@ CommonMgr& Store() { return CommonMgr::Instance(); }
 
 void Popup(std::string_view text, std::string_view title) { Store().ShowKenoPopupCoroutine(text, title); }
 
+// Opens a page in the desktop's browser. A page the settings leave empty is not offered
+// here, and a refused or failed opening says so too: the press never goes unanswered.
 void OpenPage(std::string_view address, std::string_view what) {
+    if (address.empty()) {
+        Popup(fmt::format("The {} page is not offered on this computer.", what), kNoticeTitle);
+        return;
+    }
     if (!Platform::Instance().Links().OpenLink(address)) {
         log::Warn("lobby: the {} page could not be opened", what);
+        Popup(fmt::format("The {} page could not be opened.", what), kNoticeTitle);
     }
 }
 
@@ -508,8 +518,9 @@ void LobbyMgr::ClickedRank() {
     CheckNetwork(SERVICE_RANK);
 }
 void LobbyMgr::ClickedRich() {
+    // No list of high rollers exists on this platform; the press says so.
     Click();
-    CheckNetwork(SERVICE_RICH);
+    Popup(NOT_OFFERED_TEXT, kNoticeTitle);
 }
 void LobbyMgr::ClickedChangeName() {
     Click();
@@ -534,8 +545,9 @@ void LobbyMgr::ClickedFreeSpin() {
 
 void LobbyMgr::ClickedZoo() {
     LogAnalytics("Zoo Open", Store().USER_NAME, "Lobby");
+    // The zoo has nothing behind it on this platform; the press says so.
     Click();
-    CheckNetwork(SERVICE_ZOO);
+    Popup(NOT_OFFERED_TEXT, kNoticeTitle);
 }
 
 void LobbyMgr::ClickedKenoComing() {
@@ -647,7 +659,7 @@ void LobbyMgr::MenuPrivacyPolicyButton() {
         m_MyWebView->LoadUrl(Platform::Instance().Settings().m_privacyPage);
         m_MyWebView->ShowWebView(true);
     } else {
-        Popup("Your device does not supprot Rank System.", kNoticeTitle);
+        Popup("Your device does not support Rank System.", kNoticeTitle);
     }
     Invoke("CloseLoadingPanel", CLOSE_AFTER_SECONDS);
 }
@@ -706,6 +718,9 @@ void LobbyMgr::ClickedFriends() {
                                             [](const SocialResult& result) {
                                                 log::Info("lobby: app invite: {}",
                                                           result.IsSuccess() ? "sent" : result.m_error);
+                                                if (!result.IsSuccess()) {
+                                                    Popup(INVITE_UNAVAILABLE_TEXT, kNoticeTitle);
+                                                }
                                             });
 }
 

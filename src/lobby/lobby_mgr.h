@@ -40,6 +40,11 @@ class Text;
 
 class LobbyMgr : public Component {
 public:
+    // The notices of the lobby's entries that have nothing behind them on this platform.
+    static constexpr std::string_view NOT_OFFERED_TEXT = "This is not offered on this computer.\nThank you.";
+    static constexpr std::string_view INVITE_UNAVAILABLE_TEXT =
+        "Inviting friends needs a social network account,\nwhich this computer does not have.";
+
     static constexpr std::string_view SCENE_NAME = scene_names::LOBBY;
     static constexpr std::string_view OBJECT_NAME = "LobbyMgr";
     static constexpr int POKER_BUTTON_COUNT = 16;

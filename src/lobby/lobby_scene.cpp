@@ -300,10 +300,17 @@ void BuildGamePages(GameObject& root, LobbyMgr& lobby) {
     };
     light(pages.CurrentPage());
     pages.AddPageChangedHandler(light);
-    AddLobbyButton(root, "PreviousPageButton", {.position = {-905.0F, -35.0F}, .size = {80.0F, 150.0F}}, "",
-                   ArrowLeft(), [&lobby] { lobby.ClickedPreviousPage(); });
-    AddLobbyButton(root, "NextPageButton", {.position = {905.0F, -35.0F}, .size = {80.0F, 150.0F}}, "", ArrowRight(),
-                   [&lobby] { lobby.ClickedNextPage(); });
+    Button& previous = AddLobbyButton(root, "PreviousPageButton", {.position = {-905.0F, -35.0F}, .size = {80.0F, 150.0F}},
+                                      "", ArrowLeft(), [&lobby] { lobby.ClickedPreviousPage(); });
+    Button& next = AddLobbyButton(root, "NextPageButton", {.position = {905.0F, -35.0F}, .size = {80.0F, 150.0F}}, "",
+                                  ArrowRight(), [&lobby] { lobby.ClickedNextPage(); });
+    // An arrow shows only where there is a page to go to.
+    const auto arrows = [&previous, &next, count = pages.PageCount()](int page) {
+        SetShown(previous, page > 0);
+        SetShown(next, page + 1 < count);
+    };
+    arrows(pages.CurrentPage());
+    pages.AddPageChangedHandler(arrows);
 }
 
 // ---- bottom bar --------------------------------------------------------------------------

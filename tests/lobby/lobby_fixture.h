@@ -199,6 +199,10 @@ enum class AutoReply { Sync, Hold };
 class LobbyFixture : public ::testing::Test {
 protected:
     static constexpr const char* kBase = "http://game.test:8080";
+    // The two pages the build's settings may name; the lobby says so when they are empty.
+    // A test clears them before Begin to see the lobby without them.
+    std::string m_moreGamesPage = std::string(kBase) + "/games";
+    std::string m_reviewPage = std::string(kBase) + "/review";
 
     void SetUp() override { Begin(Display::None); }
     void TearDown() override { End(); }
@@ -209,6 +213,8 @@ protected:
         settings.m_serverBaseAddress = kBase;
         settings.m_dataFolder = std::filesystem::temp_directory_path() / ("casino-lobby-" + std::to_string(::getpid()));
         CompleteSettings(settings);
+        settings.m_moreGamesPage = m_moreGamesPage;
+        settings.m_reviewPage = m_reviewPage;
         settings.m_lobbySyncTimeoutSeconds = 15.0;
         PlatformServices services;
         auto http = std::make_unique<ScriptedHttp>();

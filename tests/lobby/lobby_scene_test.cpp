@@ -229,18 +229,56 @@ TEST_F(LobbyGateTest, AGameNotInThisBuildSaysItIsComingSoon) {
     EXPECT_EQ(m_overlays.m_popups[0], (Popup{"Coming soon.\nThank you.", "NOTICE"}));
 }
 
-TEST_F(LobbyGateTest, EntriesWithoutDestinationCloseTheOverlayAfterFiveSeconds) {
-    OpenLobby();
-    Lobby().ClickedRich();
-    Wait(4.9);
-    EXPECT_TRUE(Shown("m_LoadingPanel"));
-    Wait(0.2);
-    EXPECT_FALSE(Shown("m_LoadingPanel"));
-    EXPECT_TRUE(m_overlays.m_popups.empty());
-    Lobby().ClickedZoo();
-    Wait(5.1);
-    EXPECT_FALSE(Shown("m_LoadingPanel"));
+TEST_F(LobbyGateTest, EntriesWithNothingBehindThemSaySoAtOnce) {
+    struct Entry {
+        std::string_view m_button;
+        std::string m_notice;
+    };
+    // The build's settings name no list of games and no review page.
+    End();
+    m_moreGamesPage.clear();
+    m_reviewPage.clear();
+    Begin(Display::None);
+    for (const Entry& entry : {Entry{"RichButton", std::string(LobbyMgr::NOT_OFFERED_TEXT)},
+                               Entry{"ZooButton", std::string(LobbyMgr::NOT_OFFERED_TEXT)},
+                               Entry{"FriendsButton", std::string(LobbyMgr::INVITE_UNAVAILABLE_TEXT)},
+                               Entry{"RateButton", "The rating page is not offered on this computer."},
+                               Entry{"MoreButton", "The more games page is not offered on this computer."}}) {
+        OpenLobby();
+        m_overlays.m_popups.clear();
+        Lobby().m_GamePages->SetPage(entry.m_button == "MoreButton" ? 0 : 2);
+        Wait(1.0);
+        ASSERT_TRUE(Click(entry.m_button)) << entry.m_button;
+        // The social stand-in answers on the platform's next update, as in the game.
+        Platform::Instance().Update(0.0);
+        Wait(0.5);
+        ASSERT_FALSE(m_overlays.m_popups.empty()) << entry.m_button << " did nothing visible";
+        EXPECT_EQ(m_overlays.m_popups.back().m_text, entry.m_notice) << entry.m_button;
+        EXPECT_TRUE(m_opened.empty()) << entry.m_button;
+        Wait(5.0);
+        EXPECT_FALSE(Shown("m_LoadingPanel")) << entry.m_button;
+    }
     EXPECT_NE(std::find(m_events.begin(), m_events.end(), "Zoo Open"), m_events.end());
+}
+
+TEST_F(LobbyGateTest, ThePageArrowsShowOnlyWhereThereIsAPageToGoTo) {
+    OpenLobby();
+    const int last = Lobby().m_GamePages->PageCount() - 1;
+    ASSERT_GE(last, 1);
+    // The lobby opens on the page last seen; the walk starts from the first.
+    Lobby().m_GamePages->SetPage(0, PageChange::Instant);
+    Frames(1);
+    EXPECT_FALSE(Shown("PreviousPageButton"));
+    EXPECT_TRUE(Shown("NextPageButton"));
+    for (int page = 1; page <= last; ++page) {
+        ASSERT_TRUE(Click("NextPageButton"));
+        Wait(1.0);
+        EXPECT_TRUE(Shown("PreviousPageButton")) << page;
+        EXPECT_EQ(Shown("NextPageButton"), page < last) << page;
+    }
+    ASSERT_TRUE(Click("PreviousPageButton"));
+    Wait(1.0);
+    EXPECT_TRUE(Shown("NextPageButton"));
 }
 
 TEST_F(LobbyGateTest, ALateBankReplyStillOpensTheBank) {
@@ -680,7 +718,7 @@ TEST_F(LobbyMenuTest, MoreGamesMailAndPrivacy) {
     Store().m_nSDKLevel = 14;
     lobby.MenuPrivacyPolicyButton();
     ASSERT_EQ(m_overlays.m_popups.size(), 1U);
-    EXPECT_EQ(m_overlays.m_popups[0].m_text, "Your device does not supprot Rank System.");
+    EXPECT_EQ(m_overlays.m_popups[0].m_text, "Your device does not support Rank System.");
 }
 
 TEST_F(LobbyMenuTest, TheWebViewWritesSpacesAsPercentTwentyAndShowsOnlyWebPages) {

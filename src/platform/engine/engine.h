@@ -39,6 +39,10 @@ struct EngineOptions {
     std::string windowTitle = "casino";
     int windowWidth = 1280;
     int windowHeight = 720;
+    // A window opens filling the desktop. F11 and Alt+Enter toggle it; each change is
+    // told to the callback (if any) so that the choice can be remembered.
+    bool fullscreen = false;
+    std::function<void(bool)> fullscreenChanged;
 };
 
 // The frame loop and the owner of everything in it. One engine runs at a time; handles

@@ -21,12 +21,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Display display, const EngineOption
         impl->m_videoStarted = true;
         impl->m_window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.windowWidth, options.windowHeight,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                            (options.fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0U));
         if (impl->m_window == nullptr) {
             log::Error("the window could not open: {}", SDL_GetError());
             return nullptr;
         }
         SDL_SetWindowMinimumSize(impl->m_window, 480, 270);
+        impl->m_fullscreenChanged = options.fullscreenChanged;
         impl->m_renderer = SDL_CreateRenderer(impl->m_window, -1, SDL_RENDERER_TARGETTEXTURE);
         if (impl->m_renderer == nullptr) {
             log::Error("no renderer for the window: {}", SDL_GetError());
@@ -189,11 +191,21 @@ void SdlDisplay::PumpEvents(Engine& engine) {
             }
             break;
         }
-        case SDL_KEYDOWN:
-            if (const auto key = KeyFromSdl(event.key.keysym.sym)) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode code = event.key.keysym.sym;
+            const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+            if (code == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+                // The window's own keys: they reach no scene, so Alt+Enter presses nothing.
+                if (event.key.repeat == 0) {
+                    ToggleFullscreen();
+                }
+                break;
+            }
+            if (const auto key = KeyFromSdl(code)) {
                 input.QueueKey(*key);
             }
             break;
+        }
         case SDL_TEXTINPUT: input.QueueText(event.text.text); break;
         default: break;
         }
@@ -211,6 +223,20 @@ void SdlDisplay::SetScreenSleep(bool allowed) {
 void SdlDisplay::Minimize() {
     if (m_window != nullptr) {
         SDL_MinimizeWindow(m_window);
+    }
+}
+
+void SdlDisplay::ToggleFullscreen() {
+    if (m_window == nullptr) {
+        return;
+    }
+    const bool fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0U) != 0) {
+        log::Warn("the window could not change to {}: {}", fullscreen ? "fullscreen" : "a window", SDL_GetError());
+        return;
+    }
+    if (m_fullscreenChanged) {
+        m_fullscreenChanged(fullscreen);
     }
 }
 

@@ -4,6 +4,7 @@
 // or the offscreen surface with SDL's software renderer, and the pump that turns the
 // window's events into the engine's input and application notifications.
 
+#include <functional>
 #include <memory>
 
 #include <SDL.h>
@@ -39,6 +40,8 @@ public:
     void PumpEvents(Engine& engine);
     void SetScreenSleep(bool allowed);
     void Minimize();
+    // Between a window and the whole desktop; tells the options' callback.
+    void ToggleFullscreen();
 
 private:
     SdlDisplay() = default;
@@ -50,6 +53,7 @@ private:
     SDL_Surface* m_surface = nullptr; // the offscreen canvas
     SDL_Texture* m_target = nullptr;  // the canvas in a window
     bool m_videoStarted = false;
+    std::function<void(bool)> m_fullscreenChanged;
 };
 
 } // namespace casino

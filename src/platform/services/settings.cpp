@@ -278,8 +278,6 @@ void CompleteSettings(PlatformSettings& settings) {
     };
     derive(settings.m_probePage, "/ping");
     derive(settings.m_storePage, "/store");
-    derive(settings.m_moreGamesPage, "/games");
-    derive(settings.m_reviewPage, "/review");
     derive(settings.m_privacyPage, "/privacy");
     derive(settings.m_socialAppLink, "/app");
     derive(settings.m_socialLeaderboardAppLink, "/app");

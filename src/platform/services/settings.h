@@ -24,8 +24,10 @@ struct PlatformSettings {
     std::string m_serverBaseAddress = "http://127.0.0.1:8080";
     std::string m_probePage;        // default: <server>/ping
     std::string m_storePage;        // the game's own store page; default: <server>/store
-    std::string m_moreGamesPage;    // the publisher's list of games; default: <server>/games
-    std::string m_reviewPage;       // where a review is written; default: <server>/review
+    // The game server serves neither of these two, so they are not derived: left empty,
+    // the lobby's entries say on screen that the page is not offered.
+    std::string m_moreGamesPage;    // the publisher's list of games
+    std::string m_reviewPage;       // where a review is written
     std::string m_privacyPage;      // default: <server>/privacy
     std::string m_supportMail = "support@casino.example";
 

@@ -61,7 +61,7 @@ public:
 
     static constexpr std::string_view NOT_ENOUGH_CASH = "Cash is not enough.\nPlease, wait for Free cash.";
     static constexpr std::string_view QUIT_QUESTION = "Do you want to quit?";
-    static constexpr std::string_view CANNOT_BET_WHILE_PLAYING = "You cannnot bet on playing.\nThank you.";
+    static constexpr std::string_view CANNOT_BET_WHILE_PLAYING = "You cannot bet on playing.\nThank you.";
     static constexpr std::string_view CONNECTION_REQUIRED =
         "Internet connection required.\nPlease, check internet connection.";
     static constexpr std::string_view BET_SELECT_BUTTON_PATTERN = "Bet6 Select Button ({0})";

@@ -121,7 +121,7 @@ TEST_F(DenominationPanelTest, NoDenominationIsTakenDuringARound) {
     Mgr().ChipsButtonClicked();
     ASSERT_TRUE(Drive().Click(ButtonName(2)));
     ASSERT_EQ(m_overlays.m_notices.size(), 1U);
-    EXPECT_EQ(m_overlays.m_notices[0].m_contents, "You cannnot bet on playing.\nThank you.");
+    EXPECT_EQ(m_overlays.m_notices[0].m_contents, "You cannot bet on playing.\nThank you.");
     EXPECT_EQ(m_overlays.m_notices[0].m_title, "NOTICE");
     EXPECT_EQ(CommonMgr::Instance().ChipUnit(), 4);
     EXPECT_EQ(Mgr().m_realBetCash, 100);
