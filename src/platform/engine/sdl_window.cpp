@@ -1,5 +1,9 @@
 #include "platform/engine/sdl_window.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/key_map.h"
@@ -8,6 +12,28 @@
 #include "platform/log.h"
 
 namespace casino {
+
+namespace {
+
+// Whether the window's renderer would draw on a GPU. Without a DRM render node (or when
+// software rendering is asked for) SDL's GL renderer runs on the CPU: it then costs more
+// time and far more memory than drawing into a surface and copying that to the window,
+// so the engine draws in software and presents through the window's surface.
+bool WindowHasGpu() {
+    const char* const driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver != nullptr && std::string_view(driver) == "software") {
+        return false;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(Display display, const EngineOptions& options) {
     std::unique_ptr<SdlDisplay> impl(new SdlDisplay());
@@ -29,6 +55,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Display display, const EngineOption
         }
         SDL_SetWindowMinimumSize(impl->m_window, 480, 270);
         impl->m_fullscreenChanged = options.fullscreenChanged;
+        if (!WindowHasGpu()) {
+            if (!impl->OpenCanvasSurface()) {
+                return nullptr;
+            }
+            log::Info("window renderer: software, shown through the window's surface");
+            SDL_SetRenderDrawBlendMode(impl->m_renderer, SDL_BLENDMODE_BLEND);
+            return impl;
+        }
         impl->m_renderer = SDL_CreateRenderer(impl->m_window, -1, SDL_RENDERER_TARGETTEXTURE);
         if (impl->m_renderer == nullptr) {
             log::Error("no renderer for the window: {}", SDL_GetError());
@@ -43,20 +77,47 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Display display, const EngineOption
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(impl->m_renderer, &info);
         log::Info("window renderer: {}", info.name);
-    } else {
-        impl->m_surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (impl->m_surface == nullptr) {
-            log::Error("no offscreen canvas: {}", SDL_GetError());
-            return nullptr;
-        }
-        impl->m_renderer = SDL_CreateSoftwareRenderer(impl->m_surface);
-        if (impl->m_renderer == nullptr) {
-            log::Error("no software renderer: {}", SDL_GetError());
-            return nullptr;
-        }
+    } else if (!impl->OpenCanvasSurface()) {
+        return nullptr;
     }
     SDL_SetRenderDrawBlendMode(impl->m_renderer, SDL_BLENDMODE_BLEND);
     return impl;
+}
+
+bool SdlDisplay::OpenCanvasSurface() {
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m_surface == nullptr) {
+        log::Error("no offscreen canvas: {}", SDL_GetError());
+        return false;
+    }
+    m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (m_renderer == nullptr) {
+        log::Error("no software renderer: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlDisplay::PresentSurface() {
+    SDL_Surface* const window = SDL_GetWindowSurface(m_window);
+    if (window == nullptr) {
+        return;
+    }
+    const Letterbox box = Letterbox::For(window->w, window->h);
+    SDL_Rect target{box.x, box.y, box.width, box.height};
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    // The linear stretch needs one pixel format on both sides; the window's is nearly
+    // always the canvas's 32-bit layout, and any other is copied by the plain scaler.
+    if (window->format->format == m_surface->format->format ||
+        (window->format->format == SDL_PIXELFORMAT_RGB888 && m_surface->format->format == SDL_PIXELFORMAT_ARGB8888)) {
+        const Uint32 canvasFormat = m_surface->format->format;
+        m_surface->format->format = window->format->format;
+        SDL_SoftStretchLinear(m_surface, nullptr, window, &target);
+        m_surface->format->format = canvasFormat;
+    } else {
+        SDL_BlitScaled(m_surface, nullptr, window, &target);
+    }
+    SDL_UpdateWindowSurface(m_window);
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -89,6 +150,10 @@ void SdlDisplay::BeginFrame() {
 }
 
 void SdlDisplay::Present() {
+    if (m_window != nullptr && m_surface != nullptr) {
+        PresentSurface();
+        return;
+    }
     if (m_target == nullptr) {
         return;
     }
@@ -104,7 +169,7 @@ void SdlDisplay::Present() {
 SDL_Rect SdlDisplay::Box() const {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    OutputSize(width, height);
     const Letterbox box = Letterbox::For(width, height);
     return {box.x, box.y, box.width, box.height};
 }
@@ -117,7 +182,7 @@ Vec2 SdlDisplay::WindowToCanvas(float x, float y) const {
     SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
     int outputWidth = 1;
     int outputHeight = 1;
-    SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+    OutputSize(outputWidth, outputHeight);
     const float density = static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
     return Letterbox::For(outputWidth, outputHeight).ToCanvas({x * density, y * density});
 }
@@ -218,6 +283,17 @@ void SdlDisplay::SetScreenSleep(bool allowed) {
     } else {
         SDL_DisableScreenSaver();
     }
+}
+
+void SdlDisplay::OutputSize(int& width, int& height) const {
+    if (m_window != nullptr && m_surface != nullptr) {
+        if (const SDL_Surface* window = SDL_GetWindowSurface(m_window)) {
+            width = window->w;
+            height = window->h;
+        }
+        return;
+    }
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
 }
 
 void SdlDisplay::Minimize() {

@@ -26,7 +26,8 @@ public:
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
     SDL_Renderer* Renderer() const { return m_renderer; }
-    // The offscreen canvas; null in a window.
+    // The canvas the engine draws into in software: offscreen, and in a window without a
+    // GPU; null when the window's renderer draws.
     SDL_Surface* Surface() const { return m_surface; }
 
     // Points the drawing at the canvas (the canvas texture, in a window).
@@ -46,6 +47,12 @@ public:
 private:
     SdlDisplay() = default;
     SDL_Rect Box() const;
+    // The window's size in drawn pixels: its renderer's output, or its surface's.
+    void OutputSize(int& width, int& height) const;
+    // The canvas surface and the software renderer that draws into it.
+    bool OpenCanvasSurface();
+    // Shows the canvas letterboxed through the window's own surface.
+    void PresentSurface();
     Vec2 WindowToCanvas(float x, float y) const;
 
     SDL_Window* m_window = nullptr;
