@@ -666,9 +666,8 @@ void PokerMgr::ClickedExitButton() {
 }
 
 void PokerMgr::Update(float deltaSeconds) {
-    if (m_revealing && GetEngine().GetInput().WasPressed(Key::Enter)) {
-        SkipReveal();
-    }
+    // Enter and Space press DEAL or DRAW through the table's keys (table_keys.h), which
+    // during a reveal turns up the rest of the cards.
     if (!m_bHandMulti) {
         OnUpdateNotice(deltaSeconds);
     }

@@ -26,6 +26,7 @@
 #include "poker/table/hands_object.h"
 #include "poker/table/multi_hand_layout.h"
 #include "poker/table/poker_advisor_layout.h"
+#include "poker/table/table_keys.h"
 #include "poker/table/poker_mgr.h"
 #include "poker/table/table_art.h"
 #include "services/offline_mark.h"
@@ -495,6 +496,7 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     }
     BindFields(root, mgr, PokerMgr::HandFields());
     BuildPokerAdvisor(root, mgr);
+    BuildTableKeys(root, mgr);
 
     mgr.m_dealButton->AddClickHandler([&mgr](GameObject&) { mgr.DealButtonClicked(); });
     mgr.m_drawButton->AddClickHandler([&mgr](GameObject&) { mgr.DrawButtonClicked(); });
