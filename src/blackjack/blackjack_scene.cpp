@@ -12,6 +12,7 @@
 
 #include "blackjack/blackjack_art.h"
 #include "blackjack/blackjack_game.h"
+#include "cards/card_art.h"
 #include "minigame/busy_overlay.h"
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
@@ -214,6 +215,8 @@ void BuildBlackjackScene(Scene& scene) {
     GameObject& root = scene.Root();
     AddImage(root, "m_felt", {.size = {1920.0F, 1080.0F}, .depth = 10.0F}, blackjack_art::Felt());
     BlackjackGame& game = Spawn(root, "BlackjackGame", {}).AddComponent<BlackjackGame>();
+    // The cards are drawn in the player's colour scheme, as at the video poker tables.
+    card_art::SetFourColourDeck(CommonMgr::Instance().FourColourDeck() != 0);
 
     AddImage(root, "m_shoe", {.position = kShoePosition, .size = {200.0F, 150.0F}, .depth = 4.0F},
              blackjack_art::Shoe(200, 150));

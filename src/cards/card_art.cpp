@@ -29,7 +29,30 @@ constexpr std::array<std::string_view, 3> kCourtGlyphs{"\u265E", "\u265B", "\u26
 bool ValidSuit(int suit) { return suit >= SUIT_SPADES && suit <= SUIT_CLUBS; }
 bool ValidRank(int rank) { return rank >= 1 && rank <= 13; }
 
-Color SuitColor(int suit) { return IsRedSuit(suit) ? kRed : kBlack; }
+constexpr Color kBlue = Color::Rgb255(20, 84, 210);
+constexpr Color kGreen = Color::Rgb255(16, 140, 52);
+
+bool& FourColours() {
+    static bool fourColours = false;
+    return fourColours;
+}
+
+Color SuitColor(int suit, bool fourColours) {
+    if (fourColours) {
+        switch (suit) {
+        case SUIT_HEARTS: return kRed;
+        case SUIT_DIAMONDS: return kBlue;
+        case SUIT_CLUBS: return kGreen;
+        default: return kBlack;
+        }
+    }
+    return IsRedSuit(suit) ? kRed : kBlack;
+}
+
+// The name of a face's sprite, apart for each colour scheme.
+std::string FaceName(std::string_view kind, int suit, int rank) {
+    return fmt::format("card-{}{}-{}-{}", kind, FourColours() ? "-4c" : "", suit, rank);
+}
 
 // The shared sprite of that name, made with `make` the first time.
 // The art is made once per name and shared by every view and scene that shows it.
@@ -68,8 +91,7 @@ void Indices(Canvas& canvas, std::string_view rank, int suit, Color color) {
     canvas.Glyphs(rank, kWidth - column, kHeight - 60, rankSize, color, FontWeight::Bold);
 }
 
-void CourtPanel(Canvas& canvas, int suit, int rank) {
-    const Color color = SuitColor(suit);
+void CourtPanel(Canvas& canvas, int suit, int rank, Color color) {
     const Color top = IsRedSuit(suit) ? Color::Rgb255(255, 236, 232) : Color::Rgb255(228, 236, 250);
     const Color bottom = IsRedSuit(suit) ? Color::Rgb255(250, 206, 196) : Color::Rgb255(196, 212, 238);
     canvas.FillRoundedRectGradient(88, 34, 124, 352, 14, top, bottom);
@@ -79,12 +101,11 @@ void CourtPanel(Canvas& canvas, int suit, int rank) {
     canvas.Glyphs(SuitGlyph(suit), 150, 282, 96, color);
 }
 
-void DrawFace(Canvas& canvas, int suit, int rank) {
-    const Color color = SuitColor(suit);
+void DrawFace(Canvas& canvas, int suit, int rank, Color color) {
     Paper(canvas);
     Indices(canvas, RankText(rank), suit, color);
     if (rank >= 11) {
-        CourtPanel(canvas, suit, rank);
+        CourtPanel(canvas, suit, rank, color);
     } else if (rank == 1) {
         canvas.FillCircle(150, 214, 92, color.WithAlpha(0.07F));
         canvas.Glyphs(SuitGlyph(suit), 150, 214, 210, color);
@@ -93,8 +114,7 @@ void DrawFace(Canvas& canvas, int suit, int rank) {
     }
 }
 
-void DrawWildDeuce(Canvas& canvas, int suit) {
-    const Color color = SuitColor(suit);
+void DrawWildDeuce(Canvas& canvas, int suit, Color color) {
     Paper(canvas);
     canvas.FillRoundedRectGradient(12, 12, kWidth - 24, kHeight - 24, 16, Color::Rgb255(255, 240, 168),
                                    Color::Rgb255(246, 196, 58));
@@ -160,18 +180,26 @@ std::string_view RankText(int rank) { return ValidRank(rank) ? kRankTexts[static
 
 bool IsRedSuit(int suit) { return suit == SUIT_HEARTS || suit == SUIT_DIAMONDS; }
 
+void SetFourColourDeck(bool fourColours) { FourColours() = fourColours; }
+
+bool IsFourColourDeck() { return FourColours(); }
+
 Sprite Face(int suit, int rank) {
     if (!ValidSuit(suit) || !ValidRank(rank)) {
         return {};
     }
-    return Cached(fmt::format("card-face-{}-{}", suit, rank), [suit, rank](Canvas& canvas) { DrawFace(canvas, suit, rank); });
+    // The art is drawn when first shown, so the colour is fixed now.
+    const Color color = SuitColor(suit, FourColours());
+    return Cached(FaceName("face", suit, rank),
+                  [suit, rank, color](Canvas& canvas) { DrawFace(canvas, suit, rank, color); });
 }
 
 Sprite WildDeuce(int suit) {
     if (!ValidSuit(suit)) {
         return {};
     }
-    return Cached(fmt::format("card-wild-deuce-{}", suit), [suit](Canvas& canvas) { DrawWildDeuce(canvas, suit); });
+    const Color color = SuitColor(suit, FourColours());
+    return Cached(FaceName("wild-deuce", suit, 2), [suit, color](Canvas& canvas) { DrawWildDeuce(canvas, suit, color); });
 }
 
 Sprite Joker() { return Cached("card-joker", [](Canvas& canvas) { DrawJoker(canvas); }); }

@@ -30,6 +30,12 @@ std::string_view SuitGlyph(int suit);
 std::string_view RankText(int rank);
 bool IsRedSuit(int suit);
 
+// With the four-colour deck, spades are black, hearts red, diamonds blue and clubs green;
+// otherwise hearts and diamonds are red and the rest black. A table sets it as it is built,
+// before it asks for its faces; faces of both kinds are kept apart.
+void SetFourColourDeck(bool fourColours);
+bool IsFourColourDeck();
+
 // Each returns the same shared sprite on every call (they are made once and kept in the
 // sprite library). A suit or rank out of range gives an empty sprite.
 Sprite Face(int suit, int rank);

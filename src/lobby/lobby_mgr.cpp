@@ -563,6 +563,27 @@ void LobbyMgr::ClickedSlotComingSoon() {
 void LobbyMgr::ShowMusicState() {
     SetShown(m_ImageMusic, Store().MenuMusic() == 1);
     SetShown(m_ImageSound, Store().MenuSound() == 1);
+    SetShown(m_ImageHints, Store().VideoPokerHints() != 0);
+    SetShown(m_ImageMistakeWarning, Store().VideoPokerMistakeWarning() != 0);
+    SetShown(m_ImageFourColourDeck, Store().FourColourDeck() != 0);
+}
+
+void LobbyMgr::MenuHintsButton() {
+    Click();
+    Store().SetVideoPokerHints(Store().VideoPokerHints() != 0 ? 0 : 1);
+    ShowMusicState();
+}
+
+void LobbyMgr::MenuMistakeWarningButton() {
+    Click();
+    Store().SetVideoPokerMistakeWarning(Store().VideoPokerMistakeWarning() != 0 ? 0 : 1);
+    ShowMusicState();
+}
+
+void LobbyMgr::MenuFourColourDeckButton() {
+    Click();
+    Store().SetFourColourDeck(Store().FourColourDeck() != 0 ? 0 : 1);
+    ShowMusicState();
 }
 
 void LobbyMgr::ClickedMenu() {
@@ -980,6 +1001,9 @@ const BoundFields<LobbyMgr>& LobbyMgr::Fields() {
         {"m_SettingPanel", &LobbyMgr::m_SettingPanel},
         {"m_ImageMusic", &LobbyMgr::m_ImageMusic},
         {"m_ImageSound", &LobbyMgr::m_ImageSound},
+        {"m_ImageHints", &LobbyMgr::m_ImageHints},
+        {"m_ImageMistakeWarning", &LobbyMgr::m_ImageMistakeWarning},
+        {"m_ImageFourColourDeck", &LobbyMgr::m_ImageFourColourDeck},
         {"m_ImageSpeed1", &LobbyMgr::m_ImageSpeed1},
         {"m_ImageSpeed2", &LobbyMgr::m_ImageSpeed2},
         {"m_ImageSpeed3", &LobbyMgr::m_ImageSpeed3},

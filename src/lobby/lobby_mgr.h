@@ -78,6 +78,11 @@ public:
     BusyOverlay* m_LoadingPanel = nullptr;
     GameObject* m_SettingPanel = nullptr;
     GameObject* m_ImageMusic = nullptr;
+    // The card-table aids beside music and sound: the HINT button, the mistake warning and
+    // the four-colour deck.
+    GameObject* m_ImageHints = nullptr;
+    GameObject* m_ImageMistakeWarning = nullptr;
+    GameObject* m_ImageFourColourDeck = nullptr;
     GameObject* m_ImageSound = nullptr;
     GameObject* m_ImageSpeed1 = nullptr;
     GameObject* m_ImageSpeed2 = nullptr;
@@ -204,6 +209,9 @@ public:
     void ClickedMenu();
     void MenuExitButton();
     void MenuMusicButton();
+    void MenuHintsButton();
+    void MenuMistakeWarningButton();
+    void MenuFourColourDeckButton();
     void MenuEffectButton();
     void MenuSpeedButton1();
     void MenuSpeedButton2();

@@ -367,14 +367,20 @@ PanelStyle Frame() {
 
 void BuildSettings(GameObject& root, LobbyMgr& lobby) {
     GameObject& dim = AddDimmer(root, "m_SettingPanel", kSettingsDepth, 170);
-    GameObject& frame = AddPanel(dim, "Frame", {.size = {1000.0F, 760.0F}}, Frame()).Object();
-    AddText(frame, "Title", {.position = {0.0F, 320.0F}, .size = {800.0F, 70.0F}}, "SETTINGS",
+    GameObject& frame = AddPanel(dim, "Frame", {.size = {1000.0F, 960.0F}}, Frame()).Object();
+    AddText(frame, "Title", {.position = {0.0F, 404.0F}, .size = {800.0F, 70.0F}}, "SETTINGS",
             TextStyle{.fontSize = 54, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 180)}, kGold);
-    AddMarkedRow(frame, "MenuMusicButton", "m_ImageMusic", {-190.0F, 200.0F}, "MUSIC", [&lobby] { lobby.MenuMusicButton(); },
+    AddMarkedRow(frame, "MenuMusicButton", "m_ImageMusic", {-190.0F, 294.0F}, "MUSIC", [&lobby] { lobby.MenuMusicButton(); },
                  lobby.m_ImageMusic);
-    AddMarkedRow(frame, "MenuEffectButton", "m_ImageSound", {190.0F, 200.0F}, "SOUND",
+    AddMarkedRow(frame, "MenuEffectButton", "m_ImageSound", {190.0F, 294.0F}, "SOUND",
                  [&lobby] { lobby.MenuEffectButton(); }, lobby.m_ImageSound);
-    AddText(frame, "SpeedTitle", {.position = {0.0F, 100.0F}, .size = {800.0F, 44.0F}}, "VIDEO POKER SPEED",
+    AddMarkedRow(frame, "MenuHintsButton", "m_ImageHints", {-190.0F, 184.0F}, "HINTS", [&lobby] { lobby.MenuHintsButton(); },
+                 lobby.m_ImageHints);
+    AddMarkedRow(frame, "MenuMistakeWarningButton", "m_ImageMistakeWarning", {190.0F, 184.0F}, "WARNINGS",
+                 [&lobby] { lobby.MenuMistakeWarningButton(); }, lobby.m_ImageMistakeWarning);
+    AddMarkedRow(frame, "MenuFourColourDeckButton", "m_ImageFourColourDeck", {0.0F, 74.0F}, "4 COLOURS",
+                 [&lobby] { lobby.MenuFourColourDeckButton(); }, lobby.m_ImageFourColourDeck);
+    AddText(frame, "SpeedTitle", {.position = {0.0F, -26.0F}, .size = {800.0F, 44.0F}}, "VIDEO POKER SPEED",
             TextStyle{.fontSize = 32, .weight = FontWeight::Bold}, kCream);
     const std::array<std::pair<const char*, void (LobbyMgr::*)()>, 3> speeds{{
         {"SLOW", &LobbyMgr::MenuSpeedButton1},
@@ -386,7 +392,7 @@ void BuildSettings(GameObject& root, LobbyMgr& lobby) {
         const auto action = speeds.at(i).second;
         const float x = -310.0F + static_cast<float>(i) * 310.0F;
         Button& button = AddLobbyButton(frame, "MenuSpeedButton" + std::to_string(i + 1),
-                                        {.position = {x, 20.0F}, .size = {290.0F, 96.0F}}, speeds.at(i).first,
+                                        {.position = {x, -100.0F}, .size = {290.0F, 96.0F}}, speeds.at(i).first,
                                         BrassTile("lobby-speed", 290, 96), [&lobby, action] { (lobby.*action)(); }, 30);
         *marks.at(i) = &AddImage(button.Object(), "m_ImageSpeed" + std::to_string(i + 1),
                                  {.position = {98.0F, 4.0F}, .size = {46.0F, 46.0F}, .active = Activity::Inactive},
@@ -394,13 +400,13 @@ void BuildSettings(GameObject& root, LobbyMgr& lobby) {
                             .Object();
         button.Caption()->Object().SetLocalPosition(Vec2{-24.0F, 0.0F});
     }
-    AddLobbyButton(frame, "MenuMoreGamesButton", {.position = {-310.0F, -120.0F}, .size = {290.0F, 96.0F}}, "MORE GAMES",
+    AddLobbyButton(frame, "MenuMoreGamesButton", {.position = {-310.0F, -230.0F}, .size = {290.0F, 96.0F}}, "MORE GAMES",
                    BrassTile("lobby-speed", 290, 96), [&lobby] { lobby.MenuMoreGamesButton(); }, 28);
-    AddLobbyButton(frame, "MenuContactusButton", {.position = {0.0F, -120.0F}, .size = {290.0F, 96.0F}}, "CONTACT US",
+    AddLobbyButton(frame, "MenuContactusButton", {.position = {0.0F, -230.0F}, .size = {290.0F, 96.0F}}, "CONTACT US",
                    BrassTile("lobby-speed", 290, 96), [&lobby] { lobby.MenuContactusButton(); }, 28);
-    AddLobbyButton(frame, "MenuPrivacyPolicyButton", {.position = {310.0F, -120.0F}, .size = {290.0F, 96.0F}}, "PRIVACY",
+    AddLobbyButton(frame, "MenuPrivacyPolicyButton", {.position = {310.0F, -230.0F}, .size = {290.0F, 96.0F}}, "PRIVACY",
                    BrassTile("lobby-speed", 290, 96), [&lobby] { lobby.MenuPrivacyPolicyButton(); }, 28);
-    AddLobbyButton(frame, "MenuExitButton", {.position = {0.0F, -285.0F}, .size = {320.0F, 100.0F}}, "CLOSE",
+    AddLobbyButton(frame, "MenuExitButton", {.position = {0.0F, -374.0F}, .size = {320.0F, 100.0F}}, "CLOSE",
                    GreenTile("lobby-close", 320, 100), [&lobby] { lobby.MenuExitButton(); }, 38);
 }
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -28,6 +29,46 @@ int RedInk(const std::vector<std::uint32_t>& pixels) {
         }
     }
     return count;
+}
+
+// Pixels where one channel clearly outweighs the other two.
+int Ink(const std::vector<std::uint32_t>& pixels, const int channel) {
+    int count = 0;
+    for (const std::uint32_t argb : pixels) {
+        const std::array<int, 3> rgb{static_cast<int>((argb >> 16U) & 0xFFU), static_cast<int>((argb >> 8U) & 0xFFU),
+                                     static_cast<int>(argb & 0xFFU)};
+        bool strongest = rgb[static_cast<std::size_t>(channel)] > 110;
+        for (int other = 0; other < 3; ++other) {
+            strongest = strongest && (other == channel || rgb[static_cast<std::size_t>(other)] + 60 < rgb[static_cast<std::size_t>(channel)]);
+        }
+        count += strongest ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(CardArt, TheFourColourDeckPrintsEachSuitInItsOwnColour) {
+    constexpr int kRed = 0;
+    constexpr int kGreen = 1;
+    constexpr int kBlue = 2;
+    struct SuitInk {
+        int suit;
+        int colour; // -1 for black
+    };
+    SetFourColourDeck(true);
+    for (const SuitInk ink : {SuitInk{SUIT_SPADES, -1}, SuitInk{SUIT_HEARTS, kRed}, SuitInk{SUIT_DIAMONDS, kBlue},
+                              SuitInk{SUIT_CLUBS, kGreen}}) {
+        SCOPED_TRACE(SuitGlyph(ink.suit));
+        for (const Sprite& card : {Face(ink.suit, 7), Face(ink.suit, 12), WildDeuce(ink.suit)}) {
+            const std::vector<std::uint32_t> pixels = Pixels(card);
+            for (const int colour : {kRed, kGreen, kBlue}) {
+                EXPECT_EQ(Ink(pixels, colour) > 200, colour == ink.colour) << card->name << " channel " << colour;
+            }
+        }
+    }
+    // The two-colour faces are kept apart and come back unchanged.
+    SetFourColourDeck(false);
+    EXPECT_EQ(Ink(Pixels(Face(SUIT_CLUBS, 7)), kGreen), 0);
+    EXPECT_GT(RedInk(Pixels(Face(SUIT_DIAMONDS, 7))), 200);
 }
 
 TEST(CardArt, EveryCardOfTheDeckTheJokerAndTheBacksAreDistinctPictures) {

@@ -695,6 +695,28 @@ TEST_F(LobbyMenuTest, MusicSoundAndSpeeds) {
     EXPECT_TRUE(Shown("m_ObjParticleBottom"));
 }
 
+TEST_F(LobbyMenuTest, TheCardTableAidsToggleAndPersist) {
+    struct Aid {
+        std::string_view button;
+        std::string_view mark;
+        std::string_view key;
+        int byDefault;
+    };
+    OpenLobby();
+    for (const Aid aid : {Aid{"MenuHintsButton", "m_ImageHints", CommonMgr::VIDEOPOKER_HINTS_KEY, 1},
+                          Aid{"MenuMistakeWarningButton", "m_ImageMistakeWarning",
+                              CommonMgr::VIDEOPOKER_MISTAKE_WARNING_KEY, 0},
+                          Aid{"MenuFourColourDeckButton", "m_ImageFourColourDeck", CommonMgr::FOUR_COLOUR_DECK_KEY, 0}}) {
+        SCOPED_TRACE(aid.button);
+        ASSERT_TRUE(Click("MenuButton"));
+        EXPECT_EQ(Shown(aid.mark), aid.byDefault == 1);
+        ASSERT_TRUE(Click(aid.button));
+        EXPECT_EQ(Shown(aid.mark), aid.byDefault == 0);
+        EXPECT_EQ(m_keyValues.GetInt(aid.key, -1), 1 - aid.byDefault);
+        ASSERT_TRUE(Click("MenuExitButton"));
+    }
+}
+
 TEST_F(LobbyMenuTest, MoreGamesMailAndPrivacy) {
     m_reachability = Reachability::None;
     OpenLobby();

@@ -30,6 +30,7 @@
 #include "poker/table/poker_mgr.h"
 #include "poker/table/table_art.h"
 #include "services/offline_mark.h"
+#include "state/common_mgr.h"
 #include "state/denomination.h"
 
 namespace casino {
@@ -478,6 +479,7 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
         .SetInputBlocking(InputBlocking::Pass);
 
     PokerMgr& mgr = Spawn(root, "PokerMgr", {}).AddComponent<PokerMgr>();
+    card_art::SetFourColourDeck(CommonMgr::Instance().FourColourDeck() != 0);
     LoadCardSprites(mgr);
     BuildPayTable(root);
     BuildCards(root, mgr);

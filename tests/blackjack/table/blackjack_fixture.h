@@ -22,6 +22,7 @@ struct BlackjackSetup {
     std::int64_t m_cash = 100'000;
     std::uint64_t m_seed = 1;
     Display m_display = Display::None;
+    bool m_fourColourDeck = false;
 };
 
 class BlackjackFixture : public testing::Test {
@@ -34,6 +35,7 @@ protected:
         CommonMgr::Wire(wiring);
         JSAudioManager::Wire(&m_sound, std::vector<std::string>(sound_clips::kAll.begin(), sound_clips::kAll.end()));
         CommonMgr::Instance().SetCash(setup.m_cash);
+        CommonMgr::Instance().SetFourColourDeck(setup.m_fourColourDeck ? 1 : 0);
         Random::Instance().Seed(setup.m_seed);
 
         EngineOptions options;

@@ -52,6 +52,11 @@ TEST_F(BlackjackScreenshots, EmptyInPlaySplitAndResult) {
     Press("redChip");
     Press("dealButton");
     shot("insurance");
+
+    OpenTable({.m_cash = 123'456, .m_seed = 1, .m_display = Display::Offscreen, .m_fourColourDeck = true});
+    Press("redChip");
+    Press("dealButton");
+    shot("four_colour");
 }
 
 } // namespace

@@ -258,6 +258,16 @@ TEST_F(MistakeWarningTest, OffByDefault) {
     EXPECT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame; }));
 }
 
+TEST_F(AdvisorTest, TheTableDrawsTheDeckInTheStoredColours) {
+    for (const int fourColours : {1, 0}) {
+        MemoryKeyValueStore store;
+        store.SetInt(CommonMgr::FOUR_COLOUR_DECK_KEY, fourColours);
+        OpenTable({.m_keyValueStore = &store});
+        EXPECT_EQ(Mgr().m_Card_c[6]->name.find("-4c") != std::string::npos, fourColours == 1);
+        EXPECT_EQ(Mgr().m_Card_d_wild->name.find("-4c") != std::string::npos, fourColours == 1);
+    }
+}
+
 // Pictures for looking at by eye, written only when CASINO_TABLE_SCREENSHOTS names a folder.
 TEST_F(AdvisorTest, Screenshots) {
     const char* folder = std::getenv("CASINO_TABLE_SCREENSHOTS");
@@ -292,6 +302,15 @@ TEST_F(AdvisorTest, Screenshots) {
     ASSERT_TRUE(Drive().Click("m_drawButton"));
     Drive().Wait(0.5);
     Drive().Screenshot(fmt::format("{}/mistake_warning.png", folder));
+    for (const Shot shot : {Shot{"four_colour_single", POKER_SINGLE_HAND_SCENE, PokerMode::DEUCES_WILD_MODE, "2d 8h 9c Th Js"},
+                            Shot{"four_colour_multi", POKER_MULTI_HAND_SCENE, PokerMode::JACKS_OR_BETTER_MODE, "Ad Kh 9c Th Js"}}) {
+        store.SetInt(CommonMgr::FOUR_COLOUR_DECK_KEY, 1);
+        OpenTable({.m_mode = shot.m_mode, .m_cash = 1'234'500, .m_display = Display::Offscreen,
+                   .m_keyValueStore = &store, .m_scene = shot.m_scene});
+        DealHand(shot.m_cards);
+        Drive().Wait(0.5);
+        Drive().Screenshot(fmt::format("{}/{}.png", folder, shot.m_file));
+    }
 }
 
 } // namespace
