@@ -7,6 +7,13 @@
 #                and exits, so the figure is an upper bound. Target: median at most 0.5 s.
 #   memory       peak resident set of a lobby that has synced and run 600 frames.
 #                Target: at most 120 MB.
+#   window       a real 1280x720 window under Xvfb (when xvfb-run is installed), which
+#                draws every frame it runs, unlike a headless run that draws only for a
+#                screenshot: 600 frames at 60 per second, peak resident set and CPU
+#                time per frame (start-up included), once as the game presents on a
+#                machine without a GPU (the canvas through the window's surface) and
+#                once through the GL renderer's texture (SDL_RENDER_DRIVER=opengl).
+#                Target: the surface path's peak at most 120 MB.
 #
 # Environment: RUNS (default 15).
 set -euo pipefail
@@ -75,4 +82,25 @@ echo "peak memory of a synced lobby after 600 frames: ${peak_mb} MB RSS (target:
 status=0
 [ "$median" -le 500 ] || { echo "bench: the start is slower than its target" >&2; status=1; }
 [ "$peak_mb" -le 120 ] || { echo "bench: the lobby uses more memory than its target" >&2; status=1; }
+
+if command -v xvfb-run >/dev/null; then
+  frames=600
+  for present in surface texture; do
+    driver=""
+    [ "$present" = texture ] && driver=opengl
+    figures=$(SDL_RENDER_DRIVER="$driver" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \
+      /usr/bin/time -f '%M %U %S' "$game" --server "$address" --data-dir "$work/client-window-$present" \
+      --frames "$frames" 2>&1 >/dev/null | tail -n 1)
+    read -r window_kb user_s system_s <<<"$figures"
+    window_mb=$(( window_kb / 1024 ))
+    per_frame=$(awk -v u="$user_s" -v s="$system_s" -v n="$frames" 'BEGIN { printf "%.1f", (u + s) * 1000 / n }')
+    echo "windowed lobby under Xvfb, $frames drawn frames, $present presentation: peak ${window_mb} MB RSS, ${per_frame} ms CPU per frame"
+    if [ "$present" = surface ] && [ "$window_mb" -gt 120 ]; then
+      echo "bench: the windowed lobby uses more memory than its target" >&2
+      status=1
+    fi
+  done
+else
+  echo "bench: xvfb-run is not installed; the windowed figures are left out"
+fi
 exit "$status"

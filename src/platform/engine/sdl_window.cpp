@@ -20,9 +20,12 @@ namespace {
 // time and far more memory than drawing into a surface and copying that to the window,
 // so the engine draws in software and presents through the window's surface.
 bool WindowHasGpu() {
+    // A renderer named in SDL_RENDER_DRIVER is taken at its word: "software" draws on the
+    // CPU, any other ("opengl") is used as the window's renderer even without a GPU, which
+    // is how the two presentations are measured side by side.
     const char* const driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (driver != nullptr && std::string_view(driver) == "software") {
-        return false;
+    if (driver != nullptr && *driver != '\0') {
+        return std::string_view(driver) != "software";
     }
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
@@ -56,6 +59,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Display display, const EngineOption
         SDL_SetWindowMinimumSize(impl->m_window, 480, 270);
         impl->m_fullscreenChanged = options.fullscreenChanged;
         if (!WindowHasGpu()) {
+            // The window's surface must be the display server's own image: SDL would
+            // otherwise back it with a GL texture, the very cost this path avoids.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             if (!impl->OpenCanvasSurface()) {
                 return nullptr;
             }
