@@ -34,6 +34,26 @@ public:
         }
     }
 
+    // The value kept for the key, a default one added when there is none. The reference
+    // holds until the next insertion.
+    Value& FindOrAdd(std::uint64_t shoe, std::uint32_t state) {
+        if (2 * (m_size + 1) > m_slots.size()) {
+            Grow();
+        }
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t index = Hash(shoe, state) & mask;; index = (index + 1) & mask) {
+            Slot& slot = m_slots[index];
+            if (slot.generation != m_generation) {
+                slot = {shoe, state, m_generation, Value{}};
+                ++m_size;
+                return slot.value;
+            }
+            if (slot.shoe == shoe && slot.state == state) {
+                return slot.value;
+            }
+        }
+    }
+
     void Insert(std::uint64_t shoe, std::uint32_t state, const Value& value) {
         if (2 * (m_size + 1) > m_slots.size()) {
             Grow();

@@ -9,12 +9,11 @@ namespace {
 // The memos are kept between questions with the same up card, and dropped before they
 // grow past this many entries.
 constexpr std::size_t MEMO_LIMIT = 2'000'000;
-// The state word of the dealer's odds after the hole card, apart from every hand state.
-constexpr std::uint32_t AFTER_PEEK_STATE = 0xFFFF'FFFFU;
 constexpr std::uint32_t PLAYER_TAG = 1U << 16;
 
 constexpr double NATURAL_PAYS = 1.5;
-constexpr int DIRECT_FROM_HARD = 15;
+// Far above the rounding of the values and far below any real difference between moves.
+constexpr double HIT_BOUND_MARGIN = 1e-9;
 
 std::uint32_t HandState(HandValue hand) {
     return static_cast<std::uint32_t>(hand.total) << 1 | (hand.soft ? 1U : 0U);
@@ -35,13 +34,16 @@ constexpr std::uint64_t PackUnit(int index) {
 
 HandValue FromValue(int value) { return AddCardValue({}, value); }
 
-// The player's result against each final dealer total, for a hand of `total` that stood.
-double ResultAgainst(int total, int outcome) {
-    if (outcome == DEALER_BUST) {
-        return 1.0;
+// The chance that the hole card allows the player's move at all: with an ace or a ten
+// showing the dealer has checked it, and a hole card that made a natural ended the round.
+double HoleAllowedChance(int upValue, const ShoeCounts& shoe, int shoeSize) {
+    if (upValue == 1) {
+        return 1.0 - static_cast<double>(shoe[VALUE_COUNT - 1]) / shoeSize;
     }
-    const int dealerTotal = 17 + outcome;
-    return total > dealerTotal ? 1.0 : (total == dealerTotal ? 0.0 : -1.0);
+    if (upValue == 10) {
+        return 1.0 - static_cast<double>(shoe[0]) / shoeSize;
+    }
+    return 1.0;
 }
 
 } // namespace
@@ -111,6 +113,7 @@ void StrategyEngine::Prepare(int upValue) {
         m_playerMemo.Clear();
         m_upValue = upValue;
     }
+    m_endings = &DealerEndings::For(upValue);
 }
 
 void StrategyEngine::ClearMemo() {
@@ -121,127 +124,25 @@ void StrategyEngine::ClearMemo() {
 
 // --- The dealer ---------------------------------------------------------------------------
 
-StrategyEngine::Distribution StrategyEngine::DealerFrom(ShoeCounts& shoe, int shoeSize, HandValue dealer) {
-    static const std::array<Distribution, DEALER_OUTCOMES> ENDED = [] {
-        std::array<Distribution, DEALER_OUTCOMES> ended{};
-        for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
-            ended[static_cast<std::size_t>(outcome)][static_cast<std::size_t>(outcome)] = 1.0;
-        }
-        return ended;
-    }();
-    if (IsBust(dealer)) {
-        return ENDED[DEALER_BUST];
+const StrategyEngine::Distribution& StrategyEngine::DealerFrom(const ShoeCounts& shoe, int shoeSize, int first) {
+    DealerChances& known = m_dealerMemo.FindOrAdd(m_packed, 0);
+    if (first < known.first) {
+        m_endings->Chances(shoe, shoeSize, first, known.first, known.chance.data());
+        known.first = first;
     }
-    if (DealerIsEnded(dealer)) {
-        return ENDED[static_cast<std::size_t>(dealer.total - 17)];
-    }
-    if (!dealer.soft && dealer.total >= DIRECT_FROM_HARD) {
-        return DealerDirect(shoe, shoeSize, dealer.total);
-    }
-    const std::uint32_t state = HandState(dealer);
-    if (const Distribution* found = m_dealerMemo.Find(m_packed, state)) {
-        return *found;
-    }
-    Distribution odds{};
-    for (int index = 0; index < VALUE_COUNT; ++index) {
-        int& count = shoe[static_cast<std::size_t>(index)];
-        if (count == 0) {
-            continue;
-        }
-        const double chance = static_cast<double>(count) / shoeSize;
-        --count;
-        m_packed -= PackUnit(index);
-        const Distribution next = DealerFrom(shoe, shoeSize - 1, AddCardValue(dealer, index + 1));
-        ++count;
-        m_packed += PackUnit(index);
-        for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
-            odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
-        }
-    }
-    m_dealerMemo.Insert(m_packed, state, odds);
-    return odds;
-}
-
-// A hard total this high ends within a few cards, and walking those few is quicker than
-// looking the state up in the memo.
-StrategyEngine::Distribution StrategyEngine::DealerDirect(ShoeCounts& shoe, int shoeSize, int hardTotal) {
-    // Only the cards up to 21 - hardTotal need a look: every bigger one busts, and its
-    // share is whatever the smaller ones leave.
-    Distribution odds{};
-    const double inverse = 1.0 / shoeSize;
-    double drawn = 0.0;
-    for (int value = 1; value <= BLACKJACK - hardTotal; ++value) {
-        int& count = shoe[static_cast<std::size_t>(ValueIndex(value))];
-        if (count == 0) {
-            continue;
-        }
-        const double chance = count * inverse;
-        drawn += chance;
-        const int total = hardTotal + value;
-        if (total > DEALER_DRAWS_TO) {
-            odds[static_cast<std::size_t>(total - 17)] += chance;
-            continue;
-        }
-        --count;
-        const Distribution next = DealerDirect(shoe, shoeSize - 1, total);
-        ++count;
-        for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
-            odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
-        }
-    }
-    odds[DEALER_BUST] += 1.0 - drawn;
-    return odds;
-}
-
-double StrategyEngine::HoleAllowedChance(const ShoeCounts& shoe, int shoeSize) const {
-    if (!m_naturalsRuledOut) {
-        return 1.0;
-    }
-    if (m_upValue == 1) {
-        return 1.0 - static_cast<double>(shoe[VALUE_COUNT - 1]) / shoeSize;
-    }
-    if (m_upValue == 10) {
-        return 1.0 - static_cast<double>(shoe[0]) / shoeSize;
-    }
-    return 1.0;
-}
-
-StrategyEngine::Distribution StrategyEngine::DealerAfterPeek(ShoeCounts& shoe, int shoeSize) {
-    const std::uint32_t state = AFTER_PEEK_STATE;
-    if (const Distribution* found = m_dealerMemo.Find(m_packed, state)) {
-        return *found;
-    }
-    const HandValue up = FromValue(m_upValue);
-    Distribution odds{};
-    for (int index = 0; index < VALUE_COUNT; ++index) {
-        int& count = shoe[static_cast<std::size_t>(index)];
-        const HandValue withHole = AddCardValue(up, index + 1);
-        if (count == 0 || (m_naturalsRuledOut && withHole.total == BLACKJACK)) {
-            continue;
-        }
-        const double chance = static_cast<double>(count) / shoeSize;
-        --count;
-        m_packed -= PackUnit(index);
-        const Distribution next = DealerFrom(shoe, shoeSize - 1, withHole);
-        ++count;
-        m_packed += PackUnit(index);
-        for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
-            odds[static_cast<std::size_t>(outcome)] += chance * next[static_cast<std::size_t>(outcome)];
-        }
-    }
-    m_dealerMemo.Insert(m_packed, state, odds);
-    return odds;
+    return known.chance;
 }
 
 DealerOdds StrategyEngine::DealerFinalOdds(int upValue, const ShoeCounts& shoe, Naturals naturals) {
-    ClearMemo();
-    m_upValue = upValue;
-    m_naturalsRuledOut = true;
-    ShoeCounts working = shoe;
-    const int size = Size(working);
-    m_packed = PackShoe(working);
-    const double allowed = HoleAllowedChance(working, size);
-    const Distribution after = DealerAfterPeek(working, size);
+    const int size = Size(shoe);
+    const double allowed = HoleAllowedChance(upValue, shoe, size);
+    Distribution after{};
+    DealerEndings::For(upValue).Chances(shoe, size, 0, DEALER_BUST, after.data());
+    double standing = 0.0;
+    for (int outcome = 0; outcome < DEALER_BUST; ++outcome) {
+        standing += after[static_cast<std::size_t>(outcome)];
+    }
+    after[DEALER_BUST] = allowed - standing;
     DealerOdds odds;
     for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
         const double chance = after[static_cast<std::size_t>(outcome)];
@@ -250,7 +151,6 @@ DealerOdds StrategyEngine::DealerFinalOdds(int upValue, const ShoeCounts& shoe, 
     if (naturals == Naturals::Possible) {
         odds.natural = 1.0 - allowed;
     }
-    ClearMemo();
     return odds;
 }
 
@@ -262,13 +162,18 @@ DealerOdds StrategyEngine::DealerFinalOdds(int upValue, const ShoeCounts& shoe, 
 // the same move as comparing the true ones; Evaluate divides by the root's chance.
 
 double StrategyEngine::StandValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
+    const double allowed = HoleAllowedChance(m_upValue, shoe, shoeSize);
     if (IsBust(hand)) {
-        return -HoleAllowedChance(shoe, shoeSize);
+        return -allowed;
     }
-    const Distribution dealer = DealerAfterPeek(shoe, shoeSize);
-    double value = 0.0;
-    for (int outcome = 0; outcome < DEALER_OUTCOMES; ++outcome) {
-        value += dealer[static_cast<std::size_t>(outcome)] * ResultAgainst(hand.total, outcome);
+    // The hand wins against a bust and every total below its own, so only the dealer's
+    // totals from its own (or from 17) upwards are needed: a tie takes back the win it
+    // was counted as, a higher total turns the win into a loss.
+    const int first = hand.total > DEALER_DRAWS_TO ? hand.total - 17 : 0;
+    const Distribution& dealer = DealerFrom(shoe, shoeSize, first);
+    double value = allowed;
+    for (int outcome = first; outcome < DEALER_BUST; ++outcome) {
+        value -= (17 + outcome == hand.total ? 1.0 : 2.0) * dealer[static_cast<std::size_t>(outcome)];
     }
     return value;
 }
@@ -290,6 +195,25 @@ double StrategyEngine::HitValue(ShoeCounts& shoe, int shoeSize, HandValue hand) 
     return value;
 }
 
+double StrategyEngine::HitBound(ShoeCounts& shoe, int shoeSize, HandValue hand) const {
+    // Every value weighs the result by the chance that the hole card is allowed, and a
+    // result is at most one bet, so a card that keeps the hand alive is worth at most that
+    // chance and one that busts it costs exactly that chance.
+    double bound = 0.0;
+    for (int index = 0; index < VALUE_COUNT; ++index) {
+        int& count = shoe[static_cast<std::size_t>(index)];
+        if (count == 0) {
+            continue;
+        }
+        const double chance = static_cast<double>(count) / shoeSize;
+        --count;
+        const double allowed = chance * HoleAllowedChance(m_upValue, shoe, shoeSize - 1);
+        ++count;
+        bound += IsBust(AddCardValue(hand, index + 1)) ? -allowed : allowed;
+    }
+    return bound;
+}
+
 double StrategyEngine::BestValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
     if (hand.total >= BLACKJACK) {
         return StandValue(shoe, shoeSize, hand);
@@ -298,7 +222,11 @@ double StrategyEngine::BestValue(ShoeCounts& shoe, int shoeSize, HandValue hand)
     if (const double* found = m_playerMemo.Find(m_packed, state)) {
         return *found;
     }
-    const double value = std::max(StandValue(shoe, shoeSize, hand), HitValue(shoe, shoeSize, hand));
+    // A hit is walked only when it could beat standing: the bound is found without the
+    // dealer, and a hit that cannot reach the stand's value leaves the best untouched.
+    const double stand = StandValue(shoe, shoeSize, hand);
+    const double value =
+        HitBound(shoe, shoeSize, hand) < stand - HIT_BOUND_MARGIN ? stand : std::max(stand, HitValue(shoe, shoeSize, hand));
     m_playerMemo.Insert(m_packed, state, value);
     return value;
 }
@@ -324,7 +252,7 @@ double StrategyEngine::BestTwoCardValue(ShoeCounts& shoe, int shoeSize, HandValu
                                         bool natural) {
     if (natural) {
         // The dealer has been checked and holds no natural, so a natural wins 3:2.
-        return NATURAL_PAYS * HoleAllowedChance(shoe, shoeSize);
+        return NATURAL_PAYS * HoleAllowedChance(m_upValue, shoe, shoeSize);
     }
     double best = BestValue(shoe, shoeSize, hand);
     if (canDouble) {
@@ -358,12 +286,11 @@ double StrategyEngine::SplitHandValue(ShoeCounts& shoe, int shoeSize, int pairVa
 
 Advice StrategyEngine::Evaluate(const Situation& situation) {
     Prepare(situation.dealerUpValue);
-    m_naturalsRuledOut = true;
     ShoeCounts shoe = situation.unseen;
     const int size = Size(shoe);
     m_packed = PackShoe(shoe);
     const HandValue hand = blackjack::Evaluate(situation.hand);
-    const double allowed = HoleAllowedChance(shoe, size);
+    const double allowed = HoleAllowedChance(m_upValue, shoe, size);
 
     Advice advice;
     const auto add = [&advice](Move move, double value) {
@@ -422,14 +349,13 @@ Advice StrategyEngine::Evaluate(const Situation& situation) {
 double StrategyEngine::RoundValue(CardData first, CardData second, int dealerUpValue, ShoeCounts shoe,
                                   Move firstMove) {
     Prepare(dealerUpValue);
-    m_naturalsRuledOut = true;
     for (const int value : {first.GetValue(), second.GetValue(), dealerUpValue}) {
         assert(shoe[static_cast<std::size_t>(ValueIndex(value))] > 0 && "RoundValue: the shoe lacks a dealt card");
         --shoe[static_cast<std::size_t>(ValueIndex(value))];
     }
     const int size = Size(shoe);
     m_packed = PackShoe(shoe);
-    const double dealerNatural = 1.0 - HoleAllowedChance(shoe, size);
+    const double dealerNatural = 1.0 - HoleAllowedChance(m_upValue, shoe, size);
     const std::array<CardData, 2> cards{first, second};
     const HandValue hand = blackjack::Evaluate(cards);
     if (hand.total == BLACKJACK) {

@@ -15,24 +15,18 @@
 #include <span>
 
 #include "blackjack/rules/card_data.h"
+#include "blackjack/rules/dealer_endings.h"
 #include "blackjack/rules/flat_memo.h"
 #include "blackjack/rules/hand_value.h"
 
 namespace casino::blackjack {
-
-// Unseen cards counted by value: index 0 the aces, 1 to 8 the twos to nines, 9 every
-// ten-valued card.
-inline constexpr int VALUE_COUNT = 10;
-using ShoeCounts = std::array<int, VALUE_COUNT>;
 
 ShoeCounts CountCards(std::span<const CardData> cards);
 // The counts of `deckCount` full decks.
 ShoeCounts FullShoe(int deckCount);
 constexpr int ValueIndex(int value) { return value - 1; }
 
-// The dealer's final totals: 17 to 21, then bust.
-inline constexpr int DEALER_OUTCOMES = 6;
-inline constexpr int DEALER_BUST = 5;
+// The dealer's final totals, 17 to 21 and then the bust (DEALER_OUTCOMES).
 struct DealerOdds {
     std::array<double, DEALER_OUTCOMES> final{};
     double natural = 0.0; // a two-card 21, only when naturals are not ruled out
@@ -94,19 +88,23 @@ public:
 
 private:
     using Distribution = std::array<double, DEALER_OUTCOMES>;
+    // The dealer's chances of ending on 17 to 21 from one shoe, filled from `first` on
+    // as the hands that stand on it need them.
+    struct DealerChances {
+        Distribution chance{};
+        int first = DEALER_BUST;
+    };
 
     void Prepare(int upValue);
-    // Odds of the dealer's final totals from a hand that already holds its hole card.
-    Distribution DealerFrom(ShoeCounts& shoe, int shoeSize, HandValue dealer);
-    // The dealer's odds after the hole card, weighted by the chance that the hole card
-    // is allowed (no natural): these sum to that chance, not to 1.
-    Distribution DealerDirect(ShoeCounts& shoe, int shoeSize, int hardTotal);
-    Distribution DealerAfterPeek(ShoeCounts& shoe, int shoeSize);
-    double HoleAllowedChance(const ShoeCounts& shoe, int shoeSize) const;
+    // The dealer's chances of ending on each total from `first` to 21 from `shoe`, with
+    // the hole card allowed (no natural); remembered per shoe.
+    const Distribution& DealerFrom(const ShoeCounts& shoe, int shoeSize, int first);
 
     double StandValue(ShoeCounts& shoe, int shoeSize, HandValue hand);
     double BestValue(ShoeCounts& shoe, int shoeSize, HandValue hand);
     double HitValue(ShoeCounts& shoe, int shoeSize, HandValue hand);
+    // More than HitValue can come to, found without the dealer's odds.
+    double HitBound(ShoeCounts& shoe, int shoeSize, HandValue hand) const;
     double DoubleValue(ShoeCounts& shoe, int shoeSize, HandValue hand);
     double SplitHandValue(ShoeCounts& shoe, int shoeSize, int pairValue);
     // The best of stand, hit and (when allowed) double for a two-card hand, weighted as
@@ -116,11 +114,11 @@ private:
     static std::uint64_t PackShoe(const ShoeCounts& shoe);
 
     int m_upValue = 0;
-    bool m_naturalsRuledOut = true;
+    const DealerEndings* m_endings = nullptr;
     // The packed form of the shoe being walked, kept in step with every card taken out
     // and put back, so that no memo lookup packs the shoe anew.
     std::uint64_t m_packed = 0;
-    FlatMemo<Distribution> m_dealerMemo{1 << 17};
+    FlatMemo<DealerChances> m_dealerMemo{1 << 13};
     FlatMemo<double> m_playerMemo{1 << 12};
 };
 
