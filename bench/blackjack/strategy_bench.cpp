@@ -1,15 +1,26 @@
 // The strategy hint answers a press of HINT and every card dealt while its panel is open,
 // so one decision should take at most 5 ms on one core. Each case is valued from a cold
 // memo, as the table asks it after a new card. The hands range from the quickest (hard
-// 16) to the slowest there are: the smallest totals hit the deepest trees, and a pair of
-// twos adds the split. On the 15-core shared build machine (one core used) the first
-// decision of a dealt round takes about 0.5 ms on average and the classic decisions
-// 0.01 to 1 ms; hard 5 against a 2 and aces against a 6 take 4 to 6 ms and twos against
-// a 2 about 11 ms, the ones above the target. The figures compare side by side within
-// one run, as the machine's load drifts.
+// 16) to the slowest there are: the smallest totals hit the deepest trees, pairs add the
+// split to them, and aces against a 2 are the slowest first decision of all (the split
+// aces hit and double as soft hands against the dealer who draws the most). After the
+// run a summary sets each decision against the 5 ms target, with the number of cores
+// (the benchmark itself uses one).
+//
+// On the 15-core shared build machine (one core used): aces against a 2 take about
+// 1.5 ms, twos against a 2 about 1.3 ms, hard 5 against a 2 and aces against a 6 about
+// 0.5 ms, the first decision of a dealt round about 0.05 ms on average. The dealer's
+// ending lists that the values are summed over are built once per process, in under
+// 1 ms for all ten up cards. The figures compare side by side within one run, as the
+// machine's load drifts.
 
 #include <array>
+#include <cstdio>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +34,10 @@
 namespace {
 
 using namespace casino::blackjack;
+
+// The label of the cases that are one decision each, set against the target.
+constexpr const char* DECISION_LABEL = "decision";
+constexpr double TARGET_MS = 5.0;
 
 CardData Card(Rank rank) { return {Suit::Spades, rank}; }
 
@@ -46,6 +61,7 @@ void EvaluateDecision(benchmark::State& state, const Decision& decision) {
         engine.ClearMemo();
         benchmark::DoNotOptimize(engine.Evaluate(situation));
     }
+    state.SetLabel(DECISION_LABEL);
 }
 
 void BM_Hard16AgainstTen(benchmark::State& state) {
@@ -68,6 +84,9 @@ void BM_Hard5AgainstTwo(benchmark::State& state) {
 }
 void BM_TwosAgainstTwo(benchmark::State& state) {
     EvaluateDecision(state, {{Card(Rank::Two), Card(Rank::Two)}, Card(Rank::Two)});
+}
+void BM_AcesAgainstTwo(benchmark::State& state) {
+    EvaluateDecision(state, {{Card(Rank::Ace), Card(Rank::Ace)}, Card(Rank::Two)});
 }
 void BM_AcesAgainstSix(benchmark::State& state) {
     EvaluateDecision(state, {{Card(Rank::Ace), Card(Rank::Ace)}, Card(Rank::Six)});
@@ -113,6 +132,7 @@ void BM_AverageFirstDecision(benchmark::State& state) {
         benchmark::DoNotOptimize(engine.Evaluate(situations[next]));
         next = (next + 1) % situations.size();
     }
+    state.SetLabel(DECISION_LABEL);
 }
 
 // The whole chart and edge, as blackjack-odds prints them, for scale.
@@ -123,6 +143,49 @@ void BM_WholeChart(benchmark::State& state) {
     }
 }
 
+// The ending lists of all ten up cards, built once per process before the first
+// decision, for scale.
+void BM_DealerEndings(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int up = 1; up <= VALUE_COUNT; ++up) {
+            benchmark::DoNotOptimize(DealerEndings(up));
+        }
+    }
+}
+
+// The console report, then each decision's time per question against the target.
+class TargetReporter : public benchmark::ConsoleReporter {
+public:
+    TargetReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.report_label == DECISION_LABEL && !run.error_occurred && run.run_type == Run::RT_Iteration) {
+                const double ms = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_decisions.emplace_back(run.benchmark_name(), ms);
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nOne decision against the %.0f ms target, on one of %u cores:\n", TARGET_MS,
+                    std::thread::hardware_concurrency());
+        bool allWithin = true;
+        for (const auto& [name, ms] : m_decisions) {
+            const bool within = ms <= TARGET_MS;
+            allWithin = allWithin && within;
+            std::printf("  %-34s %8.3f ms  %s\n", name.c_str(), ms, within ? "within" : "OVER");
+        }
+        std::printf("%s\n", allWithin ? "Every decision is within the target." : "Some decisions miss the target.");
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> m_decisions;
+};
+
 BENCHMARK(BM_Hard16AgainstTen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElevenAgainstSix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EightsAgainstTen)->Unit(benchmark::kMillisecond);
@@ -130,10 +193,22 @@ BENCHMARK(BM_Soft18AgainstNine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsuranceWithNineAgainstAce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Hard5AgainstTwo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwosAgainstTwo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcesAgainstTwo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcesAgainstSix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AverageFirstDecision)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeChart)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DealerEndings)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -74,7 +74,8 @@ DealerEndings::DealerEndings(int upValue) {
                 }
                 assert(count < MAX_SAME && "DealerEndings: an ending holds too many cards of one value");
                 total.terms.push_back(static_cast<std::uint8_t>(index * MAX_SAME + count));
-                m_maxSame[static_cast<std::size_t>(index)] = std::max(m_maxSame[static_cast<std::size_t>(index)], count);
+                int& most = m_maxSame[static_cast<std::size_t>(index)];
+                most = std::max(most, count);
                 ++held;
             }
             total.termCounts.push_back(held);
@@ -121,7 +122,8 @@ void DealerEndings::Chances(const ShoeCounts& shoe, int shoeSize, int first, int
         std::size_t term = 0;
         for (int cardCount = 1; cardCount <= usable; ++cardCount) {
             double sum = 0.0;
-            for (const std::size_t end = total.endOfCards[static_cast<std::size_t>(cardCount)]; ending < end; ++ending) {
+            const std::size_t end = total.endOfCards[static_cast<std::size_t>(cardCount)];
+            for (; ending < end; ++ending) {
                 double orders = total.orderings[ending];
                 for (int held = total.termCounts[ending]; held > 0; --held) {
                     orders *= falling[total.terms[term++]];

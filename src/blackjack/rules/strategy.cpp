@@ -225,8 +225,8 @@ double StrategyEngine::BestValue(ShoeCounts& shoe, int shoeSize, HandValue hand)
     // A hit is walked only when it could beat standing: the bound is found without the
     // dealer, and a hit that cannot reach the stand's value leaves the best untouched.
     const double stand = StandValue(shoe, shoeSize, hand);
-    const double value =
-        HitBound(shoe, shoeSize, hand) < stand - HIT_BOUND_MARGIN ? stand : std::max(stand, HitValue(shoe, shoeSize, hand));
+    const bool hitCannotWin = HitBound(shoe, shoeSize, hand) < stand - HIT_BOUND_MARGIN;
+    const double value = hitCannotWin ? stand : std::max(stand, HitValue(shoe, shoeSize, hand));
     m_playerMemo.Insert(m_packed, state, value);
     return value;
 }

@@ -5,7 +5,8 @@
 // every round, the dealer stands on all 17s and checks for a natural before the player
 // moves, doubling on two cards totalling 9 to 15 and after a split, one split, naturals
 // paid 3:2). Nothing here is a stored chart: every value comes from the recursion over
-// the dealer's draws and the player's hits.
+// the player's hits, with the dealer's odds summed over every way the dealer's draws can
+// end (see dealer_endings.h) for the shoe each hit leaves.
 //
 // Values are in units of the bet on the hand in play: +0.5 means the move is worth half
 // a bet on average, -1 that it loses the bet for sure.

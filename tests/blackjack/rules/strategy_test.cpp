@@ -189,6 +189,93 @@ TEST(StrategyEngine, ClassicDecisions) {
     }
 }
 
+// The values of the hardest questions (small totals and pairs against small cards, early
+// in the shoe, the ace's insurance question) as an earlier engine worked them out by
+// walking every draw of the dealer from every shoe; the summed dealer endings and the
+// skipped hits must come to the same values.
+TEST(StrategyEngine, ValuesMatchTheDealerWalkedDrawByDraw) {
+    const struct {
+        std::vector<int> hand;
+        int up;
+        bool insurance;
+        bool splitHand;
+        int decks;
+        std::vector<MoveValue> moves; // best first
+    } cases[] = {
+        {{2, 3}, 2, false, false, 2, {{Move::Hit, -0.12950690654357266}, {Move::Stand, -0.29235050706888799}}},
+        {{2, 2}, 2, false, false, 2,
+         {{Move::Split, -0.066851643425625745}, {Move::Hit, -0.11428843952749526},
+          {Move::Stand, -0.29198780999042823}}},
+        {{1, 1}, 6, false, false, 2,
+         {{Move::Split, 1.3473891455391813}, {Move::Double, 0.21310947757950338},
+          {Move::Hit, 0.19231146491104154}, {Move::Stand, -0.12926792535217668}}},
+        {{10, 6}, 10, false, false, 2, {{Move::Hit, -0.52399192302230579}, {Move::Stand, -0.54188895280443561}}},
+        {{6, 5}, 6, false, false, 2,
+         {{Move::Double, 0.71369573559101718}, {Move::Hit, 0.35684786779550859},
+          {Move::Stand, -0.1455300015705851}}},
+        {{1, 7}, 9, false, false, 2, {{Move::Hit, -0.09388928553342521}, {Move::Stand, -0.18136994949010449}}},
+        {{8, 8}, 10, false, false, 2,
+         {{Move::Split, -0.47057876706002916}, {Move::Hit, -0.52618098365594812},
+          {Move::Stand, -0.52956478311412036}}},
+        {{9, 9}, 7, false, false, 2,
+         {{Move::Stand, 0.39987340100247981}, {Move::Split, 0.36677451255819199},
+          {Move::Hit, -0.57899246208031419}}},
+        {{5, 4}, 1, true, false, 2,
+         {{Move::NoInsurance, -0.36308108250314541}, {Move::Insurance, -0.38783355775067019}}},
+        {{1, 6}, 1, false, false, 2, {{Move::Hit, -0.18976635048864202}, {Move::Stand, -0.48038057746634244}}},
+        {{5, 4, 2}, 10, false, false, 2, {{Move::Hit, 0.1233908136729598}, {Move::Stand, -0.54621972252177875}}},
+        {{4, 4}, 5, false, false, 2,
+         {{Move::Split, 0.16278864063569143}, {Move::Hit, 0.11043873322428008},
+          {Move::Stand, -0.13325373256799444}}},
+        {{8, 3}, 6, false, true, 2,
+         {{Move::Double, 0.68946674637145211}, {Move::Hit, 0.34473337318572606},
+          {Move::Stand, -0.15143820501281569}}},
+        {{7, 7}, 10, false, false, 2,
+         {{Move::Hit, -0.48990970145206031}, {Move::Stand, -0.52558271977721827},
+          {Move::Split, -0.62421661876310508}, {Move::Double, -0.98517882593525652}}},
+        {{3, 3}, 4, false, false, 1,
+         {{Move::Split, 0.13524180925014573}, {Move::Hit, -0.047439235867166571},
+          {Move::Stand, -0.15969069497428812}}},
+        {{1, 2}, 5, false, false, 1,
+         {{Move::Double, 0.21229459974287468}, {Move::Hit, 0.15873090117902389},
+          {Move::Stand, -0.11884585003298132}}},
+        {{10, 2}, 3, false, false, 2,
+         {{Move::Hit, -0.22660771985146053}, {Move::Stand, -0.25945643115174566},
+          {Move::Double, -0.45321543970292105}}},
+        {{1, 1}, 2, false, false, 2,
+         {{Move::Split, 1.1545139802252817}, {Move::Hit, 0.088037952584101811},
+          {Move::Double, -0.045768123165726177}, {Move::Stand, -0.28386191310857922}}},
+        {{1, 2}, 2, false, false, 2,
+         {{Move::Hit, 0.043116384683133849}, {Move::Double, -0.056758825906422589},
+          {Move::Stand, -0.28797132639455059}}},
+        {{1, 1}, 1, true, false, 2, {{Move::NoInsurance, 0.35541889914005603}, {Move::Insurance, 0.3306664238925312}}},
+        {{6, 6}, 10, false, false, 2,
+         {{Move::Hit, -0.38377693053700357}, {Move::Stand, -0.54705335275433609},
+          {Move::Split, -0.65436328866753279}, {Move::Double, -0.80086684092015026}}},
+    };
+    StrategyEngine engine;
+    for (const auto& c : cases) {
+        std::vector<CardData> hand;
+        ShoeCounts shoe = FullShoe(c.decks);
+        for (const int value : c.hand) {
+            hand.push_back({Suit::Clubs, static_cast<Rank>(value - 1)});
+            --shoe[static_cast<std::size_t>(ValueIndex(value))];
+        }
+        --shoe[static_cast<std::size_t>(ValueIndex(c.up))];
+        Situation situation{hand, c.up, shoe, c.insurance};
+        situation.canDouble = CanDoubleDown(hand);
+        situation.canSplit = CanSplit(hand);
+        situation.splitHand = c.splitHand;
+        const Advice advice = engine.Evaluate(situation);
+        ASSERT_EQ(advice.count, static_cast<int>(c.moves.size())) << c.hand.front() << " against " << c.up;
+        for (std::size_t index = 0; index < c.moves.size(); ++index) {
+            EXPECT_EQ(advice.moves[index].move, c.moves[index].move) << c.hand.front() << " against " << c.up;
+            EXPECT_NEAR(advice.moves[index].value, c.moves[index].value, 1e-12)
+                << c.hand.front() << " against " << c.up << ": " << MoveName(c.moves[index].move);
+        }
+    }
+}
+
 TEST(StrategyEngine, InsuranceDependsOnTheTensLeft) {
     StrategyEngine engine;
     const auto hand = ParseCards("Th 9d");
