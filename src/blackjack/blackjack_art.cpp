@@ -1,5 +1,6 @@
 #include "blackjack/blackjack_art.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -81,7 +82,13 @@ Sprite Chip(int size, Color colour, std::string_view label) {
         canvas.StrokeCircle(centre, centre, radius - 1, 3, Color::Rgb255(255, 255, 255, 200));
         canvas.FillCircle(centre, centre, radius * 0.62F, Color::Rgb255(250, 248, 240));
         canvas.StrokeCircle(centre, centre, radius * 0.62F, 3, colour);
-        const float textSize = s * (text.size() > 4 ? 0.2F : 0.25F);
+        // The label shrinks with its length so that "$100" or "$500K" stays inside the
+        // white centre instead of running onto the edge spots; bytes that continue a UTF-8
+        // character ("10¢") are not counted.
+        const auto letters = std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+        });
+        const float textSize = s * std::min(0.25F, 0.72F / static_cast<float>(std::max<std::ptrdiff_t>(letters, 1)));
         canvas.Glyphs(text, centre, centre, textSize, Color::Rgb255(30, 30, 30), FontWeight::Bold);
     });
 }

@@ -10,6 +10,7 @@
 #include "minigame/connectivity_probe.h"
 #include "net/data_mgr.h"
 #include "platform/engine/button.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
 #include "platform/engine/layout.h"
@@ -381,6 +382,11 @@ void BlackjackGame::ClickedExitButton() {
 }
 
 void BlackjackGame::OnBackKey() {
+    // A popup on top (the quit question itself) hears the key first and takes it; asking
+    // again here would open the question anew the moment Escape closed it.
+    if (!GetEngine().TakeBackKey()) {
+        return;
+    }
     if (m_mistakePanel->IsActive()) {
         MistakeCancel();
     } else if (m_hintPanel->IsActive()) {

@@ -202,6 +202,29 @@ TEST_F(BlackjackTable, TheHintShowsTheValueOfEveryMove) {
     EXPECT_EQ(m_overlays.m_notices[0].m_title, "POKER");
 }
 
+TEST_F(BlackjackTable, EscapeLeavesTheTableAloneWhileAPopupOnTopTakesIt) {
+    // Stands for the notice popup, which loads on top of the table and closes on Escape.
+    struct PopupOnTop : Component {
+        int closed = 0;
+        void OnBackKey() override {
+            if (GetEngine().TakeBackKey()) {
+                ++closed;
+            }
+        }
+    };
+    OpenTable();
+    PopupOnTop* popup = nullptr;
+    SceneRegistry::Register("PopupOnTop", [&popup](Scene& scene) {
+        popup = &scene.Root().CreateChild("popup").AddComponent<PopupOnTop>();
+    });
+    ASSERT_TRUE(m_engine->Scenes().LoadScene("PopupOnTop", LoadMode::Additive));
+    Drive().Frames(1);
+    ASSERT_NE(popup, nullptr);
+    Drive().PressKey(Key::Escape);
+    EXPECT_EQ(popup->closed, 1);
+    EXPECT_TRUE(m_overlays.m_notices.empty()) << "the quit question opened again under the closing popup";
+}
+
 TEST_F(BlackjackTable, TheMistakeWarningIsOffByDefaultAndNamesTheBetterMove) {
     OpenTable({.m_seed = 13}); // K-10 against a 4
     EXPECT_EQ(Text("m_warnButton/Text"), "WARN: OFF");
