@@ -867,7 +867,9 @@ void LobbyMgr::Update(float deltaSeconds) {
         store.ShowKenoBankCoroutine(store.BankCash, store.BankStep);
     }
     // A request the busy overlay waits on has failed: said at once, not at the guard's limit.
-    for (bool* failed : {&store.bank_request_failed, &store.rank_request_failed, &store.jump_time_request_failed}) {
+    for (bool* failed : {&store.bank_request_failed, &store.rank_request_failed, &store.jump_time_request_failed,
+                         &store.bonus_time_request_failed, &store.slide_count_request_failed,
+                         &store.duck_time_request_failed}) {
         if (*failed) {
             *failed = false;
             HideLoading();

@@ -83,6 +83,15 @@ void RaiseFailure(ReplyAction action) {
     case ReplyAction::JumpGameTime:
         store.jump_time_request_failed = true;
         break;
+    case ReplyAction::BonusTime:
+        store.bonus_time_request_failed = true;
+        break;
+    case ReplyAction::SPGameCnt:
+        store.slide_count_request_failed = true;
+        break;
+    case ReplyAction::DuckGameTime:
+        store.duck_time_request_failed = true;
+        break;
     default:
         break;
     }

@@ -284,11 +284,15 @@ public:
     bool reflash_GetSPGameCnt = false;
     bool reflash_GetJumpGameTime = false;
     bool reflash_GetDuckGameTime = false;
-    // The bank's state, the ranking or the memory game's free-play time could not be
-    // fetched (the request failed or its reply was unusable); the lobby says so at once.
+    // The bank's state, the ranking, the free bonus's wait or a free game's count or time
+    // could not be fetched (the request failed or its reply was unusable); the lobby says
+    // so at once.
     bool bank_request_failed = false;
     bool rank_request_failed = false;
     bool jump_time_request_failed = false;
+    bool bonus_time_request_failed = false;
+    bool slide_count_request_failed = false;
+    bool duck_time_request_failed = false;
 
 private:
     CommonMgr();

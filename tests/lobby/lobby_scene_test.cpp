@@ -306,14 +306,23 @@ TEST_F(LobbyGateTest, AFailedRequestBehindTheOverlayIsSaidAtOnce) {
     for (const Entry& entry : {Entry{"BankButton", "/Zel/get_bank_cash.php", down},
                                Entry{"m_RankButton", "/Zel/rank_db.php", down},
                                Entry{"m_RankButton", "/Zel/rank_db.php", rubbish},
-                               Entry{"JokerGameButton", "/Zel/get_jump_time.php", down}}) {
+                               Entry{"JokerGameButton", "/Zel/get_jump_time.php", down},
+                               Entry{"m_TopSpinButton", "/Zel/get_bonus_time.php", down},
+                               Entry{"m_TopSpinButton", "/Zel/get_bonus_time.php", rubbish},
+                               Entry{"SlidePuzzleButton", "/Zel/get_slide_count.php", down},
+                               Entry{"DuckGameButton", "/Zel/get_duckgame_time.php", down}}) {
         SCOPED_TRACE(std::string(entry.button) + " " + entry.answer.m_text);
         End();
         m_overlays = {};
         Begin(Display::None);
         OpenLobby();
+        // The free games' tiles are on the first page, away from the one the lobby opens on.
         if (std::string_view(entry.button) == "JokerGameButton") {
             Lobby().ClickedJokerGame();
+        } else if (std::string_view(entry.button) == "SlidePuzzleButton") {
+            Lobby().ClickedSlidePuzzle();
+        } else if (std::string_view(entry.button) == "DuckGameButton") {
+            Lobby().ClickedDuckGame();
         } else {
             ASSERT_TRUE(Click(entry.button));
         }

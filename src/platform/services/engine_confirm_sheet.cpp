@@ -78,10 +78,12 @@ void EngineConfirmSheet::Ask(const std::string& question, std::function<void(Con
     AddPanel(sheet, "Panel", at({0.0F, 0.0F}, {1040.0F, 520.0F}, -1.0F), card);
 
     TextStyle questionStyle;
-    questionStyle.fontSize = 52;
+    // Sized so that a pack's whole question ("Buy Credit pack 6 for US $99.99?") fits one
+    // line instead of breaking between the currency and the amount.
+    questionStyle.fontSize = 44;
     questionStyle.weight = FontWeight::Bold;
     questionStyle.wrap = TextWrap::Wrap;
-    AddText(sheet, "m_questionText", at({0.0F, 100.0F}, {920.0F, 220.0F}, -2.0F), question, questionStyle,
+    AddText(sheet, "m_questionText", at({0.0F, 100.0F}, {980.0F, 220.0F}, -2.0F), question, questionStyle,
             Color::Rgb255(30, 30, 40));
     // The desktop's store is a stand-in: the buyer is told that nothing real is bought.
     TextStyle noteStyle;
