@@ -65,13 +65,14 @@ constexpr float SHOOT_OUT_PRIZE_DELAY_SECONDS = 2.0F;
 std::int64_t ShootOutPrize(int drawnIndex);
 // The prize in cents of the box the player opened.
 std::int64_t GiftBoxPrize(const std::array<int, GIFT_BOX_COUNT>& contents, int chosenBox);
-// The balls' start positions in the panel, by index.
+// The balls' start positions in the panel, by index. The lowest stays clear of the line
+// of text under the balls.
 struct PanelPoint {
     float x;
     float y;
 };
 constexpr std::array<PanelPoint, SHOOT_OUT_BALL_COUNT> SHOOT_OUT_BALL_STARTS{
-    {{-500.0F, -120.0F}, {-250.0F, -180.0F}, {0.0F, -300.0F}, {250.0F, -180.0F}, {500.0F, -120.0F}}};
+    {{-500.0F, -120.0F}, {-250.0F, -180.0F}, {0.0F, -240.0F}, {250.0F, -180.0F}, {500.0F, -120.0F}}};
 
 // A kick: the sideways force (positive is right), the upward force and the torque.
 struct Kick {

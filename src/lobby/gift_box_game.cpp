@@ -24,7 +24,9 @@ namespace casino {
 namespace {
 
 constexpr Vec3 kLidClosed{0.0F, 120.0F, 0.0F};
-constexpr Vec3 kLidOpen{0.0F, 250.0F, 0.0F};
+// Just clear of the box: the chosen box swells, and a lid flown any higher would cover
+// the hint under the title.
+constexpr Vec3 kLidOpen{0.0F, 190.0F, 0.0F};
 
 std::string Dollars(int dollars) { return "$" + std::to_string(dollars); }
 
@@ -165,7 +167,7 @@ void BuildGiftBoxPanel(GameObject& root, LobbyMgr& lobby, float depth) {
         const std::string number = std::to_string(box + 1);
         ButtonLook look;
         look.sprite = bonus_art::GiftBox(box);
-        Button& button = AddButton(panel, "m_btnXmasBox" + number, {.position = {x, 0.0F}, .size = {260.0F, 220.0F}}, look);
+        Button& button = AddButton(panel, "m_btnXmasBox" + number, {.position = {x, -40.0F}, .size = {260.0F, 220.0F}}, look);
         button.AddClickHandler([&game, box](GameObject&) { game.Xmas_ClickedBox(box); });
         AddText(button.Object(), "m_TextXmasBox" + number,
                 {.position = {0.0F, 20.0F}, .size = {240.0F, 90.0F}, .depth = -2.0F, .active = Activity::Inactive},
