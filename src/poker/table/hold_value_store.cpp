@@ -48,7 +48,8 @@ std::shared_ptr<BasePokerHands> NewEvaluator(const PokerMode mode) {
     }
 }
 
-// The variant as the analysis sees it, graded by an evaluator of its own.
+} // namespace
+
 analysis::GameDefinition WorkerGame(const PokerMode mode) {
     analysis::GameDefinition game = analysis::VariantGame(mode);
     game.grade = [grader = NewEvaluator(mode)](const analysis::FiveCards& cards) {
@@ -60,8 +61,6 @@ analysis::GameDefinition WorkerGame(const PokerMode mode) {
     };
     return game;
 }
-
-} // namespace
 
 HoldValueStore::HoldValueStore() : m_directory(analysis::HoldCacheDirectory()) {}
 

@@ -19,6 +19,11 @@
 
 namespace casino {
 
+// The variant as the analysis sees it, graded by an evaluator of its own, so that a worker
+// thread may grade while the table uses the rules' shared evaluators. Call it on the table's
+// thread (it reads the pay table there).
+analysis::GameDefinition WorkerGame(PokerMode mode);
+
 class HoldValueStore {
 public:
     static HoldValueStore& Instance();

@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/text.h"
 #include "poker/table/hold_value_store.h"
+#include "poker/table/true_odds.h"
 #include "state/common_mgr.h"
 #include "state/js_audio_manager.h"
 
@@ -174,6 +175,9 @@ void PokerAdvisor::KeepHoldClicked() {
 }
 
 bool PokerAdvisor::TakeBackKey() {
+    if (m_oddsPanel != nullptr && m_oddsPanel->TakeBackKey()) {
+        return true;
+    }
     if (!IsWarningOpen()) {
         return false;
     }

@@ -7,6 +7,7 @@
 // the first time a variant and bet are played; until then the panel says it is working.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ namespace casino {
 class Button;
 class GameObject;
 class Text;
+class TrueOddsPanel;
 
 // What the advisor may read of the round.
 class AdvisedTable {
@@ -35,6 +37,12 @@ public:
     virtual bool AwaitingDraw() const = 0;
     // Draws with the holds as the player set them (after the player chose to keep them).
     virtual void Draw() = 0;
+    // True from the deal until the round's result is known.
+    virtual bool RoundInPlay() const = 0;
+    // After a round: the pay-table row of each hand in play (-1 for none) and the credits
+    // the round paid.
+    virtual int HandRow(int hand) const = 0;
+    virtual std::int64_t LastWinCredits() const = 0;
 };
 
 class PokerAdvisor : public Component {
@@ -56,6 +64,9 @@ public:
     Button* m_btnKeepHold = nullptr;
 
     void SetTable(std::unique_ptr<AdvisedTable> table) { m_table = std::move(table); }
+    AdvisedTable* Table() const { return m_table.get(); }
+    // The true-odds panel beside the advice; the back key closes it too.
+    TrueOddsPanel* m_oddsPanel = nullptr;
 
     void HintButtonClicked();
     // The advice on the hand on the table, once its hold values are ready.

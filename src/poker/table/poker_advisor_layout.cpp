@@ -14,6 +14,7 @@
 #include "poker/table/poker_mgr.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "poker/table/table_art.h"
+#include "poker/table/true_odds.h"
 
 namespace casino {
 
@@ -44,6 +45,13 @@ public:
     }
 
     void Draw() override { m_mgr.DrawButtonClicked(); }
+    bool RoundInPlay() const override { return m_mgr.m_isPlayingGame; }
+    int HandRow(const int hand) const override {
+        return hand >= 0 && hand < PokerMgr::HAND_COUNT_MAX ? m_mgr.m_handRows[static_cast<std::size_t>(hand)] : -1;
+    }
+    std::int64_t LastWinCredits() const override {
+        return m_mgr.m_realBetCash > 0 ? m_mgr.m_CurrentWinCash / m_mgr.m_realBetCash : 0;
+    }
 
 private:
     PokerMgr& m_mgr;
@@ -85,6 +93,63 @@ void BuildMistakeWarning(GameObject& root, PokerAdvisor& advisor) {
     advisor.m_btnKeepHold->AddClickHandler([&advisor](GameObject&) { advisor.KeepHoldClicked(); });
 }
 
+void BuildTrueOdds(GameObject& root, PokerAdvisor& advisor, const Vec2 hintAt) {
+    TrueOddsPanel& odds = Spawn(root, "TrueOddsPanel", {}).AddComponent<TrueOddsPanel>();
+    odds.SetTable(advisor.Table());
+    advisor.m_oddsPanel = &odds;
+    const Vec2 buttonSize{200.0F, 100.0F};
+    odds.m_OddsButton = &AddButton(
+        root, "m_OddsButton", {.position = {hintAt.x, hintAt.y - 128.0F}, .size = buttonSize},
+        {.caption = "ODDS",
+         .captionStyle = AdviceStyle(42, TextAlign::Center),
+         .sprite = table_art::ButtonFace(static_cast<int>(buttonSize.x), static_cast<int>(buttonSize.y),
+                                         Color::Rgb255(120, 90, 210), Color::Rgb255(40, 20, 110),
+                                         Color::Rgb255(220, 200, 255))});
+    odds.m_OddsButton->AddClickHandler([&odds](GameObject&) { odds.OddsButtonClicked(); });
+
+    Panel& shade = AddPanel(root, "m_OddsPanel", {.size = {1920.0F, 1080.0F}, .depth = -24, .active = Activity::Inactive},
+                            {.fill = Color::Rgb255(0, 0, 0, 170)});
+    odds.m_OddsPanel = &shade.Object();
+    GameObject& frame = AddPanel(shade.Object(), "Frame", {.size = {1640.0F, 1000.0F}},
+                                 {.fill = Color::Rgb255(6, 16, 44, 250), .cornerRadius = 28, .border = kHintColour,
+                                  .borderWidth = 5})
+                            .Object();
+    const auto line = [&frame](std::string name, const float y, const int size, const Color colour) {
+        return &AddText(frame, std::move(name), {.position = {0.0F, y}, .size = {1540.0F, 54.0F}}, "",
+                        AdviceStyle(size, TextAlign::Center), colour);
+    };
+    odds.m_OddsTitle = line("m_OddsTitle", 440.0F, 48, kHintColour);
+    odds.m_FairReturnText = line("m_FairReturnText", 376.0F, 38, Color::Rgb255(255, 236, 120));
+    odds.m_MachineReturnText = line("m_MachineReturnText", 322.0F, 34, Color::White());
+    odds.m_SessionText = line("m_SessionText", 268.0F, 32, Color::Rgb255(150, 255, 170));
+    constexpr float kTitleX = -420.0F;
+    constexpr float kChanceX = 140.0F;
+    constexpr float kCountX = 600.0F;
+    const Color header = kHintColour.WithAlpha(0.85F);
+    AddText(frame, "RowHeader", {.position = {kTitleX, 206.0F}, .size = {700.0F, 44.0F}}, "ROW",
+            AdviceStyle(28, TextAlign::Left), header);
+    AddText(frame, "ChanceHeader", {.position = {kChanceX, 206.0F}, .size = {340.0F, 44.0F}}, "CHANCE",
+            AdviceStyle(28, TextAlign::Right), header);
+    AddText(frame, "CountHeader", {.position = {kCountX, 206.0F}, .size = {340.0F, 44.0F}}, "SESSION / EXPECTED",
+            AdviceStyle(28, TextAlign::Right), header);
+    for (int row = 0; row < TrueOddsPanel::ROW_MAX; ++row) {
+        const float y = 160.0F - 41.0F * static_cast<float>(row);
+        const auto index = static_cast<std::size_t>(row);
+        odds.m_OddsRowTitle[index] = &AddText(frame, fmt::format("m_OddsRowTitle[{}]", row),
+                                              {.position = {kTitleX, y}, .size = {700.0F, 40.0F}}, "",
+                                              AdviceStyle(30, TextAlign::Left), Color::White());
+        odds.m_OddsRowChance[index] = &AddText(frame, fmt::format("m_OddsRowChance[{}]", row),
+                                               {.position = {kChanceX, y}, .size = {340.0F, 40.0F}}, "",
+                                               AdviceStyle(30, TextAlign::Right), Color::White());
+        odds.m_OddsRowCount[index] = &AddText(frame, fmt::format("m_OddsRowCount[{}]", row),
+                                              {.position = {kCountX, y}, .size = {340.0F, 40.0F}}, "",
+                                              AdviceStyle(30, TextAlign::Right), Color::White());
+    }
+    WarningButton(frame, "m_OddsCloseButton", {0.0F, -430.0F}, "CLOSE", Color::Rgb255(214, 44, 52),
+                  Color::Rgb255(120, 10, 18))
+        .AddClickHandler([&odds](GameObject&) { odds.CloseClicked(); });
+}
+
 } // namespace
 
 void BuildPokerAdvisor(GameObject& root, PokerMgr& mgr) {
@@ -124,6 +189,7 @@ void BuildPokerAdvisor(GameObject& root, PokerMgr& mgr) {
     }
 
     BuildMistakeWarning(root, advisor);
+    BuildTrueOdds(root, advisor, {-820.0F, cardsAt.y});
     mgr.m_advisor = &advisor;
 
     for (std::size_t slot = 0; slot < mgr.m_cardObjects.size(); ++slot) {

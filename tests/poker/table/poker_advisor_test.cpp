@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "poker/table/card_object.h"
 #include "poker/table/hold_value_store.h"
 #include "poker/table/poker_advisor.h"
+#include "poker/table/true_odds.h"
 #include "table_fixture.h"
 
 namespace casino::test {
@@ -268,6 +270,56 @@ TEST_F(AdvisorTest, TheTableDrawsTheDeckInTheStoredColours) {
     }
 }
 
+TEST_F(AdvisorTest, TheOddsPanelShowsTheExactReturnTheMachinesReturnAndTheSession) {
+    // A figure the machine's simulation kept earlier is read, not measured again.
+    WriteMachineReturn(MachineReturnFile(m_directory, ToInt(PokerMode::JACKS_OR_BETTER_MODE), 5, 1),
+                       {.rounds = TrueOddsPanel::MACHINE_ROUNDS, .returnRate = 0.9712L, .confidenceLow = 0.9702L,
+                        .confidenceHigh = 0.9722L});
+    OpenTable();
+    m_engine->FindObject("TrueOddsPanel")->GetComponent<TrueOddsPanel>()->SetCacheDirectory(m_directory);
+    ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+    Deal();
+    Draw();
+    ASSERT_TRUE(Drive().Click("m_OddsButton"));
+    ASSERT_TRUE(Shown("m_OddsPanel"));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (Text("m_OddsPanel/Frame/m_MachineReturnText").find(TrueOddsPanel::MEASURING_TEXT) != std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the odds never arrived";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Drive().Frames(1);
+    }
+    // As "vpoker analyze --mode 0 --bet 5" prints it.
+    EXPECT_EQ(Text("m_OddsPanel/Frame/m_FairReturnText"), "Best play on a fair deck returns 97.1921%");
+    EXPECT_EQ(Text("m_OddsPanel/Frame/m_MachineReturnText"),
+              "This machine's dealing, best play, one hand: 97.12% (95% between 97.02% and 97.22%)");
+    EXPECT_EQ(Text("m_OddsPanel/Frame/m_OddsRowTitle[0]"), "ROYAL FLUSH");
+    EXPECT_EQ(Text("m_OddsPanel/Frame/m_OddsRowChance[0]"), "1 in 50613");
+    EXPECT_NE(Text("m_OddsPanel/Frame/m_SessionText").find("1 rounds \u00b7 1 hands \u00b7 bet 5"), std::string::npos)
+        << Text("m_OddsPanel/Frame/m_SessionText");
+    Drive().PressKey(Key::Escape);
+    EXPECT_FALSE(Shown("m_OddsPanel"));
+}
+
+TEST(MachineReturnFileTest, KeepsAFigureAndRefusesAnythingElse) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / fmt::format("casino-machine-return-{}", ::getpid());
+    std::filesystem::remove_all(directory);
+    const std::filesystem::path file = MachineReturnFile(directory, 2, 5, 10);
+    EXPECT_FALSE(ReadMachineReturn(file).has_value());
+    WriteMachineReturn(file, {.rounds = TrueOddsPanel::MACHINE_ROUNDS, .returnRate = 0.651L, .confidenceLow = 0.65L,
+                              .confidenceHigh = 0.652L});
+    const std::optional<MachineReturn> read = ReadMachineReturn(file);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_NEAR(static_cast<double>(read->returnRate), 0.651, 1e-9);
+    for (const std::string_view text : {"casino machine return 1\n10000000 0.65", "casino machine return 1\n100 0.65 0.6 0.7\n",
+                                        "something else\n10000000 0.65 0.6 0.7\n",
+                                        "casino machine return 1\n10000000 0.9 0.6 0.7\n"}) {
+        std::ofstream(file, std::ios::trunc) << text;
+        EXPECT_FALSE(ReadMachineReturn(file).has_value()) << text;
+    }
+    std::filesystem::remove_all(directory);
+}
+
 // Pictures for looking at by eye, written only when CASINO_TABLE_SCREENSHOTS names a folder.
 TEST_F(AdvisorTest, Screenshots) {
     const char* folder = std::getenv("CASINO_TABLE_SCREENSHOTS");
@@ -302,6 +354,16 @@ TEST_F(AdvisorTest, Screenshots) {
     ASSERT_TRUE(Drive().Click("m_drawButton"));
     Drive().Wait(0.5);
     Drive().Screenshot(fmt::format("{}/mistake_warning.png", folder));
+    ASSERT_TRUE(Drive().Click("m_MistakePanel/Frame/m_btnKeepHold"));
+    ASSERT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame; }));
+    ASSERT_TRUE(Drive().Click("m_OddsButton"));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (Text("m_OddsPanel/Frame/m_OddsRowTitle[0]").empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), limit);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Drive().Frames(1);
+    }
+    Drive().Screenshot(fmt::format("{}/odds.png", folder));
     for (const Shot shot : {Shot{"four_colour_single", POKER_SINGLE_HAND_SCENE, PokerMode::DEUCES_WILD_MODE, "2d 8h 9c Th Js"},
                             Shot{"four_colour_multi", POKER_MULTI_HAND_SCENE, PokerMode::JACKS_OR_BETTER_MODE, "Ad Kh 9c Th Js"}}) {
         store.SetInt(CommonMgr::FOUR_COLOUR_DECK_KEY, 1);
