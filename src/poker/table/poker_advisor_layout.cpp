@@ -160,8 +160,13 @@ void BuildPokerAdvisor(GameObject& root, PokerMgr& mgr) {
     const Vec2 buttonSize{200.0F, 112.0F};
     const GameObject& firstCard = mgr.m_cardObjects[0]->Object();
     const Vec2 cardsAt = firstCard.Parent() != nullptr ? firstCard.Parent()->WorldPosition() : Vec2{};
+    // Beside the main hand on the single table; on the ten-hand table the pay table runs
+    // down the left edge, so HINT sits above HAND, between the pay table and the cards.
+    const Vec2 hintAt = mgr.m_hasMultiHandViews
+                            ? mgr.m_HandButton->Object().WorldPosition() + Vec2{0.0F, buttonSize.y + 14.0F}
+                            : Vec2{-820.0F, cardsAt.y};
     advisor.m_HintButton = &AddButton(
-        root, "m_HintButton", {.position = {-820.0F, cardsAt.y}, .size = buttonSize},
+        root, "m_HintButton", {.position = hintAt, .size = buttonSize},
         {.caption = "HINT",
          .captionStyle = AdviceStyle(46, TextAlign::Center),
          .sprite = table_art::ButtonFace(static_cast<int>(buttonSize.x), static_cast<int>(buttonSize.y),

@@ -2,6 +2,7 @@
 // pay table at several denominations, the funds checks, the counting display, the
 // notice ticker, the bet controls, speed, the back key and the pay-table layout.
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/image.h"
+#include "platform/engine/overlap.h"
 #include "platform/engine/text.h"
 #include "poker/rules/pay_table.h"
 #include "poker/table/card_object.h"
@@ -465,6 +467,27 @@ TEST_F(PokerTableTest, HelpShowsTheVariantsRulesAndPayTableAndTheBackKeyClosesIt
         Drive().PressKey(Key::Escape);
         EXPECT_FALSE(Shown("m_HelpPanel")) << scene;
         EXPECT_TRUE(m_overlays.m_notices.empty()) << "the back key closes the page and asks nothing";
+    }
+}
+
+TEST_F(PokerTableTest, NoControlCoversTheLongestPayTable) {
+    struct Table {
+        std::string_view m_scene;
+        std::string_view m_payTable;
+    };
+    for (const Table table : {Table{POKER_SINGLE_HAND_SCENE, "m_handCategoriesPanel"},
+                              Table{POKER_MULTI_HAND_SCENE, "m_handMultiCategoriesPanel"}}) {
+        OpenTable({.m_mode = PokerMode::DOUBLE_DOUBLE_BONUS_POKER_MODE, .m_scene = table.m_scene});
+        GameObject& payTable = test::Required(Drive().Find(table.m_payTable), "the pay table");
+        for (const std::string_view control : {"m_HelpButton", "m_HintButton", "m_HandButton", "m_BankButton"}) {
+            GameObject* const object = Drive().Find(control);
+            if (object == nullptr || !object->IsActive()) {
+                continue;
+            }
+            std::vector<GameObject*> met;
+            ObjectsInRect(*m_engine, Rect{object->WorldPosition(), object->Size()}, RectOverlap::Touches, met);
+            EXPECT_EQ(std::find(met.begin(), met.end(), &payTable), met.end()) << control << " on " << table.m_scene;
+        }
     }
 }
 
