@@ -479,7 +479,7 @@ TEST_F(PokerTableTest, NoControlCoversTheLongestPayTable) {
                               Table{POKER_MULTI_HAND_SCENE, "m_handMultiCategoriesPanel"}}) {
         OpenTable({.m_mode = PokerMode::DOUBLE_DOUBLE_BONUS_POKER_MODE, .m_scene = table.m_scene});
         GameObject& payTable = test::Required(Drive().Find(table.m_payTable), "the pay table");
-        for (const std::string_view control : {"m_HelpButton", "m_HintButton", "m_HandButton", "m_BankButton"}) {
+        for (const std::string_view control : {"m_HelpButton", "m_HintButton", "m_OddsButton", "m_HandButton", "m_BankButton"}) {
             GameObject* const object = Drive().Find(control);
             if (object == nullptr || !object->IsActive()) {
                 continue;
