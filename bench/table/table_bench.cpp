@@ -2,11 +2,17 @@
 //   Idle:     the notice ticker and the store's flags; target at most 0.5 ms a frame.
 //   Counting: the counting display running every frame after a large win.
 //   Round:    whole rounds (deal, automatic holds, draw, judging and pay), per frame.
+//   Hint:     the frame that opens the hint once the hold values exist; target 16 ms.
+//   Building: the longest frame while the hold values are built in the background from an
+//             empty cache folder; target 16 ms.
 // Prints the machine's core count beside the figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <memory>
 #include <thread>
 
@@ -15,6 +21,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/random.h"
 #include "poker/rules/poker_hands_manager.h"
+#include "poker/table/hold_value_store.h"
 #include "poker/table/poker_mgr.h"
 #include "poker/table/poker_table_scene.h"
 #include "state/common_mgr.h"
@@ -99,6 +106,70 @@ void BM_TableFrameRound(benchmark::State& state) {
     AddCores(state);
 }
 BENCHMARK(BM_TableFrameRound)->Unit(benchmark::kMillisecond);
+
+// A cache folder of its own for each use, so that the values are built, not read.
+std::filesystem::path FreshCache() {
+    static int uses = 0;
+    const std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                            ("casino-table-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++uses));
+    std::filesystem::remove_all(directory);
+    HoldValueStore::Destroy();
+    HoldValueStore::Instance().SetCacheDirectory(directory);
+    return directory;
+}
+
+void DealAndWaitForHoldValues(Table& table) {
+    Driver& driver = *table.m_driver;
+    driver.Click("m_dealButton");
+    while (!(driver.IsActive("m_drawButton") && driver.IsInteractable("m_drawButton").value_or(false))) {
+        table.m_engine->StepVirtual(kFrame);
+    }
+    table.m_engine->StepVirtual(kFrame);
+    while (HoldValueStore::Instance().Request(PokerMode::JACKS_OR_BETTER_MODE, 1) == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void BM_TableHintFrame(benchmark::State& state) {
+    const std::filesystem::path cache = FreshCache();
+    {
+        Table table;
+        DealAndWaitForHoldValues(table);
+        for (auto _ : state) {
+            table.m_driver->Click("m_HintButton");
+            state.PauseTiming();
+            table.m_driver->Click("m_HintButton");
+            state.ResumeTiming();
+        }
+    }
+    std::filesystem::remove_all(cache);
+    AddCores(state);
+    state.SetLabel("target 16 ms");
+}
+BENCHMARK(BM_TableHintFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TableFrameWhileBuilding(benchmark::State& state) {
+    double longest = 0;
+    for (auto _ : state) {
+        const std::filesystem::path cache = FreshCache();
+        {
+            Table table;
+            Driver& driver = *table.m_driver;
+            driver.Click("m_dealButton");
+            while (HoldValueStore::Instance().Request(PokerMode::JACKS_OR_BETTER_MODE, 1) == nullptr) {
+                const auto start = std::chrono::steady_clock::now();
+                table.m_engine->StepVirtual(kFrame);
+                const std::chrono::duration<double, std::milli> frame = std::chrono::steady_clock::now() - start;
+                longest = std::max(longest, frame.count());
+            }
+        }
+        std::filesystem::remove_all(cache);
+    }
+    state.counters["longest_frame_ms"] = longest;
+    AddCores(state);
+    state.SetLabel("target 16 ms");
+}
+BENCHMARK(BM_TableFrameWhileBuilding)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace casino::bench
