@@ -194,13 +194,17 @@ void SpriteLibrary::Register(Sprite sprite) {
     Library()[std::move(name)] = std::move(sprite);
 }
 
-Sprite SpriteLibrary::Find(std::string_view name) {
+Sprite SpriteLibrary::FindIfDrawn(std::string_view name) {
     const auto found = Library().find(name);
-    if (found == Library().end()) {
+    return found == Library().end() ? nullptr : found->second;
+}
+
+Sprite SpriteLibrary::Find(std::string_view name) {
+    Sprite found = FindIfDrawn(name);
+    if (!found) {
         log::Warn("there is no sprite called \"{}\"", name);
-        return nullptr;
     }
-    return found->second;
+    return found;
 }
 
 namespace shapes {

@@ -97,7 +97,10 @@ PixelRect GridCell(PixelRect area, int columns, int rows, int column, int row);
 class SpriteLibrary {
 public:
     static void Register(Sprite sprite);
+    // Warns when the name is unknown: a scene that asks for art expects it to be there.
     static Sprite Find(std::string_view name);
+    // For art drawn on first use: nullptr, without a warning, when it is not drawn yet.
+    static Sprite FindIfDrawn(std::string_view name);
 };
 
 // Ready-made shapes.

@@ -21,7 +21,7 @@ using roulette::BetKind;
 // Each piece of art is drawn once; the sprite library keeps it for every later table.
 template <typename Draw>
 Sprite Cached(const std::string& name, int width, int height, Draw draw) {
-    if (Sprite known = SpriteLibrary::Find(name)) {
+    if (Sprite known = SpriteLibrary::FindIfDrawn(name)) {
         return known;
     }
     Sprite made = MakeSprite(name, width, height, draw);
