@@ -134,6 +134,7 @@ const BoundFields<BlackjackGame>& BlackjackGame::Fields() {
         {"m_statusText", &BlackjackGame::m_statusText},
         {"m_hintPanel", &BlackjackGame::m_hintPanel},
         {"m_hintText", &BlackjackGame::m_hintText},
+        {"m_hintValues", &BlackjackGame::m_hintValues},
         {"m_mistakePanel", &BlackjackGame::m_mistakePanel},
         {"m_mistakeText", &BlackjackGame::m_mistakeText},
         {"m_LoadingPanel", &BlackjackGame::m_LoadingPanel},
@@ -703,11 +704,16 @@ void BlackjackGame::RefreshHint() {
         return;
     }
     m_advice = ComputeAdvice();
-    std::string text = fmt::format("BEST: {}\n", MoveName(m_advice.Best().move));
+    // Names and values go in two columns of one box, the values right-aligned: padding
+    // with spaces cannot line them up in a proportional font.
+    std::string names = fmt::format("BEST: {}\n", MoveName(m_advice.Best().move));
+    std::string values = "\n";
     for (const MoveValue& move : m_advice.Moves()) {
-        text += fmt::format("\n{:<14}{:+.1f}%", MoveName(move.move), 100.0 * move.value);
+        names += fmt::format("\n{}", MoveName(move.move));
+        values += fmt::format("\n{:+.1f}%", 100.0 * move.value);
     }
-    m_hintText->SetText(text);
+    m_hintText->SetText(names);
+    m_hintValues->SetText(values);
 }
 
 void BlackjackGame::ClickedHint() {

@@ -106,6 +106,7 @@ public:
     Text* m_statusText = nullptr;
     GameObject* m_hintPanel = nullptr;
     Text* m_hintText = nullptr;
+    Text* m_hintValues = nullptr;
     GameObject* m_mistakePanel = nullptr;
     Text* m_mistakeText = nullptr;
     BusyOverlay* m_LoadingPanel = nullptr;

@@ -194,9 +194,10 @@ void BuildPanels(GameObject& root, BlackjackGame& game) {
     GameObject& hint = AddPlatePanel(root, "m_hintPanel", {670.0F, 70.0F}, {460.0F, 320.0F});
     hint.SetInputBlocking(InputBlocking::Pass);
     AddText(hint, "m_hintTitle", {.position = {0.0F, 124.0F}, .size = {420.0F, 50.0F}}, "STRATEGY HINT", Bold(36), kGold);
-    AddText(hint, "m_hintText", {.position = {0.0F, -34.0F}, .size = {400.0F, 240.0F}}, "",
-            {.fontSize = 32, .weight = FontWeight::Bold, .align = TextAlign::Left, .verticalAlign = VerticalAlign::Top,
-             .wrap = TextWrap::Wrap});
+    AddText(hint, "m_hintText", {.position = {0.0F, -34.0F}, .size = {424.0F, 240.0F}}, "",
+            {.fontSize = 30, .weight = FontWeight::Bold, .align = TextAlign::Left, .verticalAlign = VerticalAlign::Top});
+    AddText(hint, "m_hintValues", {.position = {0.0F, -34.0F}, .size = {424.0F, 240.0F}}, "",
+            {.fontSize = 30, .weight = FontWeight::Bold, .align = TextAlign::Right, .verticalAlign = VerticalAlign::Top});
 
     GameObject& mistake = AddPlatePanel(root, "m_mistakePanel", {0.0F, 40.0F}, {1000.0F, 330.0F});
     AddText(mistake, "m_mistakeText", {.position = {0.0F, 60.0F}, .size = {920.0F, 150.0F}}, "",
