@@ -13,6 +13,7 @@
 #include "gallery/sgt_target.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/input.h"
+#include "platform/engine/controller_click.h"
 #include "platform/engine/ui.h"
 
 namespace casino {
@@ -30,15 +31,6 @@ public:
 private:
     SGTGameController& m_controller;
 };
-
-template <typename Controller, typename Operation>
-void OnClick(Button& button, ObjectHandle owner, Operation operation) {
-    button.AddClickHandler([owner, operation](GameObject&) {
-        if (GameObject* live = owner.Get()) {
-            operation(*live->GetComponent<Controller>());
-        }
-    });
-}
 
 TextStyle Heading(int size) {
     return {.fontSize = size,
@@ -167,9 +159,9 @@ void BuildGalleryGameScene(Scene& scene) {
                      canvas.FillRect(x + 8, 66, 26, 8, Color::Rgb255(140, 100, 30));
                  }
              }));
-    OnClick<SGTGameController>(AddFaceButton(game, "reloadButton", {120.0F, -470.0F}, "RELOAD", BrownFace(), {300.0F, 110.0F}),
+    OnClickOf<SGTGameController>(AddFaceButton(game, "reloadButton", {120.0F, -470.0F}, "RELOAD", BrownFace(), {300.0F, 110.0F}),
                                handle, [](SGTGameController& mgr) { mgr.Reload(); });
-    OnClick<SGTGameController>(AddFaceButton(game, "pauseButton", {820.0F, -470.0F}, "II", BrownFace(), {140.0F, 110.0F}),
+    OnClickOf<SGTGameController>(AddFaceButton(game, "pauseButton", {820.0F, -470.0F}, "II", BrownFace(), {140.0F, 110.0F}),
                                handle, [](SGTGameController& mgr) { mgr.Pause(); });
     AddText(game, "Hint", {.position = {500.0F, -470.0F}, .size = {400.0F, 60.0F}}, "CLICK TO SHOOT",
             {.fontSize = 30, .weight = FontWeight::Bold}, kCream.WithAlpha(0.7F));
@@ -184,11 +176,11 @@ void BuildGalleryGameScene(Scene& scene) {
                             {.fill = Color::Rgb255(0, 0, 0, 170)});
     GameObject& pausePanel = AddImage(pause.Object(), "Pause Panel", {.size = {800.0F, 620.0F}}, ResultPanel()).Object();
     AddText(pausePanel, "Title", {.position = {0.0F, 210.0F}, .size = {700.0F, 100.0F}}, "PAUSED", Heading(80), kCream);
-    OnClick<SGTGameController>(AddFaceButton(pausePanel, "ResumeButton", {0.0F, 60.0F}, "RESUME", GreenFace()), handle,
+    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "ResumeButton", {0.0F, 60.0F}, "RESUME", GreenFace()), handle,
                                [](SGTGameController& mgr) { mgr.Unpause(); });
-    OnClick<SGTGameController>(AddFaceButton(pausePanel, "SoundButton", {0.0F, -80.0F}, "SOUND ON", BrownFace()), handle,
+    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "SoundButton", {0.0F, -80.0F}, "SOUND ON", BrownFace()), handle,
                                [](SGTGameController& mgr) { mgr.ToggleSound(); });
-    OnClick<SGTGameController>(AddFaceButton(pausePanel, "ExitButton", {0.0F, -220.0F}, "EXIT", RedFace()), handle,
+    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "ExitButton", {0.0F, -220.0F}, "EXIT", RedFace()), handle,
                                [](SGTGameController& mgr) { mgr.Exit(); });
 
     // The result screen.
@@ -201,7 +193,7 @@ void BuildGalleryGameScene(Scene& scene) {
     AddText(result, "m_textGetCredits", {.position = {0.0F, -40.0F}, .size = {800.0F, 110.0F}}, "GET 0 COINS",
             {.fontSize = 84, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = Color::Rgb255(0, 0, 0, 180)},
             kGold);
-    OnClick<SGTGameController>(AddFaceButton(result, "OkButton", {0.0F, -190.0F}, "OK", GreenFace()), handle,
+    OnClickOf<SGTGameController>(AddFaceButton(result, "OkButton", {0.0F, -190.0F}, "OK", GreenFace()), handle,
                                [](SGTGameController& mgr) { mgr.Exit(); });
 
     BindFields(root, manager, SGTGameController::Fields());
@@ -229,13 +221,13 @@ void BuildGalleryMenuScene(Scene& scene) {
     AddText(panel, "NextFreeTurnTimerText", {.position = {0.0F, 100.0F}, .size = {600.0F, 90.0F}}, "GO",
             {.fontSize = 76, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = Color::Rgb255(0, 0, 0, 180)},
             kGold);
-    OnClick<SGTMenuController>(AddFaceButton(panel, "StartButton", {0.0F, -20.0F}, "TAP TO START", GreenFace(), {440.0F, 120.0F}),
+    OnClickOf<SGTMenuController>(AddFaceButton(panel, "StartButton", {0.0F, -20.0F}, "TAP TO START", GreenFace(), {440.0F, 120.0F}),
                                handle, [](SGTMenuController& mgr) { mgr.Duck_FreeGameButtonClick(); });
     AddText(panel, "Credits Label", {.position = {-150.0F, -140.0F}, .size = {260.0F, 44.0F}}, "CREDITS",
             {.fontSize = 32, .weight = FontWeight::Bold}, kCream.WithAlpha(0.75F));
     AddText(panel, "m_textCash", {.position = {100.0F, -140.0F}, .size = {340.0F, 56.0F}}, "0",
             {.fontSize = 44, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kGold);
-    OnClick<SGTMenuController>(AddFaceButton(root, "ExitButton", {-780.0F, -460.0F}, "EXIT", RedFace(), {260.0F, 110.0F}),
+    OnClickOf<SGTMenuController>(AddFaceButton(root, "ExitButton", {-780.0F, -460.0F}, "EXIT", RedFace(), {260.0F, 110.0F}),
                                handle, [](SGTMenuController& mgr) { mgr.Exit(); });
 
     BindFields(root, menu, SGTMenuController::Fields());

@@ -12,6 +12,7 @@
 #include "jump/runner_parts.h"
 #include "platform/engine/input.h"
 #include "platform/engine/object_templates.h"
+#include "platform/engine/controller_click.h"
 #include "platform/engine/ui.h"
 
 namespace casino::jump {
@@ -29,15 +30,6 @@ public:
 private:
     GameManager& m_manager;
 };
-
-template <typename Operation>
-void OnClick(Button& button, ObjectHandle owner, Operation operation) {
-    button.AddClickHandler([owner, operation](GameObject&) {
-        if (GameObject* live = owner.Get()) {
-            operation(*live->GetComponent<GameManager>());
-        }
-    });
-}
 
 TextStyle Heading(int size) {
     return {.fontSize = size,
@@ -127,7 +119,7 @@ void BuildJumpRunnerScene(Scene& scene) {
                                      .captionStyle = {.fontSize = 52, .weight = FontWeight::Bold,
                                                       .shadow = Color::Rgb255(0, 0, 0, 150)},
                                      .sprite = ButtonFace("runner-green", Color::Rgb255(80, 200, 90), Color::Rgb255(20, 100, 40))});
-    OnClick(startButton, handle, [](GameManager& mgr) { mgr.Run_FreeGameButtonClick(); });
+    OnClickOf<GameManager>(startButton, handle, [](GameManager& mgr) { mgr.Run_FreeGameButtonClick(); });
     AddText(start, "Free Label", {.position = {0.0F, -105.0F}, .size = {420.0F, 44.0F}}, "NEXT FREE RUN",
             {.fontSize = 28, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 160)}, kCream);
     AddText(start, "NextFreeTurnTimerText", {.position = {0.0F, -155.0F}, .size = {420.0F, 60.0F}}, "START", Heading(50),
@@ -136,7 +128,7 @@ void BuildJumpRunnerScene(Scene& scene) {
                              {.caption = "EXIT",
                               .captionStyle = {.fontSize = 44, .weight = FontWeight::Bold},
                               .sprite = ButtonFace("runner-red", Color::Rgb255(220, 70, 60), Color::Rgb255(110, 20, 20))});
-    OnClick(exit, handle, [](GameManager& mgr) { mgr.ClickedExit(); });
+    OnClickOf<GameManager>(exit, handle, [](GameManager& mgr) { mgr.ClickedExit(); });
 
     Image& flash = AddImage(root, "DamageSprite", {.size = {1920.0F, 1080.0F}, .depth = -30.0F}, Flash(),
                             Color{1.0F, 1.0F, 1.0F, 0.0F});

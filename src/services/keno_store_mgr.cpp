@@ -15,6 +15,7 @@
 #include "minigame/busy_overlay.h"
 #include "minigame/free_play_countdown.h"
 #include "net/data_mgr.h"
+#include "platform/engine/controller_click.h"
 #include "platform/engine/ui.h"
 #include "platform/log.h"
 #include "services/bank_art.h"
@@ -266,17 +267,6 @@ namespace {
 
 using namespace store_art;
 
-// Binds a click to an operation of the controller, reached through its handle so a press
-// that lands while the scene goes away does nothing.
-template <typename Operation>
-void OnClick(Button& button, ObjectHandle manager, Operation operation) {
-    button.AddClickHandler([manager, operation](GameObject& pressed) {
-        if (GameObject* live = manager.Get()) {
-            operation(*live->GetComponent<KenoStoreMgr>(), pressed);
-        }
-    });
-}
-
 TextStyle Heading(int size) {
     return {.fontSize = size,
             .weight = FontWeight::Bold,
@@ -341,7 +331,7 @@ void BuildKenoStoreScene(Scene& scene) {
         Button& button = AddButton(body, std::string(pack.buttonName), {.position = {x, y}, .size = kPackSize},
                                    {.sprite = PackFace()});
         GameObject& face = button.Object();
-        OnClick(button, handle, [](KenoStoreMgr& mgr, GameObject& pressed) { mgr.ClickItem(pressed); });
+        OnClickOf<KenoStoreMgr>(button, handle, [](KenoStoreMgr& mgr, GameObject& pressed) { mgr.ClickItem(pressed); });
         const int n = pack.item;
         AddImage(face, "Coins", {.position = {0.0F, 78.0F}, .size = kCoinsSize}, Coins(n));
         GameObject& saleMark =
@@ -375,7 +365,7 @@ void BuildKenoStoreScene(Scene& scene) {
 
     Button& exit = AddButton(body, "m_ButtonExit", {.position = {756.0F, 436.0F}, .size = {104.0F, 104.0F}},
                              {.sprite = bank_art::ExitButton()});
-    OnClick(exit, handle, [](KenoStoreMgr& mgr, GameObject&) { mgr.ClickExit(); });
+    OnClickOf<KenoStoreMgr>(exit, handle, [](KenoStoreMgr& mgr, GameObject&) { mgr.ClickExit(); });
 
     // The process panel covers the packs and the exit while a purchase is under way.
     casino::Panel& process = AddPanel(root, "m_PanelProcessPurchasing",

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "minigame/busy_overlay.h"
+#include "platform/engine/controller_click.h"
 #include "platform/engine/ui.h"
 #include "services/bank_art.h"
 #include "slide/game_controller.h"
@@ -17,15 +18,6 @@ namespace casino {
 namespace {
 
 using namespace slide_art;
-
-template <typename Operation>
-void OnClick(Button& button, ObjectHandle controller, Operation operation) {
-    button.AddClickHandler([controller, operation](GameObject&) {
-        if (GameObject* live = controller.Get()) {
-            operation(*live->GetComponent<GameController>());
-        }
-    });
-}
 
 TextStyle Heading(int size) {
     return {.fontSize = size,
@@ -64,7 +56,7 @@ void BuildMenu(GameObject& root, ObjectHandle controller) {
             kCream.WithAlpha(0.75F));
     AddText(free, "NextFreeTurnTimerText", {.position = {0.0F, -70.0F}, .size = {560.0F, 80.0F}}, "READY",
             {.fontSize = 64, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kTeal);
-    OnClick(AddFaceButton(free, "m_FreeGameButton", {0.0F, -205.0F}, {420.0F, 120.0F}, "PLAY FREE",
+    OnClickOf<GameController>(AddFaceButton(free, "m_FreeGameButton", {0.0F, -205.0F}, {420.0F, 120.0F}, "PLAY FREE",
                           GreenButton(420, 120)),
             controller, [](GameController& game) { game.SP_FreeGameButtonClick(); });
 
@@ -86,7 +78,7 @@ void BuildMenu(GameObject& root, ObjectHandle controller) {
             {.fontSize = 34, .weight = FontWeight::Bold, .align = TextAlign::Right}, kCream.WithAlpha(0.85F));
     AddText(paid, "SPAvailibleText", {.position = {160.0F, -100.0F}, .size = {120.0F, 70.0F}}, "0",
             {.fontSize = 56, .weight = FontWeight::Bold, .align = TextAlign::Left}, kTeal);
-    OnClick(AddFaceButton(paid, "m_PlayPaidButton", {0.0F, -205.0F}, {420.0F, 120.0F}, "PLAY", BlueButton(420, 120)),
+    OnClickOf<GameController>(AddFaceButton(paid, "m_PlayPaidButton", {0.0F, -205.0F}, {420.0F, 120.0F}, "PLAY", BlueButton(420, 120)),
             controller, [](GameController& game) { game.SP_PaidGameButtonClick(); });
     Button& buy = AddButton(paid, "m_BuyButton", {.position = {0.0F, -205.0F}, .size = {480.0F, 120.0F}},
                             {.sprite = OrangeButton(480, 120)});
@@ -94,9 +86,9 @@ void BuildMenu(GameObject& root, ObjectHandle controller) {
             {.fontSize = 40, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, Color::Rgb255(52, 28, 4));
     AddText(buy.Object(), "m_PriceText", {.position = {150.0F, 4.0F}, .size = {150.0F, 70.0F}}, "WAIT",
             {.fontSize = 40, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCream);
-    OnClick(buy, controller, [](GameController& game) { game.SP_BuyButtonClick(); });
+    OnClickOf<GameController>(buy, controller, [](GameController& game) { game.SP_BuyButtonClick(); });
 
-    OnClick(AddButton(menu, "m_MenuExitButton", {.position = {866.0F, 460.0F}, .size = {104.0F, 104.0F}},
+    OnClickOf<GameController>(AddButton(menu, "m_MenuExitButton", {.position = {866.0F, 460.0F}, .size = {104.0F, 104.0F}},
                       {.sprite = bank_art::ExitButton()}),
             controller, [](GameController& game) { game.ExitToLobby(); });
 }
@@ -122,11 +114,11 @@ void BuildPlayScreen(GameObject& root, ObjectHandle controller) {
     AddText(side, "m_RewardText", {.position = {160.0F, -40.0F}, .size = {240.0F, 60.0F}}, "100",
             {.fontSize = 48, .weight = FontWeight::Bold, .align = TextAlign::Left}, kGold);
 
-    OnClick(AddFaceButton(side, "m_3x3Button", {-125.0F, -160.0F}, {230.0F, 100.0F}, "3 x 3", BlueButton(230, 100)),
+    OnClickOf<GameController>(AddFaceButton(side, "m_3x3Button", {-125.0F, -160.0F}, {230.0F, 100.0F}, "3 x 3", BlueButton(230, 100)),
             controller, [](GameController& g) { g.SP_3x3ButtonClick(); });
-    OnClick(AddFaceButton(side, "m_4x4Button", {125.0F, -160.0F}, {230.0F, 100.0F}, "4 x 4", BlueButton(230, 100)),
+    OnClickOf<GameController>(AddFaceButton(side, "m_4x4Button", {125.0F, -160.0F}, {230.0F, 100.0F}, "4 x 4", BlueButton(230, 100)),
             controller, [](GameController& g) { g.SP_4x4ButtonClick(); });
-    OnClick(AddFaceButton(side, "m_RestartButton", {0.0F, -285.0F}, {480.0F, 100.0F}, "NEW SHUFFLE",
+    OnClickOf<GameController>(AddFaceButton(side, "m_RestartButton", {0.0F, -285.0F}, {480.0F, 100.0F}, "NEW SHUFFLE",
                           OrangeButton(480, 100)),
             controller, [](GameController& g) { g.RestartGame(); });
 
@@ -139,7 +131,7 @@ void BuildPlayScreen(GameObject& root, ObjectHandle controller) {
             {.fontSize = 32, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCream);
     AddText(result, "m_ResultRewardText", {.position = {0.0F, -66.0F}, .size = {480.0F, 70.0F}}, "",
             {.fontSize = 56, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 180)}, kGold);
-    OnClick(AddFaceButton(side, "m_TopExitButton", {0.0F, -370.0F}, {420.0F, 100.0F}, "MENU", GreenButton(420, 100)),
+    OnClickOf<GameController>(AddFaceButton(side, "m_TopExitButton", {0.0F, -370.0F}, {420.0F, 100.0F}, "MENU", GreenButton(420, 100)),
             controller, [](GameController& g) { g.ToMainMenu(); });
 }
 

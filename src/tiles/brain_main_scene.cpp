@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/animation.h"
+#include "platform/engine/controller_click.h"
 #include "platform/engine/ui.h"
 #include "tiles/game_manager_br.h"
 #include "tiles/tiles_art.h"
@@ -16,17 +17,6 @@ namespace casino {
 namespace {
 
 using namespace tiles_art;
-
-// Binds a click to an operation of the controller, reached through its handle so a press
-// that lands while the scene goes away does nothing.
-template <typename Operation>
-void OnClick(Button& button, ObjectHandle manager, Operation operation) {
-    button.AddClickHandler([manager, operation](GameObject&) {
-        if (GameObject* live = manager.Get()) {
-            operation(*live->GetComponent<GameManagerBR>());
-        }
-    });
-}
 
 TextStyle Heading(int size) {
     return {.fontSize = size,
@@ -66,7 +56,7 @@ void BuildBrainMainScene(Scene& scene) {
     for (int tile = 0; tile < memory_tiles::MAX_TILES; ++tile) {
         Button& button = AddButton(board, fmt::format("m_tiles[{}]", tile), {.size = {100.0F, 100.0F}},
                                    {.sprite = CoveredTile()});
-        OnClick(button, handle, [tile](GameManagerBR& mgr) { mgr.ClickedTile(tile); });
+        OnClickOf<GameManagerBR>(button, handle, [tile](GameManagerBR& mgr) { mgr.ClickedTile(tile); });
     }
     Image& check = AddImage(board, "m_checkParticle",
                             {.size = {56.0F, 56.0F}, .depth = -2.0F, .active = Activity::Inactive}, CheckMark());
@@ -101,16 +91,16 @@ void BuildBrainMainScene(Scene& scene) {
             labelColour);
     AddText(playPanel, "m_freeTurnTimerText", {.position = {0.0F, 150.0F}, .size = {380.0F, 70.0F}}, "PLAY",
             {.fontSize = 56, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kGold);
-    OnClick(AddFaceButton(playPanel, "m_startButton", {0.0F, 40.0F}, "START", GreenButton()), handle,
+    OnClickOf<GameManagerBR>(AddFaceButton(playPanel, "m_startButton", {0.0F, 40.0F}, "START", GreenButton()), handle,
             [](GameManagerBR& mgr) { mgr.StartGame(); });
-    OnClick(AddFaceButton(playPanel, "m_endGameButton", {0.0F, 40.0F}, "END GAME", RedButton()), handle,
+    OnClickOf<GameManagerBR>(AddFaceButton(playPanel, "m_endGameButton", {0.0F, 40.0F}, "END GAME", RedButton()), handle,
             [](GameManagerBR& mgr) { mgr.EndGame(); });
-    OnClick(AddFaceButton(playPanel, "m_exitButton", {0.0F, -110.0F}, "EXIT", RedButton()), handle,
+    OnClickOf<GameManagerBR>(AddFaceButton(playPanel, "m_exitButton", {0.0F, -110.0F}, "EXIT", RedButton()), handle,
             [](GameManagerBR& mgr) { mgr.ClickedExit(); });
     AddText(playPanel, "Pay Note", {.position = {0.0F, -220.0F}, .size = {400.0F, 44.0F}}, "EVERY TILE PAYS 1 COIN",
             {.fontSize = 28, .weight = FontWeight::Bold}, kCream.WithAlpha(0.7F));
 
-    OnClick(AddButton(root, "m_settingsButton", {.position = {870.0F, 460.0F}, .size = {110.0F, 110.0F}},
+    OnClickOf<GameManagerBR>(AddButton(root, "m_settingsButton", {.position = {870.0F, 460.0F}, .size = {110.0F, 110.0F}},
                       {.sprite = GearButton()}),
             handle, [](GameManagerBR& mgr) { mgr.ClickedSettings(); });
 
@@ -124,7 +114,7 @@ void BuildBrainMainScene(Scene& scene) {
     AddText(result, "m_creditText", {.position = {0.0F, 30.0F}, .size = {800.0F, 120.0F}}, "GET 0 COINS",
             {.fontSize = 84, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = Color::Rgb255(0, 0, 0, 180)},
             kGold);
-    OnClick(AddFaceButton(result, "m_congratulationOkButton", {0.0F, -160.0F}, "OK", GreenButton()), handle,
+    OnClickOf<GameManagerBR>(AddFaceButton(result, "m_congratulationOkButton", {0.0F, -160.0F}, "OK", GreenButton()), handle,
             [](GameManagerBR& mgr) { mgr.ClickedCongratulationOk(); });
 
     BindFields(root, manager, GameManagerBR::Fields());
