@@ -1,11 +1,21 @@
 // Grading and dealing speed of the video poker rules.
 //
-// The figures to watch: FindHands should grade at least 40 million hands per second per
-// core and allocate nothing; a single-hand deal plus draw should run at least 5 million
-// rounds per second per core. The "allocations" counter comes from the replaced global
-// operator new below, so any heap use inside the timed loops shows up in it.
+// The figures to watch: FindHands should grade at least 120 million hands per second on
+// one core in every variant, over every hand in order and in a shuffled order (the ordered
+// sweep flatters code whose branches follow the hand), and allocate nothing; a single-hand
+// deal plus draw should run at least 5 million rounds per second per core. The
+// "allocations" counter comes from the replaced global operator new below, so any heap use
+// inside the timed loops shows up in it.
+//
+// Before timing anything the program grades every hand of the deck in every variant with
+// both FindHands and FindHandsByRules and stops with an error at the first difference in
+// hand code or winning cards, so a fast grader that pays differently never gets timed.
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -21,6 +31,8 @@ using casino::CardHand;
 using casino::CardInfoData;
 using casino::PokerHandsManager;
 using casino::PokerMode;
+
+constexpr double TARGET_MILLION_HANDS_PER_SECOND = 120.0;
 
 // Every five-card hand of the 52-card deck, in lexicographic order.
 const std::vector<CardHand>& AllHands() {
@@ -40,6 +52,20 @@ const std::vector<CardHand>& AllHands() {
                         for (std::size_t e = d + 1; e < 52; ++e)
                             all.push_back({deck[a], deck[b], deck[c], deck[d], deck[e]});
         return all;
+    }();
+    return hands;
+}
+
+// The same hands in a fixed shuffled order.
+const std::vector<CardHand>& ShuffledHands() {
+    static const std::vector<CardHand> hands = [] {
+        std::vector<CardHand> shuffled = AllHands();
+        casino::Random random(3);
+        for (std::size_t index = shuffled.size() - 1; index > 0; --index) {
+            const auto other = static_cast<std::size_t>(random.Range(0, static_cast<int>(index) + 1));
+            std::swap(shuffled[index], shuffled[other]);
+        }
+        return shuffled;
     }();
     return hands;
 }
@@ -74,18 +100,53 @@ void GradeAll(benchmark::State& state, const PokerMode mode, const std::vector<C
         graded += static_cast<std::int64_t>(hands.size());
     }
     const std::int64_t allocations = AllocationCount() - allocationsBefore;
-    state.counters["hands_per_second"] = benchmark::Counter(static_cast<double>(graded), benchmark::Counter::kIsRate);
+    state.counters["M_hands_per_second"] =
+        benchmark::Counter(static_cast<double>(graded) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["target_M"] = TARGET_MILLION_HANDS_PER_SECOND;
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
     state.SetItemsProcessed(graded);
 }
 
-void BM_FindHandsJacksOrBetterAllHands(benchmark::State& state) {
-    GradeAll(state, PokerMode::JACKS_OR_BETTER_MODE, AllHands());
+// Every variant over every hand, in order and shuffled. Jokers Wild grades the 52-card
+// hands too (they are its hands without the joker), beside its dealt joker hands below.
+void RegisterGradingBenchmarks() {
+    for (int value = 0; value < casino::POKER_MODE_COUNT - 1; ++value) {
+        const auto mode = static_cast<PokerMode>(value);
+        std::string name(casino::GetModeName(mode));
+        for (char& letter : name) {
+            letter = letter == ' ' ? '_' : letter;
+        }
+        benchmark::RegisterBenchmark(("FindHands/ordered/" + name).c_str(),
+                                     [mode](benchmark::State& state) { GradeAll(state, mode, AllHands()); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("FindHands/shuffled/" + name).c_str(),
+                                     [mode](benchmark::State& state) { GradeAll(state, mode, ShuffledHands()); })
+            ->Unit(benchmark::kMillisecond);
+    }
 }
-void BM_FindHandsDeucesWildAllHands(benchmark::State& state) {
-    GradeAll(state, PokerMode::DEUCES_WILD_MODE, AllHands());
+
+// Grades every hand of the deck in every variant both ways; prints the first difference
+// and returns false when there is one.
+bool LookupMatchesRules() {
+    for (int value = 0; value < casino::POKER_MODE_COUNT - 1; ++value) {
+        const auto mode = static_cast<PokerMode>(value);
+        BasePokerHands& evaluator = PokerHandsManager::EvaluatorFor(mode);
+        for (const CardHand& hand : AllHands()) {
+            const int fast = evaluator.FindHands(hand);
+            const casino::CardMarks fastMarks = evaluator.GetWinningCardIndexes();
+            const int rules = evaluator.FindHandsByRules(hand);
+            if (fast != rules || fastMarks != evaluator.GetWinningCardIndexes()) {
+                std::fprintf(stderr, "FindHands differs from FindHandsByRules in %s: %d against %d\n",
+                             std::string(casino::GetModeName(mode)).c_str(), fast, rules);
+                return false;
+            }
+        }
+    }
+    std::printf("FindHands equals FindHandsByRules on all 2,598,960 hands in every variant\n");
+    return true;
 }
+
 void BM_FindHandsJokersWildRandomHands(benchmark::State& state) {
     GradeAll(state, PokerMode::JOKERS_WILD_MODE, RandomJokerHands());
 }
@@ -131,11 +192,21 @@ void BM_DealAndDrawJokersWild(benchmark::State& state) { BM_DealAndDraw(state, P
 
 } // namespace
 
-BENCHMARK(BM_FindHandsJacksOrBetterAllHands)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindHandsDeucesWildAllHands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindHandsJokersWildRandomHands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealAndDrawJacksOrBetter);
 BENCHMARK(BM_DealAndDrawDeucesWild);
 BENCHMARK(BM_DealAndDrawJokersWild);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!LookupMatchesRules()) {
+        return EXIT_FAILURE;
+    }
+    RegisterGradingBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return EXIT_FAILURE;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}

@@ -133,6 +133,11 @@ public:
     // Grades the hand and returns its code, HIGH_CARD when it pays nothing. The hand must
     // hold five cards; the caller's cards are never changed.
     virtual int FindHands(const CardHand& cardData);
+    // Grades the hand by trying the variant's categories one at a time, best first, with
+    // the same results and marks as FindHands. The natural variants' FindHands answers
+    // from small tables built from this form, and falls back to it for any hand the tables
+    // do not cover; tests and the benchmarks compare the two over every hand of the deck.
+    virtual int FindHandsByRules(const CardHand& cardData);
     // The pay-table row of a hand code, or -1 when this variant has none.
     virtual int GetHandCategoryIndex(int code) const;
     // A fresh copy of the pay table in its display form, best category first.
@@ -147,8 +152,14 @@ public:
     const CardMarks& GetWinningCardIndexes() const { return m_winningCardIndexes; }
 
     // The group sizes (ascending) and group ranks (ascending, ace as 1) of the last FindHands.
-    const RankGroupList& GetSameNumberCountList() const { return m_sameNumberCountList; }
-    const RankGroupList& GetSameNumberList() const { return m_sameNumberList; }
+    const RankGroupList& GetSameNumberCountList() const {
+        RefreshGroupLists();
+        return m_sameNumberCountList;
+    }
+    const RankGroupList& GetSameNumberList() const {
+        RefreshGroupLists();
+        return m_sameNumberList;
+    }
 
 protected:
     virtual bool IsAllSameSuit(const CardHand& cardData);
@@ -200,7 +211,7 @@ protected:
     static bool NaturalSameSuit(const CardHand& cardData);
     bool NaturalSequence(const CardHand& cardData) const;
     void NaturalGroupCount(const CardHand& cardData);
-    void AddGroups(const rules_detail::RankCounts& counts);
+    void AddGroups(const rules_detail::RankCounts& counts) const;
     static bool WildSameSuit(const CardHand& cardData, int wildNumber);
     bool WildSequence(const CardHand& cardData, int wildNumber) const;
     void WildGroupCount(const CardHand& cardData, int wildNumber);
@@ -223,6 +234,12 @@ protected:
 
     int GroupRank() const { return m_sameNumberList.Empty() ? 0 : m_sameNumberList[0]; }
 
+    // The lookup grading of a natural variant (no wild cards): FindHands of those variants
+    // calls it. A hand of five valid cards is graded from its rank counts and its suits with
+    // two table reads; anything else goes to FindHandsByRules. The tables are built from
+    // FindHandsByRules on the first call, one hand per table entry.
+    int FindNaturalHandsByLookup(const CardHand& cardData);
+
     CardMarks m_winningCardIndexes{};
     // The hand of the running FindHands and what is already known about it.
     const CardHand* m_gradedHand = nullptr;
@@ -233,8 +250,32 @@ protected:
     std::uint64_t m_aceHighCounts = 0;
     std::int8_t m_sameSuitMemo = -1;
     std::int8_t m_sequenceMemo = -1;
-    RankGroupList m_sameNumberCountList;
-    RankGroupList m_sameNumberList;
+    // The group lists are filled on demand after a lookup grading, from its rank counts:
+    // nothing in the lookup needs them, and filling them would cost more than the lookup.
+    mutable RankGroupList m_sameNumberCountList;
+    mutable RankGroupList m_sameNumberList;
+    mutable bool m_groupListsPending = false;
+    std::uint64_t m_lookupCounts = 0;
+
+private:
+    void RefreshGroupLists() const;
+    void BuildNaturalLookup();
+    // One entry of the lookup tables: the hand code in the low byte and the marks in the
+    // next: none, the cards of the repeated ranks, or all five. LOOKUP_BY_RULES sends the
+    // hand to FindHandsByRules.
+    static constexpr std::uint16_t MARK_NONE = 0;
+    static constexpr std::uint16_t MARK_GROUPS = 1;
+    static constexpr std::uint16_t MARK_ALL = 2;
+    static constexpr std::uint16_t LOOKUP_BY_RULES = 0xFFFF;
+    // Five distinct ranks: indexed by flush * 3 + (0 no sequence, 1 sequence, 2 ace-high).
+    static constexpr std::size_t DISTINCT_ENTRIES = 6;
+    // Repeated ranks: indexed by ((lowGroupCount * 4 + highGroupCount) * 14 + lowGroupRank)
+    // * 14 + second rank, the second rank being the higher group's, or the lowest single's
+    // when only one rank repeats.
+    static constexpr std::size_t GROUPED_ENTRIES = 24 * 14 * 14;
+    bool m_lookupBuilt = false;
+    std::array<std::uint16_t, DISTINCT_ENTRIES> m_distinctLookup{};
+    std::array<std::uint16_t, GROUPED_ENTRIES> m_groupedLookup{};
 };
 
 } // namespace casino

@@ -131,6 +131,73 @@ inline void BasePokerHands::BeginFindHands(const CardHand& cardData) {
     m_gradedRanks = SplitWild(m_gradedCounts, 0).Present();
     m_sameSuitMemo = -1;
     m_sequenceMemo = -1;
+    m_groupListsPending = false;
+}
+
+inline void BasePokerHands::RefreshGroupLists() const {
+    if (!m_groupListsPending) {
+        return;
+    }
+    m_groupListsPending = false;
+    m_sameNumberCountList.Clear();
+    m_sameNumberList.Clear();
+    AddGroups(SplitWild(m_lookupCounts, 0));
+}
+
+inline int BasePokerHands::FindNaturalHandsByLookup(const CardHand& cardData) {
+    if (!m_lookupBuilt) {
+        BuildNaturalLookup();
+    }
+    std::uint64_t counts = 0;
+    std::uint32_t ranks = 0;
+    std::uint32_t suits = 0;
+    std::uint32_t invalid = 0;
+    for (const CardInfoData& card : cardData) {
+        const auto number = static_cast<std::uint32_t>(card.number);
+        const auto type = static_cast<std::uint32_t>(card.type);
+        // Bitwise operators keep the card loop free of branches.
+        invalid |= static_cast<std::uint32_t>(number - 1U > 12U) | static_cast<std::uint32_t>(type - 1U > 3U);
+        counts += std::uint64_t{1} << (4U * (number & 15U));
+        ranks |= std::uint32_t{1} << (number & 15U);
+        suits |= std::uint32_t{1} << (type & 7U);
+    }
+    if (invalid != 0U) {
+        return FindHandsByRules(cardData);
+    }
+    const bool flush = (suits & (suits - 1U)) == 0U;
+    std::uint16_t entry = 0;
+    std::uint32_t groupRanks = 0;
+    if (std::popcount(ranks) == CARD_COUNT) {
+        constexpr std::uint32_t ACE_HIGH_RUN = (1U << 1) | (0xFU << 10);
+        const std::uint32_t run = (ranks >> std::countr_zero(ranks)) == 0x1FU ? 1U : (ranks == ACE_HIGH_RUN ? 2U : 0U);
+        entry = m_distinctLookup[(flush ? 3U : 0U) + run];
+    } else {
+        if (flush) {
+            // Five cards of one suit with a repeated rank come from no real deck.
+            return FindHandsByRules(cardData);
+        }
+        const RankCounts split{counts, 0};
+        const std::uint64_t repeated = split.Repeated();
+        const int low = rules_detail::NibbleIndex(repeated);
+        const std::uint64_t rest = repeated & (repeated - 1U);
+        const std::uint64_t singles = split.Present() & ~repeated;
+        const int high = rest != 0U ? rules_detail::NibbleIndex(rest) : 0;
+        const int second = rest != 0U ? high : (singles != 0U ? rules_detail::NibbleIndex(singles) : 0);
+        const auto index = static_cast<std::size_t>(((split.CountOf(low) * 4 + split.CountOf(high)) * 14 + low) * 14 + second);
+        entry = m_groupedLookup[index];
+        groupRanks = (std::uint32_t{1} << low) | (rest != 0U ? std::uint32_t{1} << high : 0U);
+    }
+    if (entry == LOOKUP_BY_RULES) {
+        return FindHandsByRules(cardData);
+    }
+    const std::uint32_t marks = entry >> 8U;
+    const std::uint32_t marked = marks == MARK_ALL ? ~0U : (marks == MARK_GROUPS ? groupRanks : 0U);
+    for (std::size_t slot = 0; slot < cardData.size(); ++slot) {
+        m_winningCardIndexes[slot] = ((marked >> (static_cast<std::uint32_t>(cardData[slot].number) & 15U)) & 1U) != 0U;
+    }
+    m_lookupCounts = counts;
+    m_groupListsPending = true;
+    return entry & 0xFFU;
 }
 
 inline bool BasePokerHands::GradedMaySequence() const {
@@ -272,7 +339,7 @@ inline void BasePokerHands::NaturalGroupCount(const CardHand& cardData) {
     AddGroups(counts);
 }
 
-inline void BasePokerHands::AddGroups(const rules_detail::RankCounts& counts) {
+inline void BasePokerHands::AddGroups(const rules_detail::RankCounts& counts) const {
     // Five cards hold at most two ranks that repeat; they are added in ascending rank
     // order, and the sizes are then sorted.
     const std::uint64_t groups = counts.Repeated();

@@ -8,7 +8,9 @@ namespace casino {
 BonusPoker& BonusPoker::Instance() { return EvaluatorInstance<BonusPoker>::Get(); }
 void BonusPoker::DestroyInstance() { EvaluatorInstance<BonusPoker>::Destroy(); }
 
-int BonusPoker::FindHands(const CardHand& cardData) {
+int BonusPoker::FindHands(const CardHand& cardData) { return FindNaturalHandsByLookup(cardData); }
+
+int BonusPoker::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
@@ -67,7 +69,7 @@ PayTable DoubleBonusPoker::GetPayTable() const { return DOUBLE_BONUS_POKER_PAY_T
 AcesAndFaces& AcesAndFaces::InstanceAces() { return EvaluatorInstance<AcesAndFaces>::Get(); }
 void AcesAndFaces::DestroyInstance() { EvaluatorInstance<AcesAndFaces>::Destroy(); }
 
-int AcesAndFaces::FindHands(const CardHand& cardData) {
+int AcesAndFaces::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
@@ -114,7 +116,7 @@ DoubleDoubleBonusPoker& DoubleDoubleBonusPoker::InstanceDouble() {
 }
 void DoubleDoubleBonusPoker::DestroyInstance() { EvaluatorInstance<DoubleDoubleBonusPoker>::Destroy(); }
 
-int DoubleDoubleBonusPoker::FindHands(const CardHand& cardData) { return FindHandsWithKickers(cardData); }
+int DoubleDoubleBonusPoker::FindHandsByRules(const CardHand& cardData) { return FindHandsWithKickers(cardData); }
 
 int BonusPoker::FindHandsWithKickers(const CardHand& cardData) {
     BeginFindHands(cardData);
@@ -168,7 +170,7 @@ PayTable DoubleDoubleBonusPoker::GetPayTable() const { return DOUBLE_DOUBLE_BONU
 
 TripleDoubleBonus& TripleDoubleBonus::InstanceTriple() { return EvaluatorInstance<TripleDoubleBonus>::Get(); }
 void TripleDoubleBonus::DestroyInstance() { EvaluatorInstance<TripleDoubleBonus>::Destroy(); }
-int TripleDoubleBonus::FindHands(const CardHand& cardData) { return FindHandsWithKickers(cardData); }
+int TripleDoubleBonus::FindHandsByRules(const CardHand& cardData) { return FindHandsWithKickers(cardData); }
 int TripleDoubleBonus::GetHandCategoryIndex(const int code) const { return TRIPLE_DOUBLE_BONUS_PAY_TABLE.RowOf(code); }
 PayTable TripleDoubleBonus::GetPayTable() const { return TRIPLE_DOUBLE_BONUS_PAY_TABLE; }
 

@@ -10,7 +10,8 @@ public:
     static BonusPoker& Instance();
     static void DestroyInstance();
 
-    int FindHands(const CardHand& cardData) override;
+    int FindHands(const CardHand& cardData) final;
+    int FindHandsByRules(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 
@@ -50,7 +51,7 @@ public:
     static AcesAndFaces& InstanceAces();
     static void DestroyInstance();
 
-    int FindHands(const CardHand& cardData) override;
+    int FindHandsByRules(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 };
@@ -62,7 +63,7 @@ public:
     static DoubleDoubleBonusPoker& InstanceDouble();
     static void DestroyInstance();
 
-    int FindHands(const CardHand& cardData) override;
+    int FindHandsByRules(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 };
@@ -73,7 +74,7 @@ public:
     static TripleDoubleBonus& InstanceTriple();
     static void DestroyInstance();
 
-    int FindHands(const CardHand& cardData) override;
+    int FindHandsByRules(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 };
