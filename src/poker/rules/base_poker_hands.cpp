@@ -10,8 +10,7 @@ int BasePokerHands::FindHands(const CardHand& cardData) {
 int BasePokerHands::FindHandsByRules(const CardHand& cardData) { return FindHands(cardData); }
 
 void BasePokerHands::BuildNaturalLookup() {
-    m_distinctLookup.fill(LOOKUP_BY_RULES);
-    m_groupedLookup.fill(LOOKUP_BY_RULES);
+    m_lookup.fill(LOOKUP_BY_RULES);
     // Grades one hand by the rules and keeps its code and the kind of its marks. A mark
     // pattern that is none of the three kinds leaves the entry to the rules.
     const auto entryOf = [this](const CardHand& hand) -> std::uint16_t {
@@ -32,11 +31,11 @@ void BasePokerHands::BuildNaturalLookup() {
         if (code < 0 || code > 0xFF) {
             return LOOKUP_BY_RULES;
         }
-        const std::uint16_t marks = all ? MARK_ALL : (none ? MARK_NONE : (groups ? MARK_GROUPS : LOOKUP_BY_RULES));
-        if (marks == LOOKUP_BY_RULES) {
+        if (!all && !none && !groups) {
             return LOOKUP_BY_RULES;
         }
-        return static_cast<std::uint16_t>(code | (marks << 8U));
+        const unsigned marks = all ? 1U << MARK_ALL_SHIFT : (none ? 0U : 1U << MARK_GROUPS_SHIFT);
+        return static_cast<std::uint16_t>(static_cast<unsigned>(code) | marks);
     };
 
     // Five distinct ranks: no sequence, a sequence, the ace-high sequence; each off-suit
@@ -49,7 +48,7 @@ void BasePokerHands::BuildNaturalLookup() {
                 const int suit = flush == 1 || slot != 1 ? CardInfoData::SPADE_TYPE : CardInfoData::HEART_TYPE;
                 hand[slot] = CardInfoData(suit, RUNS[run][slot]);
             }
-            m_distinctLookup[flush * 3 + run] = entryOf(hand);
+            m_lookup[flush * 3 + run] = entryOf(hand);
         }
     }
 
@@ -88,8 +87,8 @@ void BasePokerHands::BuildNaturalLookup() {
                     if (slot < hand.size()) {
                         continue;
                     }
-                    const auto index = static_cast<std::size_t>(((lowCount * 4 + highCount) * 14 + low) * 14 + second);
-                    m_groupedLookup[index] = entryOf(hand);
+                    const auto index = static_cast<std::size_t>(((lowCount * 4 + highCount) * 16 + low) * 16 + second);
+                    m_lookup[DISTINCT_ENTRIES + index] = entryOf(hand);
                 }
             }
         }

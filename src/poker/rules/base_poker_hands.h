@@ -260,22 +260,21 @@ protected:
 private:
     void RefreshGroupLists() const;
     void BuildNaturalLookup();
-    // One entry of the lookup tables: the hand code in the low byte and the marks in the
-    // next: none, the cards of the repeated ranks, or all five. LOOKUP_BY_RULES sends the
+    // One entry of the lookup table: the hand code in the low byte, a bit for marking the
+    // cards of the repeated ranks and a bit for marking all five. LOOKUP_BY_RULES sends the
     // hand to FindHandsByRules.
-    static constexpr std::uint16_t MARK_NONE = 0;
-    static constexpr std::uint16_t MARK_GROUPS = 1;
-    static constexpr std::uint16_t MARK_ALL = 2;
+    static constexpr unsigned MARK_GROUPS_SHIFT = 8;
+    static constexpr unsigned MARK_ALL_SHIFT = 9;
     static constexpr std::uint16_t LOOKUP_BY_RULES = 0xFFFF;
-    // Five distinct ranks: indexed by flush * 3 + (0 no sequence, 1 sequence, 2 ace-high).
+    // The table starts with the hands of five distinct ranks, indexed by flush * 3 + (0 no
+    // sequence, 1 sequence, 2 ace-high sequence). The hands with repeated ranks follow,
+    // indexed by ((lowGroupCount * 4 + highGroupCount) * 16 + lowGroupRank) * 16 + second
+    // rank, the second rank being the higher group's, or the lowest single's when only one
+    // rank repeats.
     static constexpr std::size_t DISTINCT_ENTRIES = 6;
-    // Repeated ranks: indexed by ((lowGroupCount * 4 + highGroupCount) * 14 + lowGroupRank)
-    // * 14 + second rank, the second rank being the higher group's, or the lowest single's
-    // when only one rank repeats.
-    static constexpr std::size_t GROUPED_ENTRIES = 24 * 14 * 14;
+    static constexpr std::size_t LOOKUP_ENTRIES = DISTINCT_ENTRIES + 24 * 16 * 16;
     bool m_lookupBuilt = false;
-    std::array<std::uint16_t, DISTINCT_ENTRIES> m_distinctLookup{};
-    std::array<std::uint16_t, GROUPED_ENTRIES> m_groupedLookup{};
+    std::array<std::uint16_t, LOOKUP_ENTRIES> m_lookup{};
 };
 
 } // namespace casino
