@@ -174,13 +174,13 @@ void BuildGalleryGameScene(Scene& scene) {
     // The pause screen.
     Panel& pause = AddPanel(root, "pauseCanvas", {.size = {1920.0F, 1080.0F}, .depth = -20.0F},
                             {.fill = Color::Rgb255(0, 0, 0, 170)});
-    GameObject& pausePanel = AddImage(pause.Object(), "Pause Panel", {.size = {800.0F, 620.0F}}, ResultPanel()).Object();
-    AddText(pausePanel, "Title", {.position = {0.0F, 210.0F}, .size = {700.0F, 100.0F}}, "PAUSED", Heading(80), kCream);
-    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "ResumeButton", {0.0F, 60.0F}, "RESUME", GreenFace()), handle,
+    GameObject& pausePanel = AddImage(pause.Object(), "Pause Panel", {.size = {800.0F, 680.0F}}, ResultPanel()).Object();
+    AddText(pausePanel, "Title", {.position = {0.0F, 230.0F}, .size = {700.0F, 100.0F}}, "PAUSED", Heading(80), kCream);
+    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "ResumeButton", {0.0F, 80.0F}, "RESUME", GreenFace()), handle,
                                [](SGTGameController& mgr) { mgr.Unpause(); });
-    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "SoundButton", {0.0F, -80.0F}, "SOUND ON", BrownFace()), handle,
+    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "SoundButton", {0.0F, -60.0F}, "SOUND ON", BrownFace()), handle,
                                [](SGTGameController& mgr) { mgr.ToggleSound(); });
-    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "ExitButton", {0.0F, -220.0F}, "EXIT", RedFace()), handle,
+    OnClickOf<SGTGameController>(AddFaceButton(pausePanel, "ExitButton", {0.0F, -200.0F}, "EXIT", RedFace()), handle,
                                [](SGTGameController& mgr) { mgr.Exit(); });
 
     // The result screen.

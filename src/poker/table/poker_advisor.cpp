@@ -178,11 +178,18 @@ bool PokerAdvisor::TakeBackKey() {
     if (m_oddsPanel != nullptr && m_oddsPanel->TakeBackKey()) {
         return true;
     }
-    if (!IsWarningOpen()) {
-        return false;
+    if (IsWarningOpen()) {
+        ChangeHoldClicked();
+        return true;
     }
-    ChangeHoldClicked();
-    return true;
+    // The advice lies over the pay table like any panel, so the back key puts it away
+    // rather than asking to quit over it.
+    if (m_hintOpen) {
+        JSAudioManager::PlaySoundEffect("ButtonClick");
+        CloseHint();
+        return true;
+    }
+    return false;
 }
 
 void PokerAdvisor::OnDestroy() { HoldValueStore::Instance().WaitForBuilds(); }

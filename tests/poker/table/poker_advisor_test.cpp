@@ -141,6 +141,11 @@ TEST_F(AdvisorTest, HintIsAvailableFromTheDealUntilTheDraw) {
     // A second press puts the advice away.
     ASSERT_TRUE(Drive().Click("m_HintButton"));
     EXPECT_FALSE(Shown("m_AdvicePanel"));
+    // The back key closes it too, and asks nothing.
+    OpenHintAndWait();
+    Drive().PressKey(Key::Escape);
+    EXPECT_FALSE(Shown("m_AdvicePanel"));
+    EXPECT_TRUE(m_overlays.m_notices.empty());
     OpenHintAndWait();
     Draw();
     EXPECT_FALSE(Shown("m_AdvicePanel"));
