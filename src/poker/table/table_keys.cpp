@@ -115,21 +115,32 @@ void TableKeys::Update(float /*deltaSeconds*/) {
 void TableKeys::UpdateTooltip() {
     const Input& input = GetEngine().GetInput();
     const Vec2 pointer = input.PointerPosition();
-    if (m_lastPointer && m_lastPointer->x == pointer.x && m_lastPointer->y == pointer.y) {
+    const bool still = m_lastPointer && m_lastPointer->x == pointer.x && m_lastPointer->y == pointer.y;
+    if (still && m_tooltipHolder == nullptr) {
         return;
     }
     m_lastPointer = pointer;
     GameObject* holder = nullptr;
-    if (input.HandlerAt(pointer, &holder) != nullptr && holder != nullptr) {
+    if (input.HandlerAt(pointer, &holder) == nullptr) {
+        holder = nullptr;
+    }
+    // A still pointer keeps its tooltip only while the same button is under it: a panel
+    // that closes (the double-up, a popup) takes its buttons' tooltips with it.
+    if (still && holder == m_tooltipHolder) {
+        return;
+    }
+    if (holder != nullptr) {
         if (const std::optional<std::string> label = KeyLabelOf(*holder)) {
             m_KeyTooltipText->SetText(fmt::format("KEY: {}", *label));
             const Vec2 at = holder->WorldPosition();
             m_KeyTooltip->SetWorldPosition({at.x, at.y + holder->Size().y * 0.5F + 34.0F});
             SetShown(m_KeyTooltip, true);
+            m_tooltipHolder = holder;
             return;
         }
     }
     SetShown(m_KeyTooltip, false);
+    m_tooltipHolder = nullptr;
 }
 
 void BuildTableKeys(GameObject& root, PokerMgr& mgr) {

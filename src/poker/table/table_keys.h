@@ -48,6 +48,8 @@ public:
 private:
     void UpdateTooltip();
     std::optional<Vec2> m_lastPointer;
+    // The button the tooltip names, while it shows.
+    GameObject* m_tooltipHolder = nullptr;
 };
 
 // Adds the keyboard to a built table, after the advisor.

@@ -101,6 +101,19 @@ TEST_F(TableKeysTest, RestingThePointerOnAControlShowsItsKey) {
     EXPECT_EQ(Text("m_KeyTooltip/Text"), "KEY: Enter / Space");
     hover("m_CreditsText");
     EXPECT_FALSE(Shown("m_KeyTooltip"));
+
+    // A panel closing under a still pointer takes its button's tooltip with it.
+    Mgr().m_CurrentWinCash = 500;
+    Mgr().EnableGameButton(Mgr().m_DoubleUpButton, ButtonState::Enabled);
+    Drive().PressKey(Key::D);
+    Drive().Frames(1);
+    ASSERT_TRUE(Shown("m_DoubleUpPanel"));
+    hover("m_btnRedDU");
+    EXPECT_EQ(Text("m_KeyTooltip/Text"), "KEY: R");
+    Drive().PressKey(Key::Escape);
+    Drive().Frames(2);
+    ASSERT_FALSE(Shown("m_DoubleUpPanel"));
+    EXPECT_FALSE(Shown("m_KeyTooltip") && Text("m_KeyTooltip/Text") == "KEY: R");
 }
 
 } // namespace
