@@ -204,8 +204,11 @@ Button& CabinetButton(GameObject& parent, std::string name, Vec2 position, Vec2 
 void ValueButton(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string label,
                  std::string valueName, const ButtonPaint& paint) {
     GameObject& object = CabinetButton(parent, std::move(name), position, size, "", paint).Object();
+    // The value shrinks to the button: NORMAL is wider than the button at full size.
+    TextStyle valueStyle = CaptionStyle(44);
+    valueStyle.fit = TextFit::Shrink;
     AddText(object, std::move(valueName), {.position = {0.0F, -14.0F}, .size = {size.x - 16.0F, 56.0F}}, "",
-            CaptionStyle(44), Color::White());
+            valueStyle, Color::White());
     AddText(object, "Label", {.position = {0.0F, 28.0F}, .size = {size.x - 16.0F, 30.0F}}, std::move(label),
             CaptionStyle(24), kCream.WithAlpha(0.9F));
 }
