@@ -19,6 +19,8 @@
 #include "poker/rules/poker_mode.h"
 #include "poker/rules/variant_rules.h"
 #include "poker/table/card_object.h"
+#include "poker/table/lucky_card_rules.h"
+#include "poker/table/multi_hand_deal.h"
 #include "poker/table/poker_advisor.h"
 #include "poker/table/table_server_link.h"
 #include "services/scene_loading.h"
@@ -367,6 +369,9 @@ void PokerMgr::PlayByOnInternet() {
         return;
     }
     store.SetCash(std::max<std::int64_t>(0, store.Cash() - cost));
+    m_openRoundStake = cost;
+    m_openRoundDealt = false;
+    m_openRoundDrawn = false;
     UpdateCash();
     SaveBalanceOnServer();
     StartTask(DealSequence());
@@ -378,6 +383,7 @@ Task PokerMgr::DealSequence() {
     SetPlayingGame(true);
     const float delay = DealCardDelay(CommonMgr::Instance().VideoPokerSpeed());
     ShuffleCard();
+    m_openRoundDealt = true;
     BeginReveal(m_dealButton);
     co_await Wait(0.2F);
     for (CardObject* card : m_cardObjects) {
@@ -492,6 +498,7 @@ Task PokerMgr::DrawSequence() {
     if (m_bHandMulti) {
         ReplaceExtraHandRepeats(held);
     }
+    m_openRoundDrawn = true;
     BeginReveal(m_drawButton);
     co_await Wait(0.2F);
 
@@ -520,12 +527,14 @@ Task PokerMgr::DrawSequence() {
     if (m_bHandMulti) {
         co_await RevealExtraHands(delay);
         m_revealing = false;
+        m_openRoundStake = 0;
         JudgeGameMulti();
     } else {
         if (!m_skipReveal) {
             co_await Wait(0.3F);
         }
         m_revealing = false;
+        m_openRoundStake = 0;
         JudgeGame();
     }
 
@@ -570,6 +579,76 @@ void PokerMgr::JudgeGame() {
         PlaySound("card_half_win");
     }
     PokerHandsManager::SaveGameResult(code);
+}
+
+// ---- a round open on the way out ----------------------------------------------------
+
+void PokerMgr::SettleOpenRound() {
+    if (m_openRoundStake <= 0) {
+        return;
+    }
+    std::int64_t paid = m_openRoundStake;
+    if (m_openRoundDealt) {
+        if (!m_openRoundDrawn) {
+            DrawOpenRoundAsHeld();
+        }
+        paid = OpenRoundWinCredits() * m_realBetCash;
+    }
+    m_openRoundStake = 0;
+    CommonMgr& store = CommonMgr::Instance();
+    store.SetCash(store.Cash() + paid);
+    // Booked like every other change, as an open double-up is.
+    SaveBalanceOnServer();
+    store.SaveAllDatas();
+}
+
+// The draw of DrawSequence on the data alone: the cards are not shown any more.
+void PokerMgr::DrawOpenRoundAsHeld() {
+    CardMarks held{};
+    for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
+        held[i] = m_cardObjects[i]->IsHoldActive();
+        m_tempCardInfoDatas[i].SetObject(m_cardInfoDatas[i]);
+        if (!held[i]) {
+            m_cardInfoDatas[i].Reset();
+        }
+    }
+    // In the order of a pressed DRAW, the lucky cards first, so that a seed plays out the
+    // same either way.
+    if (m_bHandMulti) {
+        const LuckyCards lucky = DrawLuckyCards(Random::Instance());
+        m_nLuckyCardType1 = lucky.first.type;
+        m_nLuckyCardNum1 = lucky.first.number;
+        m_nLuckyCardType2 = lucky.second.type;
+        m_nLuckyCardNum2 = lucky.second.number;
+    }
+    PokerHandsManager::ShuffleCardWithoutHold(m_cardInfoDatas, m_tempCardInfoDatas);
+    if (m_bHandMulti) {
+        for (std::size_t hand = 0; hand < m_HandInfoDatas.size(); ++hand) {
+            ReplaceCardsRepeatingHeld(m_HandInfoDatas[hand], held, m_HandtempInfoDatas[hand]);
+        }
+    }
+    m_openRoundDrawn = true;
+}
+
+std::int64_t PokerMgr::OpenRoundWinCredits() {
+    const HandCategories rows = PokerHandsManager::GetHandCategories();
+    const std::string betKey = fmt::format("bet{}", m_currentBetCount);
+    const auto pays = [&](const CardHand& hand) -> std::int64_t {
+        const int row = PokerHandsManager::GetHandCategoryIndex(PokerHandsManager::FindHands(hand));
+        if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
+            return 0;
+        }
+        const auto found = rows[static_cast<std::size_t>(row)].find(betKey);
+        return found != rows[static_cast<std::size_t>(row)].end() ? ParseCredits(found->second) : 0;
+    };
+    std::int64_t total = pays(m_cardInfoDatas);
+    if (!m_bHandMulti) {
+        return total;
+    }
+    for (int hand = 1; hand < m_bHandMultiCount; ++hand) {
+        total += pays(m_HandInfoDatas[static_cast<std::size_t>(hand - 1)]);
+    }
+    return IsFindResultLuckyCard() ? total * 2 : total;
 }
 
 // ---- counting display --------------------------------------------------------------

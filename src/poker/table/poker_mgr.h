@@ -78,6 +78,10 @@ public:
     int m_BetUnitIndex = 1;
     std::int64_t m_realBetCash = 1;
     bool m_isPlayingGame = false;
+    // The round from its stake to its judging, for SettleOpenRound.
+    std::int64_t m_openRoundStake = 0;
+    bool m_openRoundDealt = false;
+    bool m_openRoundDrawn = false;
     std::int64_t m_CurrentWinCash = 0;
     std::int64_t m_currentCash = 0;
     std::int64_t m_lastCash = 0;
@@ -390,6 +394,12 @@ private:
     // Books the stake of a double-up still open when the table goes away (the player quit
     // from the back key's popup), as if the player had collected it.
     void SettleOpenDoubleUp();
+    // A hand in play on the way out (quitting, the window's close, another scene) is
+    // played out with the holds as they stand and paid, so that leaving neither loses the
+    // stake nor a win already decided. A stake whose cards were never dealt goes back.
+    void SettleOpenRound();
+    void DrawOpenRoundAsHeld();
+    std::int64_t OpenRoundWinCredits();
     // Whether either double-up panel is open (a stake may be in play).
     bool IsDoubleUpOpen() const;
     // BET, COLOUR PAYS and SUIT PAYS of the stake in play.

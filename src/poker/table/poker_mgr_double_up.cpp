@@ -218,9 +218,15 @@ void PokerMgr::SettleOpenDoubleUp() {
     store.SaveAllDatas();
 }
 
-void PokerMgr::OnApplicationQuit() { SettleOpenDoubleUp(); }
+void PokerMgr::OnApplicationQuit() {
+    SettleOpenRound();
+    SettleOpenDoubleUp();
+}
 
-void PokerMgr::OnDestroy() { SettleOpenDoubleUp(); }
+void PokerMgr::OnDestroy() {
+    SettleOpenRound();
+    SettleOpenDoubleUp();
+}
 
 // ---- history --------------------------------------------------------------------------
 

@@ -86,6 +86,9 @@ TEST_F(DenominationPanelTest, PickingSetsTheDenominationAndClosingSavesIt) {
     // The next round is bet in the new denomination.
     Deal();
     EXPECT_EQ(Cash(), 100'000 - 25);
+    // The round still in play is settled into the device store as the table closes, so
+    // the table goes before the store does.
+    CloseTable();
 }
 
 TEST_F(DenominationPanelTest, ThePanelMarksTheDenominationInUseOnly) {

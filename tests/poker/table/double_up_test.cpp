@@ -226,6 +226,42 @@ TEST_F(DoubleUpTest, AStakeStillOpenOnEveryWayOutIsKeptOnTheDeviceForTheServer) 
     }
 }
 
+// A hand in play on the way out is played out with the holds it has and paid: quitting
+// after the deal, or while the draw turns over, ends with the balance a pressed DRAW
+// gives, and quitting during the deal's reveal still keeps the stake's worth of play.
+TEST_F(DoubleUpTest, AHandInPlayWhenTheGameQuitsIsPlayedOutAndPaid) {
+    enum class Moment { AfterTheDeal, DuringTheDraw };
+    for (const std::string_view room : {POKER_SINGLE_HAND_SCENE, POKER_MULTI_HAND_SCENE}) {
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            // The balance that the round reaches when it is played to its end.
+            OpenTable({.m_cash = 100'000, .m_seed = seed, .m_scene = room});
+            ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+            Deal();
+            Draw();
+            const std::int64_t played = Cash();
+            CloseTable();
+            for (const Moment moment : {Moment::AfterTheDeal, Moment::DuringTheDraw}) {
+                SCOPED_TRACE(fmt::format("{}, seed {}, {}", room, seed,
+                                         moment == Moment::AfterTheDeal ? "after the deal" : "during the draw"));
+                MemoryKeyValueStore device;
+                OpenTable({.m_cash = 100'000, .m_seed = seed, .m_keyValueStore = &device, .m_scene = room});
+                ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+                Deal();
+                ASSERT_LT(Cash(), 100'000) << "the stake is out";
+                if (moment == Moment::DuringTheDraw) {
+                    ASSERT_TRUE(Drive().Click("m_drawButton"));
+                    Drive().Frames(3);
+                    ASSERT_TRUE(Mgr().m_isPlayingGame) << "the draw is still turning over";
+                }
+                m_engine->Quit();
+                EXPECT_EQ(CommonMgr::Instance().Cash(), played);
+                EXPECT_EQ(DecodeBalance(device.GetString(CommonMgr::CREDITS_KEY)), played);
+                CloseTable();
+            }
+        }
+    }
+}
+
 // ---- high card ------------------------------------------------------------------------
 
 class HighCardTest : public TableFixture {

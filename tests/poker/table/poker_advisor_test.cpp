@@ -161,6 +161,8 @@ TEST_F(AdvisorTest, TheSettingHidesTheHintButton) {
     EXPECT_FALSE(Shown("m_HintButton"));
     Advisor().HintButtonClicked();
     EXPECT_FALSE(Shown("m_AdvicePanel"));
+    // The dealt hand is settled into the device store as the table closes.
+    CloseTable();
 }
 
 TEST_F(AdvisorTest, MultiHandValuesCountEveryHandInPlay) {
