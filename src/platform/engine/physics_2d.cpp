@@ -276,26 +276,6 @@ std::uint64_t PhysicsWorld2D::AddContactListener(ObjectHandle owner, ContactList
 
 void PhysicsWorld2D::RemoveContactListener(std::uint64_t id) { m_impl->listeners.Remove(id); }
 
-void PhysicsWorld2D::Step(float seconds) {
-    Advance(seconds);
-    PlaceObjects(1.0F);
-    Deliver();
-}
-
-void PhysicsWorld2D::Update(float deltaSeconds) {
-    m_clock.Frame(deltaSeconds);
-    if (m_smoothing == Smoothing::Interpolate) {
-        PlaceObjects(m_clock.Fraction());
-    }
-}
-
-void PhysicsWorld2D::FixedUpdate(float stepSeconds) {
-    m_clock.Stepped(stepSeconds);
-    Advance(stepSeconds);
-    PlaceObjects(m_smoothing == Smoothing::Interpolate ? m_clock.Fraction() : 1.0F);
-    Deliver();
-}
-
 void PhysicsWorld2D::Advance(float seconds) {
     Impl& impl = *m_impl;
     // A body goes with the object it drives.

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics_types.h"
+#include "platform/engine/stepped_world.h"
 
 namespace casino {
 
@@ -79,7 +79,7 @@ struct Body2D {
 //
 // Positions, sizes and velocities are in canvas units (kUnitsPerMetre to the metre),
 // angles in degrees. A call with a stale handle does nothing and a getter returns zero.
-class PhysicsWorld2D : public Component {
+class PhysicsWorld2D : public SteppedWorld {
 public:
     // Gravity in canvas units per second squared; the default is the earth's.
     explicit PhysicsWorld2D(Vec2 gravity = {0.0F, -9.81F * kUnitsPerMetre});
@@ -114,25 +114,13 @@ public:
     std::uint64_t AddContactListener(ObjectHandle owner, ContactListener listener);
     void RemoveContactListener(std::uint64_t id);
 
-    // Objects are drawn between the last two steps unless this is set to None.
-    void SetSmoothing(Smoothing smoothing) { m_smoothing = smoothing; }
-
-    // One step of `seconds`, after which the objects stand where their bodies are. The
-    // engine steps the world from FixedUpdate; tests may call this.
-    void Step(float seconds);
-
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float stepSeconds) override;
-
 private:
-    void Advance(float seconds);
-    void PlaceObjects(float fraction);
-    void Deliver();
+    void Advance(float seconds) override;
+    void PlaceObjects(float fraction) override;
+    void Deliver() override;
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
-    physics_detail::StepClock m_clock;
-    Smoothing m_smoothing = Smoothing::Interpolate;
 };
 
 } // namespace casino

@@ -515,26 +515,6 @@ std::uint64_t PhysicsWorld3D::AddContactListener(ObjectHandle owner, ContactList
 
 void PhysicsWorld3D::RemoveContactListener(std::uint64_t id) { m_impl->listeners.Remove(id); }
 
-void PhysicsWorld3D::Step(float seconds) {
-    Advance(seconds);
-    PlaceObjects(1.0F);
-    Deliver();
-}
-
-void PhysicsWorld3D::Update(float deltaSeconds) {
-    m_clock.Frame(deltaSeconds);
-    if (m_smoothing == Smoothing::Interpolate) {
-        PlaceObjects(m_clock.Fraction());
-    }
-}
-
-void PhysicsWorld3D::FixedUpdate(float stepSeconds) {
-    m_clock.Stepped(stepSeconds);
-    Advance(stepSeconds);
-    PlaceObjects(m_smoothing == Smoothing::Interpolate ? m_clock.Fraction() : 1.0F);
-    Deliver();
-}
-
 void PhysicsWorld3D::Advance(float seconds) {
     Impl& impl = *m_impl;
     impl.bodies.ForEach([&](BodyHandle handle, Impl::Slot& slot) {

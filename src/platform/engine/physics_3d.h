@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 
-#include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics_types.h"
+#include "platform/engine/stepped_world.h"
 
 namespace casino {
 
@@ -102,7 +102,7 @@ ProjectedPose Project(const View3D& view, Vec3 position, const Quat& rotation);
 //
 // Canvas units (kUnitsPerMetre to the metre) and degrees throughout. A call with a stale
 // handle does nothing and a getter returns zero (the identity for a rotation).
-class PhysicsWorld3D : public Component {
+class PhysicsWorld3D : public SteppedWorld {
 public:
     // Gravity in canvas units per second squared; the default is the earth's, down y.
     explicit PhysicsWorld3D(Vec3 gravity = {0.0F, -9.81F * kUnitsPerMetre, 0.0F});
@@ -157,25 +157,13 @@ public:
     std::uint64_t AddContactListener(ObjectHandle owner, ContactListener listener);
     void RemoveContactListener(std::uint64_t id);
 
-    // Objects are drawn between the last two steps unless this is set to None.
-    void SetSmoothing(Smoothing smoothing) { m_smoothing = smoothing; }
-
-    // One step of `seconds`, after which the objects stand where their bodies are. The
-    // engine steps the world from FixedUpdate; tests may call this.
-    void Step(float seconds);
-
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float stepSeconds) override;
-
 private:
-    void Advance(float seconds);
-    void PlaceObjects(float fraction);
-    void Deliver();
+    void Advance(float seconds) override;
+    void PlaceObjects(float fraction) override;
+    void Deliver() override;
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
-    physics_detail::StepClock m_clock;
-    Smoothing m_smoothing = Smoothing::Interpolate;
     View3D m_view;
 };
 
