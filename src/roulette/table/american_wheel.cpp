@@ -206,6 +206,9 @@ void AmericanWheel::OnWheelResult(const int number) {
     if (!settlement.has_value()) {
         return;
     }
+    // The win is on the balance from now on, while the ball is still seen in its pocket,
+    // so it is booked now: leaving before the table returns must not lose it.
+    SaveBalanceOnServer();
     m_history.Push(number);
     UpdateBalace();
     m_resultShowing = true;

@@ -219,7 +219,6 @@ Task AmericanWheel::ResultSequence(const int number, const std::int64_t totalWin
     ShowHistory();
     RefreshBetButtons();
     UpdateBalace();
-    SaveBalanceOnServer();
     co_await Wait(kCollectDelay);
     SlidePilesAway();
     co_await Wait(ENABLE_BETS_SECONDS - kCollectDelay);

@@ -11,11 +11,13 @@
 #include "platform/engine/driver.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/memory_key_value_store.h"
 #include "platform/random.h"
 #include "platform/services/sound_clips.h"
 #include "roulette/rules/bet_layout.h"
 #include "roulette/rules/roulette_numbers.h"
 #include "roulette/table/american_wheel.h"
+#include "state/balance_codec.h"
 #include "state/common_mgr.h"
 #include "state/common_mgr_wiring.h"
 #include "state/js_audio_manager.h"
@@ -54,9 +56,11 @@ std::string Chip(int index) {
 
 class AmericanWheelTest : public testing::Test {
 protected:
-    void Open(std::int64_t cash, std::uint64_t seed = 7, Display display = Display::None) {
+    void Open(std::int64_t cash, std::uint64_t seed = 7, Display display = Display::None,
+              KeyValueStore* device = nullptr) {
         CommonMgrWiring wiring;
         wiring.m_overlays = &m_overlays;
+        wiring.m_keyValueStore = device;
         CommonMgr::Wire(wiring);
         JSAudioManager::Wire(&m_sound, std::vector<std::string>(sound_clips::kAll.begin(), sound_clips::kAll.end()));
         CommonMgr::Instance().SetCash(cash);
@@ -222,6 +226,39 @@ TEST_F(AmericanWheelTest, EveryWayOutGivesTheStakesBack) {
     EXPECT_EQ(Cash(), 900);
     ASSERT_TRUE(m_driver->Click("m_exitButton"));
     EXPECT_EQ(Cash(), 1'000);
+}
+
+// The win is on the balance from the moment the ball settles, while the player still
+// looks at the wheel: leaving then (quitting, or the scene going) must not lose it, so
+// the device already holds the balance with the win for the server.
+TEST_F(AmericanWheelTest, AWinIsKeptOnTheDeviceFromTheMomentTheBallSettles) {
+    struct WayOut {
+        const char* name;
+        void (*leave)(Engine& engine, Driver& driver);
+    };
+    const WayOut ways[] = {
+        {"quitting or closing the window", [](Engine& engine, Driver&) { engine.Quit(); }},
+        {"another scene", [](Engine&, Driver& driver) { ASSERT_TRUE(driver.LoadScene(scene_names::ROULETTE)); }},
+    };
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        MemoryKeyValueStore device;
+        Open(1'000, 7, Display::None, &device);
+        // RED and BLACK together win on every number but the two zeros.
+        ASSERT_TRUE(m_driver->Click(Chip(1))); // 10
+        ASSERT_TRUE(m_driver->Click(Space(SpaceLabelled("RED"))));
+        ASSERT_TRUE(m_driver->Click(Space(SpaceLabelled("BLACK"))));
+        ASSERT_TRUE(m_driver->Click("spinButton"));
+        ASSERT_TRUE(WaitFor([this] { return !m_wheel->History().Recent().empty(); }, 20.0));
+        ASSERT_TRUE(Shown("m_WheelView"));
+        const std::int64_t won = Cash();
+        ASSERT_GT(won, 980) << "pick a seed whose ball does not fall in a zero";
+        way.leave(*m_engine, *m_driver);
+        EXPECT_EQ(Cash(), won);
+        EXPECT_TRUE(CommonMgr::Instance().CashUnsent());
+        EXPECT_EQ(DecodeBalance(device.GetString(CommonMgr::CREDITS_KEY)), won);
+        TearDown();
+    }
 }
 
 TEST_F(AmericanWheelTest, WithTheRebetSwitchOffNothingIsRepeated) {
