@@ -632,14 +632,8 @@ void PokerMgr::DrawOpenRoundAsHeld() {
 
 std::int64_t PokerMgr::OpenRoundWinCredits() {
     const HandCategories rows = PokerHandsManager::GetHandCategories();
-    const std::string betKey = fmt::format("bet{}", m_currentBetCount);
-    const auto pays = [&](const CardHand& hand) -> std::int64_t {
-        const int row = PokerHandsManager::GetHandCategoryIndex(PokerHandsManager::FindHands(hand));
-        if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
-            return 0;
-        }
-        const auto found = rows[static_cast<std::size_t>(row)].find(betKey);
-        return found != rows[static_cast<std::size_t>(row)].end() ? ParseCredits(found->second) : 0;
+    const auto pays = [&](const CardHand& hand) {
+        return RowPayCredits(rows, PokerHandsManager::GetHandCategoryIndex(PokerHandsManager::FindHands(hand)));
     };
     std::int64_t total = pays(m_cardInfoDatas);
     if (!m_bHandMulti) {
@@ -649,6 +643,15 @@ std::int64_t PokerMgr::OpenRoundWinCredits() {
         total += pays(m_HandInfoDatas[static_cast<std::size_t>(hand - 1)]);
     }
     return IsFindResultLuckyCard() ? total * 2 : total;
+}
+
+std::int64_t PokerMgr::RowPayCredits(const HandCategories& rows, int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
+        return 0;
+    }
+    const HandCategory& category = rows[static_cast<std::size_t>(row)];
+    const auto found = category.find(fmt::format("bet{}", m_currentBetCount));
+    return found != category.end() ? ParseCredits(found->second) : 0;
 }
 
 // ---- counting display --------------------------------------------------------------

@@ -400,6 +400,8 @@ private:
     void SettleOpenRound();
     void DrawOpenRoundAsHeld();
     std::int64_t OpenRoundWinCredits();
+    // The credits that the pay table's `row` pays at the bet in play, 0 for no row.
+    std::int64_t RowPayCredits(const HandCategories& rows, int row) const;
     // Whether either double-up panel is open (a stake may be in play).
     bool IsDoubleUpOpen() const;
     // BET, COLOUR PAYS and SUIT PAYS of the stake in play.

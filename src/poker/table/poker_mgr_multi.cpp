@@ -7,7 +7,6 @@
 // copying; the draw's repeat guard; reveal and judging.
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include <fmt/format.h>
@@ -32,12 +31,6 @@ constexpr float kLastHandPause = 0.3F;
 constexpr float kTabletPayTableShift = -90.0F;
 constexpr float kTabletLuckyPanelShift = 76.0F;
 constexpr float kTabletWidthScale = 0.75F;
-
-std::int64_t ParseAmount(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
 
 void ScaleWidthAndShift(GameObject& object, float shift) {
     const Vec3 scale = object.LocalScale();
@@ -311,17 +304,13 @@ void PokerMgr::JudgeGameMulti() {
         return;
     }
     const HandCategories rows = PokerHandsManager::GetHandCategories();
-    const std::string betKey = fmt::format("bet{}", m_currentBetCount);
     std::int64_t total = 0;
     for (int hand = 0; hand < m_bHandMultiCount; ++hand) {
         const int row = m_handRows[static_cast<std::size_t>(hand)];
         if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
             continue;
         }
-        const auto found = rows[static_cast<std::size_t>(row)].find(betKey);
-        if (found != rows[static_cast<std::size_t>(row)].end()) {
-            total += ParseAmount(found->second);
-        }
+        total += RowPayCredits(rows, row);
         AddHandOnPayRect(row);
     }
     total *= multiplier;
