@@ -140,14 +140,21 @@ std::string RefusalText(http::status status, std::string_view message) {
     return text.str();
 }
 
+// Takes in, without waiting, what the client sent beyond the point where the server
+// stopped reading: closing over unread bytes sends a reset, and a reset can make the
+// client drop the answer it has not read yet.
+void TakeUnreadBytes(int descriptor) {
+    char scratch[4096];
+    for (int round = 0; round < 16 && ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++round) {
+    }
+}
+
 // Answers and closes without reading a request and without waiting: the refusal must
 // cost the server next to nothing, whatever the number of connections that get it. What
 // the client has sent already is read first, so that the close does not turn into a
 // reset that would lose the answer.
 void RefuseAtOnce(int descriptor, const std::string& response) {
-    char scratch[4096];
-    for (int round = 0; round < 16 && ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++round) {
-    }
+    TakeUnreadBytes(descriptor);
     [[maybe_unused]] const ssize_t sent =
         ::send(descriptor, response.data(), response.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     ::shutdown(descriptor, SHUT_WR);
@@ -406,13 +413,7 @@ private:
     }
 
     void Close() {
-        // What the client sent beyond the point where the server stopped reading is
-        // taken in first: closing over unread bytes sends a reset, and a reset can make
-        // the client drop the answer it has not read yet.
-        char scratch[4096];
-        const int descriptor = m_stream.socket().native_handle();
-        for (int round = 0; round < 16 && ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++round) {
-        }
+        TakeUnreadBytes(m_stream.socket().native_handle());
         beast::error_code ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
         m_stream.close();
