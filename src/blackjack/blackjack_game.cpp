@@ -17,6 +17,7 @@
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
 #include "platform/random.h"
+#include "services/keno_popup_mgr.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/js_audio_manager.h"
@@ -395,7 +396,7 @@ void BlackjackGame::OnBackKey() {
     } else if (insurancePanel->IsActive()) {
         InsuranceNo();
     } else {
-        Popup(QUIT_QUESTION, "POKER");
+        Popup(QUIT_QUESTION, KenoPopupMgr::QUIT_TITLE);
     }
 }
 
