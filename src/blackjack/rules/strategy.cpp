@@ -178,7 +178,8 @@ double StrategyEngine::StandValue(ShoeCounts& shoe, int shoeSize, HandValue hand
     return value;
 }
 
-double StrategyEngine::HitValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
+template <typename CardValue>
+double StrategyEngine::OverNextCard(ShoeCounts& shoe, int shoeSize, CardValue cardValue) {
     double value = 0.0;
     for (int index = 0; index < VALUE_COUNT; ++index) {
         int& count = shoe[static_cast<std::size_t>(index)];
@@ -188,11 +189,17 @@ double StrategyEngine::HitValue(ShoeCounts& shoe, int shoeSize, HandValue hand) 
         const double chance = static_cast<double>(count) / shoeSize;
         --count;
         m_packed -= PackUnit(index);
-        value += chance * BestValue(shoe, shoeSize - 1, AddCardValue(hand, index + 1));
+        value += chance * cardValue(index);
         ++count;
         m_packed += PackUnit(index);
     }
     return value;
+}
+
+double StrategyEngine::HitValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
+    return OverNextCard(shoe, shoeSize, [&](int index) {
+        return BestValue(shoe, shoeSize - 1, AddCardValue(hand, index + 1));
+    });
 }
 
 double StrategyEngine::HitBound(ShoeCounts& shoe, int shoeSize, HandValue hand) const {
@@ -232,20 +239,9 @@ double StrategyEngine::BestValue(ShoeCounts& shoe, int shoeSize, HandValue hand)
 }
 
 double StrategyEngine::DoubleValue(ShoeCounts& shoe, int shoeSize, HandValue hand) {
-    double value = 0.0;
-    for (int index = 0; index < VALUE_COUNT; ++index) {
-        int& count = shoe[static_cast<std::size_t>(index)];
-        if (count == 0) {
-            continue;
-        }
-        const double chance = static_cast<double>(count) / shoeSize;
-        --count;
-        m_packed -= PackUnit(index);
-        value += chance * StandValue(shoe, shoeSize - 1, AddCardValue(hand, index + 1));
-        ++count;
-        m_packed += PackUnit(index);
-    }
-    return 2.0 * value;
+    return 2.0 * OverNextCard(shoe, shoeSize, [&](int index) {
+               return StandValue(shoe, shoeSize - 1, AddCardValue(hand, index + 1));
+           });
 }
 
 double StrategyEngine::BestTwoCardValue(ShoeCounts& shoe, int shoeSize, HandValue hand, bool canDouble,
@@ -266,22 +262,11 @@ double StrategyEngine::SplitHandValue(ShoeCounts& shoe, int shoeSize, int pairVa
     // allowed after the split, and the table pays a split ace and ten as a natural. The
     // two hands are valued alike, each from the shoe as it stands at the split.
     const HandValue start = FromValue(pairValue);
-    double value = 0.0;
-    for (int index = 0; index < VALUE_COUNT; ++index) {
-        int& count = shoe[static_cast<std::size_t>(index)];
-        if (count == 0) {
-            continue;
-        }
-        const double chance = static_cast<double>(count) / shoeSize;
-        --count;
-        m_packed -= PackUnit(index);
+    return OverNextCard(shoe, shoeSize, [&](int index) {
         const HandValue hand = AddCardValue(start, index + 1);
         const bool canDouble = hand.total >= DOUBLE_MIN_TOTAL && hand.total <= DOUBLE_MAX_TOTAL;
-        value += chance * BestTwoCardValue(shoe, shoeSize - 1, hand, canDouble, hand.total == BLACKJACK);
-        ++count;
-        m_packed += PackUnit(index);
-    }
-    return value;
+        return BestTwoCardValue(shoe, shoeSize - 1, hand, canDouble, hand.total == BLACKJACK);
+    });
 }
 
 Advice StrategyEngine::Evaluate(const Situation& situation) {

@@ -103,6 +103,10 @@ private:
 
     double StandValue(ShoeCounts& shoe, int shoeSize, HandValue hand);
     double BestValue(ShoeCounts& shoe, int shoeSize, HandValue hand);
+    // The sum over the next card of its chance times `cardValue(index)`, the card taken
+    // from the shoe (and from the packed shoe) while its value is found.
+    template <typename CardValue>
+    double OverNextCard(ShoeCounts& shoe, int shoeSize, CardValue cardValue);
     double HitValue(ShoeCounts& shoe, int shoeSize, HandValue hand);
     // More than HitValue can come to, found without the dealer's odds.
     double HitBound(ShoeCounts& shoe, int shoeSize, HandValue hand) const;
