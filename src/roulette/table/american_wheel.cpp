@@ -91,7 +91,7 @@ void AmericanWheel::OnApplicationPause(const bool paused) {
     // The system may end a paused game without a word: chips lying on the table go back
     // to the balance that is saved now. A spin in play goes on when the game returns.
     if (paused && !m_book->Spinning() && !m_resultShowing) {
-        m_book->ClearBets();
+        ReturnStakes();
         RefreshPiles();
         RefreshBetButtons();
         UpdateBalace();

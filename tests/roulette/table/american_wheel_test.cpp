@@ -261,6 +261,24 @@ TEST_F(AmericanWheelTest, AWinIsKeptOnTheDeviceFromTheMomentTheBallSettles) {
     }
 }
 
+// A paused game may be ended by the system without a word: the chips lying on the table
+// go back to the balance, and that balance is on the device for the server.
+TEST_F(AmericanWheelTest, PausingGivesTheChipsBackAndKeepsTheBalanceOnTheDevice) {
+    MemoryKeyValueStore device;
+    Open(1'000, 7, Display::None, &device);
+    ASSERT_TRUE(m_driver->Click(Chip(3))); // 100
+    ASSERT_TRUE(m_driver->Click(Space(SpaceLabelled("ODD"))));
+    ASSERT_EQ(Cash(), 900);
+    m_engine->NotifyPause(true);
+    m_driver->Frames(1);
+    EXPECT_EQ(Cash(), 1'000);
+    EXPECT_EQ(m_wheel->Book().TotalBet(), 0);
+    EXPECT_EQ(Text("balanceText"), "1,000");
+    EXPECT_TRUE(CommonMgr::Instance().CashUnsent());
+    EXPECT_EQ(DecodeBalance(device.GetString(CommonMgr::CREDITS_KEY)), 1'000);
+    TearDown();
+}
+
 TEST_F(AmericanWheelTest, WithTheRebetSwitchOffNothingIsRepeated) {
     Open(5'000, 11);
     ASSERT_TRUE(m_driver->Click("m_btnRebet"));
