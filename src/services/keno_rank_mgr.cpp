@@ -10,6 +10,7 @@
 
 #include "platform/engine/ui.h"
 #include "services/bank_art.h"
+#include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/js_audio_manager.h"
 
@@ -118,7 +119,11 @@ void LeaderBoardElement::SetupRank(const RankRowView& row) {
 
 std::vector<ObjectHandle> KenoRankMgr::LBgameObjList;
 
-void KenoRankMgr::Start() { CloseOlderRankings(); }
+void KenoRankMgr::Start() {
+    // Two ranking presses whose replies both arrive would stack two rankings; the newest,
+    // which SetRank fills, stays.
+    UnloadOlderCopies(*this);
+}
 
 void KenoRankMgr::SetRank() {
     DestroyRows();
@@ -162,21 +167,6 @@ void KenoRankMgr::DestroyRows() {
         }
     }
     LBgameObjList.clear();
-}
-
-void KenoRankMgr::CloseOlderRankings() {
-    // Two ranking presses whose replies both arrive would stack two rankings; the newest,
-    // which SetRank fills, stays.
-    const Scene* const own = Object().OwnerScene();
-    std::vector<Scene*> older;
-    for (const auto& scene : Scenes().Loaded()) {
-        if (scene.get() != own && scene->Name() == SCENE_NAME) {
-            older.push_back(scene.get());
-        }
-    }
-    for (Scene* scene : older) {
-        Scenes().UnloadScene(*scene);
-    }
 }
 
 // ---- layout -------------------------------------------------------------------------------

@@ -70,8 +70,6 @@ public:
 
 private:
     void DestroyRows();
-    // Unloads any ranking opened before this one.
-    void CloseOlderRankings();
 };
 
 // Registers "KenoRankScene" with its builder and the row template.
