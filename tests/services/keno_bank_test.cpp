@@ -22,10 +22,6 @@ namespace {
 constexpr const char* kAddBankPath = "/Zel/add_bankcredits2.php";
 constexpr const char* kSaveBuyPath = "/Zel/save_buy.php";
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 class BankTest : public BankFixture {
 protected:
     void Begin(PurchaseTestMode mode, std::unique_ptr<PurchaseService> purchases = {}) {
@@ -38,7 +34,7 @@ protected:
     std::vector<FakeHttpClient::Sent> SentTo(std::string_view path) const {
         std::vector<FakeHttpClient::Sent> sent;
         for (const auto& request : m_http->Requests()) {
-            if (EndsWith(request.m_url, path)) {
+            if (request.m_url.ends_with(path)) {
                 sent.push_back(request);
             }
         }

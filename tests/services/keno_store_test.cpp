@@ -25,10 +25,6 @@ namespace {
 constexpr const char* kSaveBuyPath = "/Zel/save_buy.php";
 constexpr const char* kSavePointPath = "/Zel/save_long_point_bank2.php";
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 class StoreTest : public BankFixture {
 protected:
     void Begin(PurchaseTestMode mode, std::filesystem::path dataFolder = {}) {
@@ -67,7 +63,7 @@ protected:
     std::vector<FakeHttpClient::Sent> SentTo(std::string_view path) const {
         std::vector<FakeHttpClient::Sent> sent;
         for (const auto& request : m_http->Requests()) {
-            if (EndsWith(request.m_url, path)) {
+            if (request.m_url.ends_with(path)) {
                 sent.push_back(request);
             }
         }
