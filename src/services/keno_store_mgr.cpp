@@ -101,14 +101,17 @@ void KenoStoreMgr::Update(float) {
     if (!m_purchasing && sale.Multiplier(now) != m_shownMultiplier) {
         ShowSale(sale.Multiplier(now));
     }
-    if (m_shownMultiplier > 1) {
+    // The countdown moves once a second, so the banner is formatted only when it does.
+    if (m_shownMultiplier > 1 && store.SALE1_TIME_LEFT_SEC != m_shownSecondsLeft) {
+        m_shownSecondsLeft = store.SALE1_TIME_LEFT_SEC;
         m_SaleBannerText->SetText(
-            fmt::format("DOUBLE CREDITS SALE  \u2022  ENDS IN {}", FormatCountdown(store.SALE1_TIME_LEFT_SEC)));
+            fmt::format("DOUBLE CREDITS SALE  \u2022  ENDS IN {}", FormatCountdown(m_shownSecondsLeft)));
     }
 }
 
 void KenoStoreMgr::ShowSale(int multiplier) {
     m_shownMultiplier = multiplier;
+    m_shownSecondsLeft = -1;
     const bool sale = multiplier > 1;
     const int dollarHide = CommonMgr::Instance().DOLLAR_HIDE;
     for (std::size_t i = 0; i < PACK_COUNT; ++i) {

@@ -95,6 +95,8 @@ private:
 
     bool m_purchasing = false;
     int m_shownMultiplier = 0;
+    // The seconds the sale banner last showed; -1 before it showed any.
+    std::int64_t m_shownSecondsLeft = -1;
 };
 
 // Registers "KenoStore_Scene" with its builder.

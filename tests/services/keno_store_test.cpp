@@ -201,6 +201,19 @@ TEST_F(StoreTest, ASaleShowsItsMarksAndDoublesEveryPack) {
     EXPECT_EQ(logs[0].m_fields[4].second, "$99.99:(72000000)-Lv(0)-Extra(0)");
 }
 
+TEST_F(StoreTest, TheSaleBannerCountsDownWhileTheStoreIsOpen) {
+    Begin(PurchaseTestMode::Approve);
+    StartSale(3600);
+    Open(0);
+    const std::optional<std::string> first = Text("m_SaleBannerText");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NE(first->find("ENDS IN 00:59:"), std::string::npos) << *first;
+    Drive().Wait(61.0);
+    const std::optional<std::string> later = Text("m_SaleBannerText");
+    ASSERT_TRUE(later.has_value());
+    EXPECT_NE(later->find("ENDS IN 00:58:"), std::string::npos) << *later;
+}
+
 TEST_F(StoreTest, ASaleThatEndedWhileTheStoreWasClosedDoublesNothing) {
     Begin(PurchaseTestMode::Approve);
     StartSale(5);
