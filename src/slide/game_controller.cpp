@@ -144,7 +144,6 @@ void GameController::Update(float deltaSeconds) {
         currentTime = GetEngine().Time() - startTime;
         textTime->SetText(PlayTimeText(currentTime));
     }
-    textMoves->SetText(fmt::format("MOVES {}", currentMoves));
     const SolverJob::Status solver = m_solver.Poll();
     if (m_solved && solver != m_shownSolver) {
         ShowResultMoves();
@@ -418,6 +417,7 @@ void GameController::TileSlideFinished(int) {
     m_isSliding = false;
     if (m_state == State::Play) {
         ++currentMoves;
+        textMoves->SetText(fmt::format("MOVES {}", currentMoves));
         CheckGameOver();
     }
 }
@@ -429,7 +429,6 @@ void GameController::CheckGameOver() {
     m_state = State::Menu;
     m_solved = true;
     m_playCharged = false;
-    textMoves->SetText(fmt::format("MOVES {}", currentMoves));
     ShowSolvedImage();
     UpdateCashByAnimation(RewardCents(difficulty));
 }

@@ -96,6 +96,7 @@ TEST_F(SlidePuzzleTest, AFreePlaySolvedThroughTapsPaysOnceAndRestartsTheClock) {
     SolveByTaps();
     ASSERT_TRUE(Game().IsSolved());
     EXPECT_EQ(Game().currentMoves, static_cast<int>(Game().ShuffleMoves().size()));
+    EXPECT_EQ(TextOf("textMoves"), "MOVES " + std::to_string(Game().currentMoves));
     EXPECT_EQ(ShownTiles(3), 9) << "the whole picture shows";
     EXPECT_TRUE(Shown("m_ResultText"));
     EXPECT_TRUE(Shown("m_TopExitButton"));
