@@ -2,6 +2,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/text.h"
 
 namespace casino::bank_art {
 
@@ -13,6 +14,15 @@ inline constexpr Color kPaleGold = Color::Rgb255(255, 236, 160);
 inline constexpr Color kDeepGold = Color::Rgb255(168, 116, 24);
 inline constexpr Color kCream = Color::Rgb255(250, 244, 226);
 inline constexpr Color kInk = Color::Rgb255(52, 28, 4);
+
+// The gold-on-brown heading that the overlays and the small games title their panels with.
+inline TextStyle Heading(int size) {
+    return {.fontSize = size,
+            .weight = FontWeight::Bold,
+            .shadow = Color::Rgb255(0, 0, 0, 180),
+            .outline = Color::Rgb255(90, 50, 0, 220),
+            .outlineWidth = 3};
+}
 
 inline constexpr Vec2 kPanelSize{1260.0F, 980.0F};
 inline constexpr Vec2 kPiggySize{560.0F, 380.0F};

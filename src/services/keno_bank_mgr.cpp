@@ -226,13 +226,8 @@ void BuildKenoBankScene(Scene& scene) {
     Image& panel = AddImage(root, "Bank Panel", {.size = kPanelSize}, bank_art::Panel());
     GameObject& body = panel.Object();
 
-    const TextStyle headerStyle{.fontSize = 64,
-                                .weight = FontWeight::Bold,
-                                .shadow = Color::Rgb255(0, 0, 0, 180),
-                                .outline = Color::Rgb255(90, 50, 0, 220),
-                                .outlineWidth = 3};
-    AddText(body, "Bank Header", {.position = {0.0F, 410.0F}, .size = {900.0F, 100.0F}}, "SAVINGS BANK", headerStyle,
-            kGold);
+    AddText(body, "Bank Header", {.position = {0.0F, 410.0F}, .size = {900.0F, 100.0F}}, "SAVINGS BANK",
+            bank_art::Heading(64), kGold);
     const TextStyle titleStyle{.fontSize = 44, .weight = FontWeight::Bold, .shadow = Color::Rgb255(0, 0, 0, 160)};
     AddText(body, "m_TextTitle1", {.position = {0.0F, 300.0F}, .size = {1100.0F, 80.0F}},
                            std::string(KenoBankMgr::TITLE_BEFORE_BREAK), titleStyle, kCream);

@@ -191,12 +191,7 @@ void BuildKenoRankScene(Scene& scene) {
                             PanelArt(static_cast<int>(kPanelSize.x), static_cast<int>(kPanelSize.y)));
     GameObject& body = panel.Object();
     AddText(body, "Rank Header", {.position = {0.0F, 426.0F}, .size = {1000.0F, 100.0F}}, "TOP 500 PLAYERS",
-            {.fontSize = 62,
-             .weight = FontWeight::Bold,
-             .shadow = Color::Rgb255(0, 0, 0, 180),
-             .outline = Color::Rgb255(90, 50, 0, 220),
-             .outlineWidth = 3},
-            kGold);
+            bank_art::Heading(62), kGold);
     const TextStyle column{.fontSize = 28, .weight = FontWeight::Bold};
     const Color columnColour = kCream.WithAlpha(0.7F);
     AddText(body, "Column Rank", {.position = {-630.0F, 340.0F}, .size = {130.0F, 40.0F}}, "RANK",

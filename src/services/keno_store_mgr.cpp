@@ -270,14 +270,6 @@ namespace {
 
 using namespace store_art;
 
-TextStyle Heading(int size) {
-    return {.fontSize = size,
-            .weight = FontWeight::Bold,
-            .shadow = Color::Rgb255(0, 0, 0, 180),
-            .outline = Color::Rgb255(90, 50, 0, 220),
-            .outlineWidth = 3};
-}
-
 } // namespace
 
 const BoundFields<KenoStoreMgr>& KenoStoreMgr::Fields() {
@@ -310,7 +302,7 @@ void BuildKenoStoreScene(Scene& scene) {
     const ObjectHandle handle = managerObject.Handle();
 
     AddText(body, "Store Header", {.position = {-300.0F, 410.0F}, .size = {800.0F, 100.0F}}, "CASINO STORE",
-            Heading(64), kGold);
+            bank_art::Heading(64), kGold);
     AddText(body, "Cash Label", {.position = {250.0F, 410.0F}, .size = {200.0F, 60.0F}}, "BALANCE",
             {.fontSize = 30, .weight = FontWeight::Bold, .align = TextAlign::Right}, kCream.WithAlpha(0.75F));
     AddText(body, "m_CashText", {.position = {530.0F, 410.0F}, .size = {340.0F, 70.0F}}, "0",
@@ -375,7 +367,7 @@ void BuildKenoStoreScene(Scene& scene) {
                               {.size = {1920.0F, 1080.0F}, .depth = -20.0F, .active = Activity::Inactive},
                               {.fill = Color::Clear()});
     AddText(process.Object(), "Process Text", {.position = {0.0F, -150.0F}, .size = {1000.0F, 70.0F}},
-            "Processing your purchase...", Heading(48), kCream);
+            "Processing your purchase...", bank_art::Heading(48), kCream);
     AddBusyOverlay(process.Object(), {.depth = -1.0F});
     BindFields(root, manager, KenoStoreMgr::Fields());
 }

@@ -19,14 +19,6 @@ namespace {
 
 using namespace slide_art;
 
-TextStyle Heading(int size) {
-    return {.fontSize = size,
-            .weight = FontWeight::Bold,
-            .shadow = Color::Rgb255(0, 0, 0, 180),
-            .outline = Color::Rgb255(90, 50, 0, 220),
-            .outlineWidth = 3};
-}
-
 const TextStyle kLabel{.fontSize = 30, .weight = FontWeight::Bold};
 
 Button& AddFaceButton(GameObject& parent, std::string name, Vec2 position, Vec2 size, std::string caption,
@@ -45,7 +37,7 @@ void BuildMenu(GameObject& root, ObjectHandle controller) {
     GameObject& free = AddImage(menu, "Free Card", {.position = {-380.0F, -40.0F}, .size = {640.0F, 620.0F}, .depth = 2.0F},
                                 Card(640, 620))
                            .Object();
-    AddText(free, "Free Header", {.position = {0.0F, 236.0F}, .size = {560.0F, 70.0F}}, "FREE PLAY", Heading(52), kGold);
+    AddText(free, "Free Header", {.position = {0.0F, 236.0F}, .size = {560.0F, 70.0F}}, "FREE PLAY", bank_art::Heading(52), kGold);
     AddText(free, "Free Note", {.position = {0.0F, 180.0F}, .size = {560.0F, 40.0F}}, "ONE EVERY 5 HOURS", kLabel,
             kCream.WithAlpha(0.75F));
     AddText(free, "m_WinPriceFree", {.position = {0.0F, 90.0F}, .size = {420.0F, 110.0F}}, "100",
@@ -63,7 +55,7 @@ void BuildMenu(GameObject& root, ObjectHandle controller) {
     GameObject& paid = AddImage(menu, "Paid Card", {.position = {380.0F, -40.0F}, .size = {640.0F, 620.0F}, .depth = 2.0F},
                                 Card(640, 620))
                            .Object();
-    AddText(paid, "Paid Header", {.position = {0.0F, 236.0F}, .size = {560.0F, 70.0F}}, "PAID PLAYS", Heading(52), kGold);
+    AddText(paid, "Paid Header", {.position = {0.0F, 236.0F}, .size = {560.0F, 70.0F}}, "PAID PLAYS", bank_art::Heading(52), kGold);
     AddText(paid, "Paid Note", {.position = {0.0F, 180.0F}, .size = {560.0F, 40.0F}}, "EACH SOLVED PUZZLE PAYS", kLabel,
             kCream.WithAlpha(0.75F));
     AddText(paid, "m_WinPricePaidTop", {.position = {0.0F, 90.0F}, .size = {420.0F, 110.0F}}, "1,000",
@@ -126,7 +118,7 @@ void BuildPlayScreen(GameObject& root, ObjectHandle controller) {
                                   {.position = {0.0F, -190.0F}, .size = {520.0F, 230.0F}, .active = Activity::Inactive},
                                   {.fill = Color::Rgb255(0, 0, 0, 120), .cornerRadius = 28.0F})
                              .Object();
-    AddText(result, "Solved Title", {.position = {0.0F, 70.0F}, .size = {480.0F, 80.0F}}, "SOLVED!", Heading(64), kGold);
+    AddText(result, "Solved Title", {.position = {0.0F, 70.0F}, .size = {480.0F, 80.0F}}, "SOLVED!", bank_art::Heading(64), kGold);
     AddText(result, "m_ResultMovesText", {.position = {0.0F, 0.0F}, .size = {480.0F, 50.0F}}, "",
             {.fontSize = 32, .weight = FontWeight::Bold, .fit = TextFit::Shrink}, kCream);
     AddText(result, "m_ResultRewardText", {.position = {0.0F, -66.0F}, .size = {480.0F, 70.0F}}, "",
@@ -183,7 +175,7 @@ void BuildSlidePuzzleScene(Scene& scene) {
     GameController& controller = controllerObject.AddComponent<GameController>();
     const ObjectHandle handle = controllerObject.Handle();
 
-    AddText(root, "Title", {.position = {-560.0F, 462.0F}, .size = {700.0F, 100.0F}}, "SLIDE PUZZLE", Heading(72), kGold);
+    AddText(root, "Title", {.position = {-560.0F, 462.0F}, .size = {700.0F, 100.0F}}, "SLIDE PUZZLE", bank_art::Heading(72), kGold);
     casino::Panel& coins = AddPanel(root, "Coins Plate", {.position = {300.0F, 462.0F}, .size = {560.0F, 90.0F}},
                                     {.fill = Color::Rgb255(0, 0, 0, 150), .cornerRadius = 45.0F});
     AddImage(coins.Object(), "Coins Mark", {.position = {-236.0F, 0.0F}, .size = {70.0F, 70.0F}}, bank_art::Coin());

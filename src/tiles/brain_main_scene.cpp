@@ -9,6 +9,7 @@
 #include "platform/engine/animation.h"
 #include "platform/engine/controller_click.h"
 #include "platform/engine/ui.h"
+#include "services/bank_art.h"
 #include "tiles/game_manager_br.h"
 #include "tiles/tiles_art.h"
 
@@ -17,14 +18,6 @@ namespace casino {
 namespace {
 
 using namespace tiles_art;
-
-TextStyle Heading(int size) {
-    return {.fontSize = size,
-            .weight = FontWeight::Bold,
-            .shadow = Color::Rgb255(0, 0, 0, 180),
-            .outline = Color::Rgb255(90, 50, 0, 220),
-            .outlineWidth = 3};
-}
 
 Button& AddFaceButton(GameObject& parent, std::string name, Vec2 position, std::string caption, Sprite face) {
     return AddButton(parent, std::move(name), {.position = position, .size = {360.0F, 120.0F}},
@@ -38,7 +31,7 @@ Button& AddFaceButton(GameObject& parent, std::string name, Vec2 position, std::
 void BuildBrainMainScene(Scene& scene) {
     GameObject& root = scene.Root();
     AddImage(root, "Background", {.size = {1920.0F, 1080.0F}, .depth = 20.0F}, Background());
-    AddText(root, "Title", {.position = {0.0F, 468.0F}, .size = {1000.0F, 100.0F}}, "MEMORY TILES", Heading(74), kGold);
+    AddText(root, "Title", {.position = {0.0F, 468.0F}, .size = {1000.0F, 100.0F}}, "MEMORY TILES", bank_art::Heading(74), kGold);
     AddText(root, "Subtitle", {.position = {0.0F, 400.0F}, .size = {1100.0F, 50.0F}},
             "Watch the tiles that light up, then tap them all", {.fontSize = 32}, kCream.WithAlpha(0.8F));
 
@@ -72,7 +65,7 @@ void BuildBrainMainScene(Scene& scene) {
     const Color labelColour = kCream.WithAlpha(0.75F);
     AddText(scorePanel, "Score Label", {.position = {0.0F, 215.0F}, .size = {380.0F, 50.0F}}, "SCORE", label,
             labelColour);
-    AddText(scorePanel, "m_scoreText", {.position = {0.0F, 140.0F}, .size = {380.0F, 100.0F}}, "0", Heading(92), kGold);
+    AddText(scorePanel, "m_scoreText", {.position = {0.0F, 140.0F}, .size = {380.0F, 100.0F}}, "0", bank_art::Heading(92), kGold);
     AddText(scorePanel, "Best Label", {.position = {0.0F, 50.0F}, .size = {380.0F, 50.0F}}, "BEST", label,
             labelColour);
     AddText(scorePanel, "m_bestScoreText", {.position = {0.0F, -10.0F}, .size = {380.0F, 70.0F}}, "0",
@@ -110,7 +103,7 @@ void BuildBrainMainScene(Scene& scene) {
                           {.fill = Color::Rgb255(0, 0, 0, 150)});
     GameObject& result = AddImage(dim.Object(), "Result Panel", {.size = {900.0F, 560.0F}}, ResultPanel()).Object();
     AddText(result, "m_congratulationTitle", {.position = {0.0F, 170.0F}, .size = {800.0F, 90.0F}}, "GAME OVER",
-            Heading(64), kCream);
+            bank_art::Heading(64), kCream);
     AddText(result, "m_creditText", {.position = {0.0F, 30.0F}, .size = {800.0F, 120.0F}}, "GET 0 COINS",
             {.fontSize = 84, .weight = FontWeight::Bold, .fit = TextFit::Shrink, .shadow = Color::Rgb255(0, 0, 0, 180)},
             kGold);
