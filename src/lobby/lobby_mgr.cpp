@@ -878,13 +878,13 @@ void LobbyMgr::Update(float deltaSeconds) {
     }
     switch (BonusPanelOfSkin(store.SKIN_1)) {
     case BonusPanel::ShootOut:
-        SocMiniGameUpdateTimer(deltaSeconds);
+        UpdateBonusTimer(m_socCountdown, m_socPanel, deltaSeconds);
         break;
     case BonusPanel::GiftBox:
-        XmasMiniGameUpdateTimer(deltaSeconds);
+        UpdateBonusTimer(m_xmasCountdown, m_xmasPanel, deltaSeconds);
         break;
     case BonusPanel::FortuneWheel:
-        UpdateFreeTurnTimer(deltaSeconds);
+        UpdateBonusTimer(m_wheelCountdown, m_wheelPanel, deltaSeconds);
         break;
     }
     if (store.reflash_rankdb) {
@@ -949,25 +949,10 @@ void ShowCountdown(const std::optional<LobbyMgr::BonusPanelViews>& panel, const 
 // The three countdowns share the stored seconds, and the card match shares them too:
 // exactly one of the three steps runs per frame, and its text goes to every place that
 // shows the free bonus (the season's panel and button, the card match's panel and tile).
-void LobbyMgr::XmasMiniGameUpdateTimer(float deltaSeconds) {
-    const std::string text = StepFreePlayCountdown(m_xmasCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds);
-    ShowCountdown(m_xmasPanel, text);
-    ShowCountdown(BonusCountdownText(), text);
-    ShowCountdown(m_matchPanel, text);
-    ShowCountdown(*Match_TextLeftTimeLobby, text);
-}
-
-void LobbyMgr::SocMiniGameUpdateTimer(float deltaSeconds) {
-    const std::string text = StepFreePlayCountdown(m_socCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds);
-    ShowCountdown(m_socPanel, text);
-    ShowCountdown(BonusCountdownText(), text);
-    ShowCountdown(m_matchPanel, text);
-    ShowCountdown(*Match_TextLeftTimeLobby, text);
-}
-
-void LobbyMgr::UpdateFreeTurnTimer(float deltaSeconds) {
-    const std::string text = StepFreePlayCountdown(m_wheelCountdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds);
-    ShowCountdown(m_wheelPanel, text);
+void LobbyMgr::UpdateBonusTimer(FreePlayCountdown& countdown, const std::optional<BonusPanelViews>& panel,
+                                float deltaSeconds) {
+    const std::string text = StepFreePlayCountdown(countdown, Store().BONUS_TIME_LEFT_SEC, deltaSeconds);
+    ShowCountdown(panel, text);
     ShowCountdown(BonusCountdownText(), text);
     ShowCountdown(m_matchPanel, text);
     ShowCountdown(*Match_TextLeftTimeLobby, text);

@@ -245,9 +245,10 @@ public:
 
     // ---- per frame ---------------------------------------------------------------------
     void Update(float deltaSeconds) override;
-    void XmasMiniGameUpdateTimer(float deltaSeconds);
-    void SocMiniGameUpdateTimer(float deltaSeconds);
-    void UpdateFreeTurnTimer(float deltaSeconds);
+    // Counts the open skin's bonus countdown down and shows it on that skin's panel, the
+    // lobby's bonus button and the match game.
+    void UpdateBonusTimer(FreePlayCountdown& countdown, const std::optional<BonusPanelViews>& panel,
+                          float deltaSeconds);
     // A free bonus game was played: every countdown starts its next second afresh.
     void RestartBonusCountdowns();
 
