@@ -203,7 +203,7 @@ TEST_F(StoreTest, ASaleShowsItsMarksAndDoublesEveryPack) {
 
 TEST_F(StoreTest, TheSaleBannerCountsDownWhileTheStoreIsOpen) {
     Begin(PurchaseTestMode::Approve);
-    StartSale(3600);
+    StartSale(3590);
     Open(0);
     const std::optional<std::string> first = Text("m_SaleBannerText");
     ASSERT_TRUE(first.has_value());
