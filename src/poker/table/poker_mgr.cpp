@@ -22,6 +22,8 @@
 #include "poker/table/lucky_card_rules.h"
 #include "poker/table/multi_hand_deal.h"
 #include "poker/table/poker_advisor.h"
+#include "poker/table/table_chips.h"
+#include "poker/table/table_lucky_cards.h"
 #include "poker/table/table_server_link.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
@@ -64,10 +66,17 @@ void ScaleBy(GameObject& object, float factor) {
 
 // ---- scene start -------------------------------------------------------------------
 
+PokerMgr::PokerMgr(TableLuckyCards& lucky, TableChips& chips)
+    : m_ImgLuckyCard1(lucky.m_ImgLuckyCard1), m_sprLuckyCardBack(lucky.m_sprLuckyCardBack),
+      m_nLuckyCardType1(lucky.m_nLuckyCardType1), m_nLuckyCardNum1(lucky.m_nLuckyCardNum1),
+      m_nLuckyCardType2(lucky.m_nLuckyCardType2), m_nLuckyCardNum2(lucky.m_nLuckyCardNum2), m_lucky(lucky),
+      m_chips(chips) {
+    lucky.SetTable(*this);
+    chips.SetTable(*this);
+}
+
 void PokerMgr::Awake() {
     Bind(std::string(kCountingOperation), [this] { AddCashByAnimation(); });
-    Bind("HideRoadingByOverTime", [this] { HideRoadingByOverTime(); });
-    BindMultiOperations();
     BindDoubleUpOperations();
     // The rules grade through the current variant's evaluator; bind it even when no
     // lobby has chosen a variant yet, so that the table opens on its own.
@@ -196,7 +205,7 @@ void PokerMgr::EnableIdleControls(ButtonState state) {
     EnableGameButton(m_chipsButton, state);
     // The bank's probe may send the player to the lobby, which must not happen with a
     // charged hand on the table, so the bank is offered only between rounds.
-    EnableGameButton(m_BankButton, state);
+    m_chips.EnableBank(state);
 }
 
 void PokerMgr::ReturnToIdle() {
@@ -283,6 +292,17 @@ void PokerMgr::UpdateBetCountLabel() {
     }
     m_betCountLabel->SetText(ChipUnitLabel(m_realBetCash));
 }
+
+void PokerMgr::ChooseDenomination(int index) {
+    UpdateChipsButtonLabel(index);
+    CommonMgr::Instance().SetChipUnit(m_BetUnitIndex);
+    UpdateCredit();
+    // The last win is counted in credits of the old denomination; left on screen it would
+    // read as credits of the new one.
+    SetShown(m_totalWinAmountLabel, false);
+}
+
+void PokerMgr::ChipsButtonClicked() { m_chips.ChipsButtonClicked(); }
 
 void PokerMgr::UpdateChipsButtonLabel(int ChipIndex) {
     const std::int64_t balance = CommonMgr::Instance().Cash();
@@ -457,7 +477,7 @@ void PokerMgr::DrawButtonClicked() {
 
 void PokerMgr::DrawGame() {
     if (m_bHandMulti) {
-        SetFindLuckyCard();
+        m_lucky.SetFindLuckyCard();
     }
     m_bHoldableSmallCard = false;
     StartTask(DrawSequence());
@@ -595,11 +615,8 @@ void PokerMgr::SettleOpenRound() {
         paid = OpenRoundWinCredits() * m_realBetCash;
     }
     m_openRoundStake = 0;
-    CommonMgr& store = CommonMgr::Instance();
-    store.SetCash(store.Cash() + paid);
     // Booked like every other change, as an open double-up is.
-    SaveBalanceOnServer();
-    store.SaveAllDatas();
+    SettleIntoBalance(paid);
 }
 
 // The draw of DrawSequence on the data alone: the cards are not shown any more.
@@ -615,11 +632,7 @@ void PokerMgr::DrawOpenRoundAsHeld() {
     // In the order of a pressed DRAW, the lucky cards first, so that a seed plays out the
     // same either way.
     if (m_bHandMulti) {
-        const LuckyCards lucky = DrawLuckyCards(Random::Instance());
-        m_nLuckyCardType1 = lucky.first.type;
-        m_nLuckyCardNum1 = lucky.first.number;
-        m_nLuckyCardType2 = lucky.second.type;
-        m_nLuckyCardNum2 = lucky.second.number;
+        m_lucky.DrawLuckyCards();
     }
     PokerHandsManager::ShuffleCardWithoutHold(m_cardInfoDatas, m_tempCardInfoDatas);
     if (m_bHandMulti) {
@@ -760,7 +773,7 @@ void PokerMgr::Update(float deltaSeconds) {
     }
     if (store.bank_request_failed) {
         store.bank_request_failed = false;
-        CloseLoadingPanel();
+        m_chips.CloseLoadingPanel();
         ShowPopup(CONNECTION_REQUIRED, "NOTICE");
     }
     if (store.reflash_cash) {
@@ -788,8 +801,7 @@ void PokerMgr::OnBackKey() {
         ClickedCloseHelp();
         return;
     }
-    if (m_BetChipSelectPanel != nullptr && m_BetChipSelectPanel->IsActiveSelf()) {
-        ClickBetSelectPannelCloseButton();
+    if (m_chips.TakeBackKey()) {
         return;
     }
     if (IsDoubleUpOpen()) {
@@ -801,6 +813,62 @@ void PokerMgr::OnBackKey() {
     }
     ShowPopup(QUIT_QUESTION, "POKER");
     PlaySound("Notice_Show");
+}
+
+// ---- the round as the table's parts see it -------------------------------------------
+
+std::int64_t PokerMgr::Balance() const { return CommonMgr::Instance().Cash(); }
+
+void PokerMgr::TakeFromBalance(std::int64_t cents) {
+    CommonMgr& store = CommonMgr::Instance();
+    store.SetCash(std::max<std::int64_t>(0, store.Cash() - cents));
+    store.reflash_cash = true;
+    SaveBalanceOnServer();
+}
+
+void PokerMgr::PayIntoBalance(std::int64_t cents) {
+    CommonMgr& store = CommonMgr::Instance();
+    store.SetCash(store.Cash() + cents);
+    SaveBalanceOnServer();
+    store.reflash_cash = true;
+}
+
+void PokerMgr::SettleIntoBalance(std::int64_t cents) {
+    CommonMgr& store = CommonMgr::Instance();
+    store.SetCash(store.Cash() + cents);
+    // Booked on the device at once and on its way to the server from the link's own
+    // object, which outlives the table. When the whole game is quitting the save may not
+    // finish, and the next start sends the unsent balance.
+    SaveBalanceOnServer();
+    store.SaveAllDatas();
+}
+
+const CardHand& PokerMgr::HandCards(int hand) const {
+    return hand <= 0 ? m_cardInfoDatas : m_HandInfoDatas[static_cast<std::size_t>(std::min(hand, EXTRA_HAND_COUNT) - 1)];
+}
+
+int PokerMgr::HandCode(int hand) const {
+    return hand >= 0 && hand < HAND_COUNT_MAX ? m_handCodes[static_cast<std::size_t>(hand)] : BasePokerHands::HIGH_CARD;
+}
+
+int PokerMgr::HandRow(int hand) const {
+    return hand >= 0 && hand < HAND_COUNT_MAX ? m_handRows[static_cast<std::size_t>(hand)] : -1;
+}
+
+CardObject& PokerMgr::MainCardView(int position) const { return *m_cardObjects[static_cast<std::size_t>(position)]; }
+
+const HandsObject& PokerMgr::PayTableRow(int row) const { return *m_handCategoryObjects[static_cast<std::size_t>(row)]; }
+
+void PokerMgr::EnableDoubleUpButton(ButtonState state) { EnableGameButton(m_DoubleUpButton, state); }
+
+void PokerMgr::SetTitle(std::string_view title) { TextTopTitle->SetText(title); }
+
+void PokerMgr::HideMainHandWin() { m_ImgHandMultiWinBig->Object().SetActive(false); }
+
+bool PokerMgr::IsFindResultLuckyCard() { return m_lucky.IsFindResultLuckyCard(); }
+
+bool PokerMgr::IsInvoking(std::string_view name) const {
+    return Component::IsInvoking(name) || m_lucky.IsInvoking(name) || m_chips.IsInvoking(name);
 }
 
 // ---- helpers -----------------------------------------------------------------------

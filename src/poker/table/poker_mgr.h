@@ -26,6 +26,8 @@
 #include "poker/rules/card_info_data.h"
 #include "poker/rules/pay_table.h"
 #include "poker/table/double_up_rules.h"
+#include "poker/table/table_chips.h"
+#include "poker/table/poker_round.h"
 
 namespace casino {
 
@@ -37,37 +39,31 @@ class HandsObject;
 class Image;
 class Text;
 
-// The enabled state handed to the control-look operations.
-enum class ButtonState { Disabled, Enabled };
-
-constexpr ButtonState ButtonStateFrom(bool enabled) { return enabled ? ButtonState::Enabled : ButtonState::Disabled; }
-
 // The table's name of a stored speed setting (0 SLOW, 1 NORMAL, 2 FAST, as the settings
 // offer them), and the speed a press of the table's SPEED button turns it to.
 std::string_view SpeedName(int speed);
 int NextSpeed(int speed);
 
 class PokerAdvisor;
+class TableLuckyCards;
 
-class PokerMgr : public Component {
+class PokerMgr : public Component, public PokerRound {
 public:
+    // The parts of the table, components on the same object, which the round drives.
+    PokerMgr(TableLuckyCards& lucky, TableChips& chips);
+
     // --- Constants ------------------------------------------------------------------------
     static constexpr int BET_MAX_COUNT = casino::BET_MAX_COUNT;
-    static constexpr int EXTRA_HAND_COUNT = 9;
-    static constexpr int HAND_COUNT_MAX = 10;
     static constexpr int MULTI_WIN_MARK_COUNT = 14;
-    static constexpr int CATEGORY_ROW_MAX = 13;
-    static constexpr int BET_SELECT_BUTTON_COUNT = 16;
+    static constexpr int BET_SELECT_BUTTON_COUNT = TableChips::BET_SELECT_BUTTON_COUNT;
 
     static constexpr std::string_view NOT_ENOUGH_CASH = "Cash is not enough.\nPlease, wait for Free cash.";
     static constexpr std::string_view QUIT_QUESTION = "Do you want to quit?";
-    static constexpr std::string_view CANNOT_BET_WHILE_PLAYING = "You cannot bet on playing.\nThank you.";
-    static constexpr std::string_view CONNECTION_REQUIRED =
-        "Internet connection required.\nPlease, check internet connection.";
-    static constexpr std::string_view BET_SELECT_BUTTON_PATTERN = "Bet6 Select Button ({0})";
+    static constexpr std::string_view CANNOT_BET_WHILE_PLAYING = TableChips::CANNOT_BET_WHILE_PLAYING;
+    static constexpr std::string_view CONNECTION_REQUIRED = TableChips::CONNECTION_REQUIRED;
+    static constexpr std::string_view BET_SELECT_BUTTON_PATTERN = TableChips::BET_SELECT_BUTTON_PATTERN;
+    static constexpr std::string_view DENOMINATION_IN_USE_MARK = TableChips::DENOMINATION_IN_USE_MARK;
     // The tag over the high-card game's pick k (1 to 4), a child of m_DoubleUpHighPanel.
-    // The frame round the denomination in use, a child of each denomination button.
-    static constexpr std::string_view DENOMINATION_IN_USE_MARK = "InUseMark";
     static constexpr std::string_view HIGH_CARD_PICK_TAG_PATTERN = "PickTag{0}";
 
     // --- Round state ----------------------------------------------------------------------
@@ -167,23 +163,14 @@ public:
     std::array<Text*, CATEGORY_ROW_MAX> m_txtPayNumCircle{};
     std::array<int, CATEGORY_ROW_MAX> m_WinHandCountSum{};
 
-    // --- Lucky cards and double pay (poker_mgr_lucky.cpp) ----------------------------------------
-    GameObject* m_LuckCardPanel = nullptr;
-    Image* m_ImgLuckyCard1 = nullptr;
-    Image* m_ImgLuckyCard2 = nullptr;
-    Sprite m_sprLuckyCardBack;
-    GameObject* m_objLuckyMark1 = nullptr;
-    GameObject* m_objLuckyMark2 = nullptr;
-    GameObject* m_objLuckyJokerMark1 = nullptr;
-    GameObject* m_objLuckyJokerMark2 = nullptr;
-    GameObject* m_objDoublePay = nullptr;
-    int m_nLuckyCardType1 = 0;
-    int m_nLuckyCardNum1 = 0;
-    int m_nLuckyCardType2 = 0;
-    int m_nLuckyCardNum2 = 0;
-    int m_nDoublePayShowIndex = 0;
-    // The player-level display stays hidden: nothing computes levels.
-    GameObject* m_LevelUpPanel = nullptr;
+    // --- Lucky cards and double pay (TableLuckyCards) -----------------------------------------
+    // The lucky cards' own fields, reached here under their names.
+    Image*& m_ImgLuckyCard1;
+    Sprite& m_sprLuckyCardBack;
+    int& m_nLuckyCardType1;
+    int& m_nLuckyCardNum1;
+    int& m_nLuckyCardType2;
+    int& m_nLuckyCardNum2;
 
     // --- Double-up games (poker_mgr_double_up.cpp) ---------------------------------------------
     std::int64_t m_BetDU = 0;
@@ -236,12 +223,6 @@ public:
     Sprite m_Card_c_wild;
     Sprite m_joker;
 
-    // --- Denomination panel and bank ------------------------------------------------------
-    GameObject* m_BetChipSelectPanel = nullptr;
-    std::array<Button*, BET_SELECT_BUTTON_COUNT> m_btnBetOnSelectPanel{};
-    Button* m_BankButton = nullptr;
-    BusyOverlay* m_LoadingPanel = nullptr;
-
     // The advisor on the same table (poker_advisor.h): it may hold up a draw to warn of a
     // worse hold, and its warning hears the back key first.
     PokerAdvisor* m_advisor = nullptr;
@@ -267,9 +248,6 @@ public:
     // or when the balance no longer covers it.
     void DoubleUpButtonClicked();
     void ChipsButtonClicked();
-    void ClickBetAmountSelectButton(GameObject& obj);
-    void ClickBetSelectPannelCloseButton();
-    void ClickedBank();
     // Opens the rules page of the variant in play, written afresh; closing it leaves the
     // table as it was (a round in play goes on).
     void ClickedHelpButton();
@@ -290,21 +268,20 @@ public:
     void ClickedCaraObject(int position);
 
     // --- Operations the other table parts use -----------------------------------------------
-    void EnableGameButton(Button* button, ButtonState isEnable) const;
+    void EnableGameButton(Button* button, ButtonState isEnable) const override;
     void EnableDealButton(Button* button, ButtonState isEnable) const;
     void EnableDrawButton(Button* button, ButtonState isEnable) const;
-    void EnableBetMinButton(Button* button, ButtonState isEnable) const;
     void UpdateCash();
     void UpdateCredit();
     std::int64_t GetCurrentCredits() const;
     void UpdateChipsButtonLabel(int ChipIndex);
     void UpdateBetCountLabel();
-    void UpdateTotalWinAmountLabel(std::string_view amount);
+    void UpdateTotalWinAmountLabel(std::string_view amount) override;
     void UpdateCashByAnimation(std::int64_t plus);
     void SetPlayingGame(bool playing);
     void ShowNotice();
-    void HideNotice();
-    void PlayByOnInternet();
+    void HideNotice() override;
+    void PlayByOnInternet() override;
 
     // --- Steps of the round -------------------------------------------------------------------
     void InitGameCardsObjects();
@@ -342,12 +319,7 @@ public:
     void FindAllHands();
 
     // --- Lucky cards --------------------------------------------------------------------------
-    void ResetFindLuckyCard();
-    void SetFindLuckyCard();
     bool IsFindResultLuckyCard();
-    void DobulePayRepeat();
-    void StartDoublePayBlinking();
-    void StopDoublePayBlinking();
 
     // --- Double-up steps ----------------------------------------------------------------------
     void ShowDoubleUpPanel(std::int64_t BetDoubleUp);
@@ -366,16 +338,48 @@ public:
     // The ace sprite of a suit (1 to 4); empty outside.
     Sprite AceSprite(int suit) const;
 
-    // --- Denomination panel and bank steps ----------------------------------------------------
-    static int GetBetSelectedButtonIndex(std::string_view name);
-    Task checkInternetConnection(int Type);
-    void HideRoadingByOverTime();
-    void ShowBankPannelByOnInternet();
-    void CloseLoadingPanel();
+    // --- Denomination panel ----------------------------------------------------------------
+    static int GetBetSelectedButtonIndex(std::string_view name) { return TableChips::GetBetSelectedButtonIndex(name); }
 
     // The card face sprite of a card in the current variant: the joker, a wild deuce in the
     // deuces family, else the suit's sprite of the rank. Empty for a suit outside 1 to 4.
-    Sprite CardSprite(const CardInfoData& card) const;
+    Sprite CardSprite(const CardInfoData& card) const override;
+
+    // --- The round as the table's parts see it (poker_round.h) ------------------------------
+    std::int64_t Balance() const override;
+    void TakeFromBalance(std::int64_t cents) override;
+    void PayIntoBalance(std::int64_t cents) override;
+    void SettleIntoBalance(std::int64_t cents) override;
+    void StopCashCount() override;
+    int BetCount() const override { return m_currentBetCount; }
+    std::int64_t CreditCents() const override { return m_realBetCash; }
+    int DenominationIndex() const override { return m_BetUnitIndex; }
+    void ChooseDenomination(int index) override;
+    bool IsMultiHand() const override { return m_bHandMulti; }
+    int HandsInPlay() const override { return m_bHandMulti ? m_bHandMultiCount : 1; }
+    bool IsPlaying() const override { return m_isPlayingGame; }
+    std::int64_t LastWinCents() const override { return m_CurrentWinCash; }
+    bool IsDoubleUpOpen() const override;
+    bool IsSkippingReveal() const override { return m_skipReveal; }
+    const CardHand& HandCards(int hand) const override;
+    int HandCode(int hand) const override;
+    int HandRow(int hand) const override;
+    CardObject& MainCardView(int position) const override;
+    const HandsObject& PayTableRow(int row) const override;
+    int PayTableRowCount() const override { return m_CurrentCategoryCount; }
+    void HoldTableControls() override;
+    void ReturnToIdle() override;
+    void EnableDoubleUpButton(ButtonState state) override;
+    void SetTitle(std::string_view title) override;
+    void HideMainHandWin() override;
+
+    // Whether a named delayed or repeating call of the table is pending, its parts' own
+    // included (the double pay's blinking is the lucky cards' call).
+    bool IsInvoking(std::string_view name) const;
+
+    // The parts of the table.
+    TableLuckyCards& LuckyCards() const { return m_lucky; }
+    TableChips& Chips() const { return m_chips; }
 
     // --- Component hooks ----------------------------------------------------------------------
     void Awake() override;
@@ -388,9 +392,7 @@ public:
 private:
     Task DealSequence();
     Task RevealExtraHands(float delay);
-    void BindMultiOperations();
     void BindDoubleUpOperations();
-    void HoldTableControls();
     // Books the stake of a double-up still open when the table goes away (the player quit
     // from the back key's popup), as if the player had collected it.
     void SettleOpenDoubleUp();
@@ -402,12 +404,8 @@ private:
     std::int64_t OpenRoundWinCredits();
     // The credits that the pay table's `row` pays at the bet in play, 0 for no row.
     std::int64_t RowPayCredits(const HandCategories& rows, int row) const;
-    // Whether either double-up panel is open (a stake may be in play).
-    bool IsDoubleUpOpen() const;
     // BET, COLOUR PAYS and SUIT PAYS of the stake in play.
     void WriteDoubleUpStakeTexts();
-    // Ends a win's count-up on the balance at once, showing the whole balance.
-    void StopCashCount();
     void EnableDoubleUpPicks(ButtonState state);
     void PickColour(ColourGuess guess);
     void PickSuit(int suit);
@@ -418,8 +416,6 @@ private:
     Task DrawSequence();
     // The controls that Idle enables and a round disables, apart from Deal and Draw.
     void EnableIdleControls(ButtonState state);
-    // Back to Idle after a refused deal: Deal shown and enabled, Draw hidden and disabled.
-    void ReturnToIdle();
     void RefuseForFunds();
     void ClearMultiWinMarks();
     void WriteBalanceTexts(std::int64_t balance);
@@ -436,6 +432,8 @@ private:
     void MarkWinningCards(const CardMarks& marks);
 
     float m_handCategoryRowStep = 72.0F;
+    TableLuckyCards& m_lucky;
+    TableChips& m_chips;
 };
 
 } // namespace casino

@@ -3,7 +3,7 @@
 // extra hand, each extra hand keeps its own dealt cards elsewhere, and every hand in play
 // is judged and paid on its own.
 //
-// Sections: operations bound by name; hand count; the multi-hand pay table; deal and hold
+// Sections: hand count; the multi-hand pay table; deal and hold
 // copying; the draw's repeat guard; reveal and judging.
 
 #include <algorithm>
@@ -20,6 +20,8 @@
 #include "poker/table/card_object.h"
 #include "poker/table/hands_object.h"
 #include "poker/table/multi_hand_deal.h"
+#include "poker/table/multi_hand_layout.h"
+#include "poker/table/table_lucky_cards.h"
 #include "poker/table/poker_mgr.h"
 #include "state/common_mgr.h"
 
@@ -29,16 +31,6 @@ namespace {
 
 constexpr float kLastHandPause = 0.3F;
 constexpr float kTabletPayTableShift = -90.0F;
-constexpr float kTabletLuckyPanelShift = 76.0F;
-constexpr float kTabletWidthScale = 0.75F;
-
-void ScaleWidthAndShift(GameObject& object, float shift) {
-    const Vec3 scale = object.LocalScale();
-    object.SetLocalScale({scale.x * kTabletWidthScale, scale.y, scale.z});
-    Vec3 position = object.LocalPosition();
-    position.x += shift;
-    object.SetLocalPosition(position);
-}
 
 // The multi-hand pay table's title column holds about 16 capitals at full size; a table
 // with longer names (the bonus variants' "4 ACES WITH ANY 2,3,4") is set smaller so its
@@ -64,12 +56,6 @@ const Text* BetLabel(const HandsObject& row, int bet) {
 }
 
 } // namespace
-
-// ---- operations bound by name -------------------------------------------------------
-
-void PokerMgr::BindMultiOperations() {
-    Bind("DobulePayRepeat", [this] { DobulePayRepeat(); });
-}
 
 PokerMgr::CardViews& PokerMgr::ExtraHandViews(int k) {
     switch (k) {
@@ -106,11 +92,10 @@ void PokerMgr::ClickedMultiHandButton() {
 // ---- the multi-hand pay table ---------------------------------------------------------
 
 void PokerMgr::InitHandMultiCategories() {
-    const bool tablet = Platform::Instance().Device().ModelName().find("iPad") != std::string::npos;
-    if (tablet) {
-        ScaleWidthAndShift(*m_handMultiCategoriesPanel, kTabletPayTableShift);
-        ScaleWidthAndShift(*m_LuckCardPanel, kTabletLuckyPanelShift);
+    if (IsTabletModel()) {
+        NarrowForTablet(*m_handMultiCategoriesPanel, kTabletPayTableShift);
     }
+    m_lucky.FitTablet();
     SetShown(m_ImgHandMultiWinBig, false);
     m_TextHandMultiWinBig->SetText("");
     for (std::size_t row = 0; row < CATEGORY_ROW_MAX; ++row) {
@@ -171,8 +156,8 @@ void PokerMgr::ResetMultiHandRound() {
 }
 
 void PokerMgr::PrepareMultiHandDeal() {
-    StopDoublePayBlinking();
-    ResetFindLuckyCard();
+    m_lucky.StopDoublePayBlinking();
+    m_lucky.ResetFindLuckyCard();
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         for (CardObject* card : ExtraHandViews(k)) {
             card->ShowBack();
@@ -292,8 +277,8 @@ Task PokerMgr::RevealExtraHands(float delay) {
 void PokerMgr::JudgeGameMulti() {
     MarkWinningCards(m_mainHandWinningCards);
     std::int64_t multiplier = 1;
-    if (IsFindResultLuckyCard()) {
-        StartDoublePayBlinking();
+    if (m_lucky.IsFindResultLuckyCard()) {
+        m_lucky.StartDoublePayBlinking();
         multiplier = 2;
     }
     bool anyPaying = false;

@@ -29,6 +29,8 @@
 #include "poker/table/table_keys.h"
 #include "poker/table/poker_mgr.h"
 #include "poker/table/table_art.h"
+#include "poker/table/table_chips.h"
+#include "poker/table/table_lucky_cards.h"
 #include "services/offline_mark.h"
 #include "state/common_mgr.h"
 #include "state/denomination.h"
@@ -287,7 +289,7 @@ void BuildButtonRow(GameObject& root) {
 
 // ---- panels ------------------------------------------------------------------------
 
-void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
+void BuildDenominationPanel(GameObject& root, TableChips& chips) {
     Panel& panel = AddPanel(root, "m_BetChipSelectPanel", {.size = {1920.0F, 1080.0F}, .depth = -20, .active = Activity::Inactive},
                             {.fill = Color::Rgb255(0, 0, 0, 170)});
     Panel& frame = AddPanel(panel.Object(), "Frame", {.size = {1240.0F, 760.0F}},
@@ -307,7 +309,7 @@ void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
                                     .captionColor = Color::Rgb255(255, 0, 0),
                                     .sprite = table_art::DenominationFace(static_cast<int>(kTokenSize.x),
                                                                           static_cast<int>(kTokenSize.y))});
-        button.AddClickHandler([&mgr](GameObject& pressed) { mgr.ClickBetAmountSelectButton(pressed); });
+        button.AddClickHandler([&chips](GameObject& pressed) { chips.ClickBetAmountSelectButton(pressed); });
         AddPanel(button.Object(), std::string(PokerMgr::DENOMINATION_IN_USE_MARK),
                  {.size = {kTokenSize.x + 22.0F, kTokenSize.y + 22.0F}, .depth = -1, .active = Activity::Inactive},
                  {.fill = Color::Clear(), .cornerRadius = 18, .border = Color::Rgb255(120, 255, 140), .borderWidth = 7})
@@ -315,7 +317,7 @@ void BuildDenominationPanel(GameObject& root, PokerMgr& mgr) {
             .SetInputBlocking(InputBlocking::Pass);
     }
     CabinetButton(frame.Object(), "m_BetChipSelectPanelCloseButton", {0.0F, -318.0F}, {300.0F, 90.0F}, "CLOSE", kRedPaint)
-        .AddClickHandler([&mgr](GameObject&) { mgr.ClickBetSelectPannelCloseButton(); });
+        .AddClickHandler([&chips](GameObject&) { chips.ClickBetSelectPannelCloseButton(); });
 }
 
 // The rules page: the variant's rules on the left, its pay table for one and for five
@@ -390,11 +392,6 @@ const BoundFields<PokerMgr>& PokerMgr::Fields() {
         {"m_cardObjects", &PokerMgr::m_cardObjects},
         {"m_handCategoryObjects", &PokerMgr::m_handCategoryObjects},
         {"m_winMarkOnHandCategoriesImage", &PokerMgr::m_winMarkOnHandCategoriesImage},
-        {"m_BetChipSelectPanel", &PokerMgr::m_BetChipSelectPanel},
-        {&PokerMgr::m_btnBetOnSelectPanel,
-         [](std::size_t index) { return fmt::format(PokerMgr::BET_SELECT_BUTTON_PATTERN, index + 1); }},
-        {"m_BankButton", &PokerMgr::m_BankButton},
-        {"m_LoadingPanel", &PokerMgr::m_LoadingPanel},
         {"m_HelpButton", &PokerMgr::m_HelpButton},
         {"m_HelpPanel", &PokerMgr::m_HelpPanel},
         {"m_HelpTitleText", &PokerMgr::m_HelpTitleText},
@@ -430,15 +427,6 @@ const BoundFields<PokerMgr>& PokerMgr::HandFields() {
              {"m_txtPayNum", &PokerMgr::m_txtPayNum},
              {"m_objPayCircle", &PokerMgr::m_objPayCircle},
              {"m_txtPayNumCircle", &PokerMgr::m_txtPayNumCircle},
-             {"m_LuckCardPanel", &PokerMgr::m_LuckCardPanel},
-             {"m_ImgLuckyCard1", &PokerMgr::m_ImgLuckyCard1},
-             {"m_ImgLuckyCard2", &PokerMgr::m_ImgLuckyCard2},
-             {"m_objLuckyMark1", &PokerMgr::m_objLuckyMark1},
-             {"m_objLuckyMark2", &PokerMgr::m_objLuckyMark2},
-             {"m_objLuckyJokerMark1", &PokerMgr::m_objLuckyJokerMark1},
-             {"m_objLuckyJokerMark2", &PokerMgr::m_objLuckyJokerMark2},
-             {"m_objDoublePay", &PokerMgr::m_objDoublePay},
-             {"m_LevelUpPanel", &PokerMgr::m_LevelUpPanel},
              {"m_DoubleUpHighPanel", &PokerMgr::m_DoubleUpHighPanel},
          }},
         {&PokerMgr::m_hasDoubleUpViews,
@@ -481,7 +469,12 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
         .Object()
         .SetInputBlocking(InputBlocking::Pass);
 
-    PokerMgr& mgr = Spawn(root, "PokerMgr", {}).AddComponent<PokerMgr>();
+    // The table's parts sit on the controller's object, ahead of the controller that
+    // drives them.
+    GameObject& table = Spawn(root, "PokerMgr", {});
+    TableLuckyCards& lucky = table.AddComponent<TableLuckyCards>();
+    TableChips& chips = table.AddComponent<TableChips>();
+    PokerMgr& mgr = table.AddComponent<PokerMgr>(lucky, chips);
     card_art::SetFourColourDeck(CommonMgr::Instance().FourColourDeck() != 0);
     LoadCardSprites(mgr);
     BuildPayTable(root);
@@ -489,17 +482,19 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     BuildTopBar(root);
     BuildInfoLine(root);
     BuildButtonRow(root);
-    BuildDenominationPanel(root, mgr);
+    BuildDenominationPanel(root, chips);
     BuildHelpPanel(root, mgr);
     BuildLoadingPanel(root);
     // The views every table has are bound first: the multi-hand layout moves some of them.
     BindFields(root, mgr, PokerMgr::Fields());
+    BindFields(root, chips, TableChips::Fields());
     if (hands == TableHands::Multi) {
         BuildMultiHandLayout(root, mgr);
     } else {
         BuildDoubleUpPanel(root, mgr);
     }
     BindFields(root, mgr, PokerMgr::HandFields());
+    BindFields(root, lucky, TableLuckyCards::Fields());
     BuildPokerAdvisor(root, mgr);
     BuildTableKeys(root, mgr);
 
@@ -511,8 +506,8 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     mgr.m_ExitButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedExitButton(); });
     mgr.m_HandButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedMultiHandButton(); });
     mgr.m_DoubleUpButton->AddClickHandler([&mgr](GameObject&) { mgr.DoubleUpButtonClicked(); });
-    mgr.m_chipsButton->AddClickHandler([&mgr](GameObject&) { mgr.ChipsButtonClicked(); });
-    mgr.m_BankButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedBank(); });
+    mgr.m_chipsButton->AddClickHandler([&chips](GameObject&) { chips.ChipsButtonClicked(); });
+    chips.m_BankButton->AddClickHandler([&chips](GameObject&) { chips.ClickedBank(); });
     mgr.m_HelpButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedHelpButton(); });
 }
 
