@@ -8,10 +8,16 @@
 // Sections of poker_mgr.cpp: scene start; control looks; balance and labels; bet count
 // and denomination; deal; deal sequence and the dealt hand; draw sequence and judging;
 // counting display; notice ticker; speed, exit and the per-frame handler.
-// poker_mgr_pay_table.cpp holds the pay-table layout and poker_mgr_chips.cpp the
-// denomination panel and the bank button. poker_mgr_multi.cpp holds multi-hand play,
-// poker_mgr_lucky.cpp the lucky cards and double pay, poker_mgr_double_up.cpp the two
-// double-up games.
+// poker_mgr_pay_table.cpp holds the pay-table layout, poker_mgr_multi.cpp multi-hand play
+// and poker_mgr_double_up.cpp the two double-up games.
+//
+// The table's parts are components of their own on the controller's object, each with
+// its own views and state, reaching the round only through PokerRound (poker_round.h):
+// TableLuckyCards (table_lucky_cards.h) the lucky cards and the double pay, TableChips
+// (table_chips.h) the denomination panel and the bank button. The controller keeps the
+// round, the bet, the balance and the controls, calls its parts at the deal, the draw,
+// the judging and on the way out, and names some of their fields and operations under
+// their own names, for the tests and the scripts that reach them through it.
 
 #include <array>
 #include <cstdint>
