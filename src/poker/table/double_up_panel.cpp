@@ -63,7 +63,8 @@ Text& StakeLine(GameObject& parent, std::string valueName, float y, std::string 
 void BuildDoubleUpPanel(GameObject& root, PokerMgr& mgr) {
     Image& panel = AddImage(root, "m_DoubleUpPanel", {.size = {1920.0F, 1080.0F}, .depth = -12, .active = Activity::Inactive},
                             {}, Color::Clear());
-    mgr.m_CardsPanel = mgr.m_CardsSingleBigPanel;
+    TableDoubleUp& doubleUp = mgr.DoubleUp();
+    doubleUp.m_CardsPanel = mgr.m_CardsSingleBigPanel;
     GameObject& board = AddImage(panel.Object(), "Board", {.position = kBoardPosition, .size = kBoardSize, .depth = 2},
                                  multi_art::DoubleUpBoard(static_cast<int>(kBoardSize.x), static_cast<int>(kBoardSize.y)))
                             .Object();
@@ -104,32 +105,32 @@ void BuildDoubleUpPanel(GameObject& root, PokerMgr& mgr) {
     const Vec2 colourSize{240.0F, kButtonHeight};
     FaceButton(panel.Object(), "m_btnBlackDU", {-700.0F, kButtonRowY}, colourSize, "BLACK", Color::Rgb255(90, 90, 100),
                black, Color::Rgb255(200, 200, 210), Color::White(), 44)
-        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedDUBlack(); });
+        .AddClickHandler([&doubleUp](GameObject&) { doubleUp.ClickedDUBlack(); });
     FaceButton(panel.Object(), "m_btnRedDU", {-440.0F, kButtonRowY}, colourSize, "RED", Color::Rgb255(240, 70, 80),
                Color::Rgb255(130, 8, 20), Color::Rgb255(255, 180, 170), Color::White(), 44)
-        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedDURed(); });
+        .AddClickHandler([&doubleUp](GameObject&) { doubleUp.ClickedDURed(); });
     struct SuitButton {
-        void (PokerMgr::*clicked)();
+        void (TableDoubleUp::*clicked)();
         const char* name;
         int suit;
     };
-    const std::array<SuitButton, 4> suits{{{&PokerMgr::ClickedDUSpade, "m_btnSpadeDU", card_art::SUIT_SPADES},
-                                           {&PokerMgr::ClickedDUHeart, "m_btnHeartDU", card_art::SUIT_HEARTS},
-                                           {&PokerMgr::ClickedDUDiamond, "m_btnDiamondDU", card_art::SUIT_DIAMONDS},
-                                           {&PokerMgr::ClickedDUClova, "m_btnClovaDU", card_art::SUIT_CLUBS}}};
+    const std::array<SuitButton, 4> suits{{{&TableDoubleUp::ClickedDUSpade, "m_btnSpadeDU", card_art::SUIT_SPADES},
+                                           {&TableDoubleUp::ClickedDUHeart, "m_btnHeartDU", card_art::SUIT_HEARTS},
+                                           {&TableDoubleUp::ClickedDUDiamond, "m_btnDiamondDU", card_art::SUIT_DIAMONDS},
+                                           {&TableDoubleUp::ClickedDUClova, "m_btnClovaDU", card_art::SUIT_CLUBS}}};
     for (std::size_t i = 0; i < suits.size(); ++i) {
         const float x = -180.0F + 150.0F * static_cast<float>(i);
         FaceButton(panel.Object(), suits[i].name, {x, kButtonRowY}, {130.0F, kButtonHeight},
                    std::string(card_art::SuitGlyph(suits[i].suit)), Color::Rgb255(255, 252, 240),
                    Color::Rgb255(200, 196, 186), kGold, card_art::IsRedSuit(suits[i].suit) ? red : black, 70)
-            .AddClickHandler([&mgr, clicked = suits[i].clicked](GameObject&) { (mgr.*clicked)(); });
+            .AddClickHandler([&doubleUp, clicked = suits[i].clicked](GameObject&) { (doubleUp.*clicked)(); });
     }
     FaceButton(panel.Object(), "m_btnTakeDU", {560.0F, kButtonRowY}, {280.0F, kButtonHeight}, "TAKE WIN",
                Color::Rgb255(64, 196, 80), Color::Rgb255(14, 110, 34), Color::Rgb255(190, 255, 180), Color::White(), 42)
-        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedCloseDoubleUpPanel(); });
+        .AddClickHandler([&doubleUp](GameObject&) { doubleUp.ClickedCloseDoubleUpPanel(); });
     FaceButton(panel.Object(), "m_btnExitDU", {820.0F, kButtonRowY}, {200.0F, kButtonHeight}, "EXIT",
                Color::Rgb255(214, 44, 52), Color::Rgb255(120, 10, 18), Color::Rgb255(255, 170, 160), Color::White(), 42)
-        .AddClickHandler([&mgr](GameObject&) { mgr.ClickedCloseDoubleUpPanel(); });
+        .AddClickHandler([&doubleUp](GameObject&) { doubleUp.ClickedCloseDoubleUpPanel(); });
 }
 
 } // namespace casino

@@ -233,12 +233,13 @@ void BuildHighCardOverlay(GameObject& root, PokerMgr& mgr) {
         Button& pick = AddButton(overlay.Object(), fmt::format("Button HighCard{}", j + 1),
                                  {.position = MainCardWorldPosition(mgr, j + 1), .size = cardSize, .depth = -1},
                                  {.fill = Color::Clear()});
-        pick.AddClickHandler([&mgr, j](GameObject&) {
+        TableDoubleUp& doubleUp = mgr.DoubleUp();
+        pick.AddClickHandler([&doubleUp, j](GameObject&) {
             switch (j) {
-            case 0: mgr.ClickedHighCard1(); break;
-            case 1: mgr.ClickedHighCard2(); break;
-            case 2: mgr.ClickedHighCard3(); break;
-            default: mgr.ClickedHighCard4(); break;
+            case 0: doubleUp.ClickedHighCard1(); break;
+            case 1: doubleUp.ClickedHighCard2(); break;
+            case 2: doubleUp.ClickedHighCard3(); break;
+            default: doubleUp.ClickedHighCard4(); break;
             }
         });
     }
@@ -265,7 +266,7 @@ void BuildMultiHandLayout(GameObject& root, PokerMgr& mgr) {
     GameObject& cards = *mgr.m_CardsSingleBigPanel;
     cards.SetLocalPosition({kMainCardsPosition.x, kMainCardsPosition.y, cards.LocalPosition().z});
     cards.SetLocalScale({kMainCardsScale, kMainCardsScale, 1.0F});
-    mgr.m_CardsPanel = &cards;
+    mgr.DoubleUp().m_CardsPanel = &cards;
     GameObject& name = mgr.m_winCategoryNameText->Object();
     name.SetLocalPosition({kMainMarkerPosition.x, kMainMarkerPosition.y, name.LocalPosition().z});
     GameObject& button = mgr.m_HandButton->Object();

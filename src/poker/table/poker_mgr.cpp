@@ -23,6 +23,7 @@
 #include "poker/table/multi_hand_deal.h"
 #include "poker/table/poker_advisor.h"
 #include "poker/table/table_chips.h"
+#include "poker/table/table_double_up.h"
 #include "poker/table/table_lucky_cards.h"
 #include "poker/table/table_server_link.h"
 #include "services/scene_loading.h"
@@ -66,18 +67,22 @@ void ScaleBy(GameObject& object, float factor) {
 
 // ---- scene start -------------------------------------------------------------------
 
-PokerMgr::PokerMgr(TableLuckyCards& lucky, TableChips& chips)
+PokerMgr::PokerMgr(TableLuckyCards& lucky, TableChips& chips, TableDoubleUp& doubleUp)
     : m_ImgLuckyCard1(lucky.m_ImgLuckyCard1), m_sprLuckyCardBack(lucky.m_sprLuckyCardBack),
       m_nLuckyCardType1(lucky.m_nLuckyCardType1), m_nLuckyCardNum1(lucky.m_nLuckyCardNum1),
-      m_nLuckyCardType2(lucky.m_nLuckyCardType2), m_nLuckyCardNum2(lucky.m_nLuckyCardNum2), m_lucky(lucky),
-      m_chips(chips) {
+      m_nLuckyCardType2(lucky.m_nLuckyCardType2), m_nLuckyCardNum2(lucky.m_nLuckyCardNum2),
+      m_BetDU(doubleUp.m_BetDU), m_nHighWinMulti(doubleUp.m_nHighWinMulti), m_Card2DU(doubleUp.m_Card2DU),
+      m_Card3DU(doubleUp.m_Card3DU), m_CardBigDU(doubleUp.m_CardBigDU),
+      m_nHighCardDealerNumber(doubleUp.m_nHighCardDealerNumber),
+      m_HighCardPlayerNumber(doubleUp.m_HighCardPlayerNumber), m_nSelectOpenCardIndex(doubleUp.m_nSelectOpenCardIndex),
+      m_bHighCardResolving(doubleUp.m_bHighCardResolving), m_lucky(lucky), m_chips(chips), m_doubleUp(doubleUp) {
     lucky.SetTable(*this);
     chips.SetTable(*this);
+    doubleUp.SetTable(*this);
 }
 
 void PokerMgr::Awake() {
     Bind(std::string(kCountingOperation), [this] { AddCashByAnimation(); });
-    BindDoubleUpOperations();
     // The rules grade through the current variant's evaluator; bind it even when no
     // lobby has chosen a variant yet, so that the table opens on its own.
     PokerHandsManager::SetCurrentMode(PokerHandsManager::CurrentMode());
@@ -96,7 +101,6 @@ void PokerMgr::Start() {
 
     SetShown(m_totalWinAmountLabel, false);
     m_CurrentWinCash = 0;
-    m_bDoubleHighGame = false;
     m_currentBetCount = 1;
     m_realBetCash = 1;
     m_BetUnitIndex = 1;
@@ -338,11 +342,7 @@ void PokerMgr::DealButtonClicked() {
     if (m_bHandMulti) {
         ResetMultiHandRound();
     }
-    if (m_bHandMulti && m_bDoubleHighGame) {
-        m_bDoubleHighGame = false;
-        TextTopTitle->SetText(PokerHandsManager::GetModeName());
-    }
-    m_nHighWinMulti = 1;
+    m_doubleUp.BeforeDeal();
 
     EnableDealButton(m_dealButton, ButtonState::Disabled);
     EnableDrawButton(m_drawButton, ButtonState::Disabled);
@@ -603,6 +603,16 @@ void PokerMgr::JudgeGame() {
 
 // ---- a round open on the way out ----------------------------------------------------
 
+void PokerMgr::OnApplicationQuit() {
+    SettleOpenRound();
+    m_doubleUp.SettleOpenDoubleUp();
+}
+
+void PokerMgr::OnDestroy() {
+    SettleOpenRound();
+    m_doubleUp.SettleOpenDoubleUp();
+}
+
 void PokerMgr::SettleOpenRound() {
     if (m_openRoundStake <= 0) {
         return;
@@ -804,11 +814,7 @@ void PokerMgr::OnBackKey() {
     if (m_chips.TakeBackKey()) {
         return;
     }
-    if (IsDoubleUpOpen()) {
-        if (m_DoubleUpPanel != nullptr && m_DoubleUpPanel->IsActiveSelf() && m_btnExitDU != nullptr &&
-            m_btnExitDU->IsInteractable()) {
-            ClickedCloseDoubleUpPanel();
-        }
+    if (m_doubleUp.TakeBackKey()) {
         return;
     }
     ShowPopup(QUIT_QUESTION, "POKER");
@@ -867,8 +873,25 @@ void PokerMgr::HideMainHandWin() { m_ImgHandMultiWinBig->Object().SetActive(fals
 
 bool PokerMgr::IsFindResultLuckyCard() { return m_lucky.IsFindResultLuckyCard(); }
 
+bool PokerMgr::IsDoubleUpOpen() const { return m_doubleUp.IsDoubleUpOpen(); }
+
+void PokerMgr::DoubleUpButtonClicked() { m_doubleUp.DoubleUpButtonClicked(); }
+
+void PokerMgr::DUCardUpdate() { m_doubleUp.DUCardUpdate(); }
+
+Sprite PokerMgr::AceSprite(int suit) const { return m_doubleUp.AceSprite(suit); }
+
+// The panel and the overlay take every press while a game runs; the table's controls
+// are dimmed with them so that they do not look available.
+void PokerMgr::HoldTableControls() {
+    EnableDealButton(m_dealButton, ButtonState::Disabled);
+    EnableIdleControls(ButtonState::Disabled);
+    EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
+}
+
 bool PokerMgr::IsInvoking(std::string_view name) const {
-    return Component::IsInvoking(name) || m_lucky.IsInvoking(name) || m_chips.IsInvoking(name);
+    return Component::IsInvoking(name) || m_lucky.IsInvoking(name) || m_chips.IsInvoking(name) ||
+           m_doubleUp.IsInvoking(name);
 }
 
 // ---- helpers -----------------------------------------------------------------------

@@ -8,13 +8,14 @@
 // Sections of poker_mgr.cpp: scene start; control looks; balance and labels; bet count
 // and denomination; deal; deal sequence and the dealt hand; draw sequence and judging;
 // counting display; notice ticker; speed, exit and the per-frame handler.
-// poker_mgr_pay_table.cpp holds the pay-table layout, poker_mgr_multi.cpp multi-hand play
-// and poker_mgr_double_up.cpp the two double-up games.
+// poker_mgr_pay_table.cpp holds the pay-table layout and poker_mgr_multi.cpp multi-hand
+// play.
 //
 // The table's parts are components of their own on the controller's object, each with
 // its own views and state, reaching the round only through PokerRound (poker_round.h):
 // TableLuckyCards (table_lucky_cards.h) the lucky cards and the double pay, TableChips
-// (table_chips.h) the denomination panel and the bank button. The controller keeps the
+// (table_chips.h) the denomination panel and the bank button, TableDoubleUp
+// (table_double_up.h) the two double-up games. The controller keeps the
 // round, the bet, the balance and the controls, calls its parts at the deal, the draw,
 // the judging and on the way out, and names some of their fields and operations under
 // their own names, for the tests and the scripts that reach them through it.
@@ -33,6 +34,7 @@
 #include "poker/rules/pay_table.h"
 #include "poker/table/double_up_rules.h"
 #include "poker/table/table_chips.h"
+#include "poker/table/table_double_up.h"
 #include "poker/table/poker_round.h"
 
 namespace casino {
@@ -56,7 +58,7 @@ class TableLuckyCards;
 class PokerMgr : public Component, public PokerRound {
 public:
     // The parts of the table, components on the same object, which the round drives.
-    PokerMgr(TableLuckyCards& lucky, TableChips& chips);
+    PokerMgr(TableLuckyCards& lucky, TableChips& chips, TableDoubleUp& doubleUp);
 
     // --- Constants ------------------------------------------------------------------------
     static constexpr int BET_MAX_COUNT = casino::BET_MAX_COUNT;
@@ -69,8 +71,7 @@ public:
     static constexpr std::string_view CONNECTION_REQUIRED = TableChips::CONNECTION_REQUIRED;
     static constexpr std::string_view BET_SELECT_BUTTON_PATTERN = TableChips::BET_SELECT_BUTTON_PATTERN;
     static constexpr std::string_view DENOMINATION_IN_USE_MARK = TableChips::DENOMINATION_IN_USE_MARK;
-    // The tag over the high-card game's pick k (1 to 4), a child of m_DoubleUpHighPanel.
-    static constexpr std::string_view HIGH_CARD_PICK_TAG_PATTERN = "PickTag{0}";
+    static constexpr std::string_view HIGH_CARD_PICK_TAG_PATTERN = TableDoubleUp::HIGH_CARD_PICK_TAG_PATTERN;
 
     // --- Round state ----------------------------------------------------------------------
     int CARD_COUNT = casino::CARD_COUNT;
@@ -96,9 +97,6 @@ public:
     bool m_bHandMulti = false;
     int m_bHandMultiCount = 1;
     bool m_bHoldableSmallCard = false;
-    // Double-up state that the deal resets (the double-up games use them).
-    bool m_bDoubleHighGame = false;
-    int m_nHighWinMulti = 1;
     // The hand codes and pay-table rows of the main hand (0) and the extra hands (1 to 9),
     // found once per draw.
     std::array<int, HAND_COUNT_MAX> m_handCodes{};
@@ -114,10 +112,8 @@ public:
     // one kind of table only (HandFields), bound after that table's own parts.
     static const BoundFields<PokerMgr>& Fields();
     static const BoundFields<PokerMgr>& HandFields();
-    // Which kind-of-table views the scene has: the multi-hand table's extra hands, lucky
-    // cards and high-card game, or the single-hand table's double-up panel.
+    // Whether the scene has the multi-hand table's extra hands.
     bool m_hasMultiHandViews = false;
-    bool m_hasDoubleUpViews = false;
 
     // --- Controls and texts ---------------------------------------------------------------
     Button* m_dealButton = nullptr;
@@ -178,39 +174,17 @@ public:
     int& m_nLuckyCardType2;
     int& m_nLuckyCardNum2;
 
-    // --- Double-up games (poker_mgr_double_up.cpp) ---------------------------------------------
-    std::int64_t m_BetDU = 0;
-    int m_nSelectCardType = 0;
-    GameObject* m_DoubleUpPanel = nullptr;
-    GameObject* m_CardsPanel = nullptr;
-    Button* m_btnBlackDU = nullptr;
-    Button* m_btnRedDU = nullptr;
-    Button* m_btnSpadeDU = nullptr;
-    Button* m_btnHeartDU = nullptr;
-    Button* m_btnDiamondDU = nullptr;
-    Button* m_btnClovaDU = nullptr;
-    Button* m_btnExitDU = nullptr;
-    Button* m_btnTakeDU = nullptr;
-    Text* m_textBetDU = nullptr;
-    Text* m_text2WinDU = nullptr;
-    Text* m_text4WinDU = nullptr;
-    Text* m_textCashDU = nullptr;
-    Text* m_textGameResultDU = nullptr;
-    Image* m_Card1DU = nullptr;
-    Image* m_Card2DU = nullptr;
-    Image* m_Card3DU = nullptr;
-    Image* m_Card4DU = nullptr;
-    Image* m_Card5DU = nullptr;
-    CardObject* m_CardBigDU = nullptr;
-    GameObject* m_DoubleUpHighPanel = nullptr;
-    int m_nHighCardDealerType = 0;
-    int m_nHighCardDealerNumber = 0;
-    std::array<int, HIGH_CARD_PLAYER_CARDS> m_HighCardPlayerType{};
-    std::array<int, HIGH_CARD_PLAYER_CARDS> m_HighCardPlayerNumber{};
-    int m_nSelectHighCard = 0;
-    int m_nSelectOpenCardIndex = 0;
-    // True from a high-card pick until the game closes; further picks are refused.
-    bool m_bHighCardResolving = false;
+    // --- Double-up games (TableDoubleUp) ------------------------------------------------------
+    // The double-up games' own fields, reached here under their names.
+    std::int64_t& m_BetDU;
+    int& m_nHighWinMulti;
+    Image*& m_Card2DU;
+    Image*& m_Card3DU;
+    CardObject*& m_CardBigDU;
+    int& m_nHighCardDealerNumber;
+    std::array<int, HIGH_CARD_PLAYER_CARDS>& m_HighCardPlayerNumber;
+    int& m_nSelectOpenCardIndex;
+    bool& m_bHighCardResolving;
 
     // --- Pay-table panel ------------------------------------------------------------------
     std::array<HandsObject*, CATEGORY_ROW_MAX> m_handCategoryObjects{};
@@ -250,25 +224,13 @@ public:
     void ClickedSpeedButton();
     void ClickedExitButton();
     void ClickedMultiHandButton();
-    // Takes the last win into a double-up game. Nothing happens without a win on record
-    // or when the balance no longer covers it.
+    // Takes the last win into a double-up game (TableDoubleUp::DoubleUpButtonClicked).
     void DoubleUpButtonClicked();
     void ChipsButtonClicked();
     // Opens the rules page of the variant in play, written afresh; closing it leaves the
     // table as it was (a round in play goes on).
     void ClickedHelpButton();
     void ClickedCloseHelp();
-    void ClickedDUBlack();
-    void ClickedDURed();
-    void ClickedDUSpade();
-    void ClickedDUHeart();
-    void ClickedDUDiamond();
-    void ClickedDUClova();
-    void ClickedCloseDoubleUpPanel();
-    void ClickedHighCard1() { ClickedHighCard(0); }
-    void ClickedHighCard2() { ClickedHighCard(1); }
-    void ClickedHighCard3() { ClickedHighCard(2); }
-    void ClickedHighCard4() { ClickedHighCard(3); }
     // Copies the hold of main card `position` (0 to 4) into the extra hands; nothing in
     // single-hand play. A touch on a main card runs it after the card's own toggle.
     void ClickedCaraObject(int position);
@@ -328,19 +290,8 @@ public:
     bool IsFindResultLuckyCard();
 
     // --- Double-up steps ----------------------------------------------------------------------
-    void ShowDoubleUpPanel(std::int64_t BetDoubleUp);
     void DUCardUpdate();
-    void DURest();
-    void ShowDoubleUpHighPanel(std::int64_t BetDoubleUp);
-    void InitHighCardGame();
-    void ClickedHighCard(int index);
-    void ResultHighGame();
-    void ShowAllHighCard1();
-    void ShowAllHighCard2();
-    void ShowAllHighCard3();
-    void CloseHighCardGame();
-    static DoubleUpHistory LoadDoubleUpHistory();
-    static void StoreDoubleUpHistory(const DoubleUpHistory& history);
+    static DoubleUpHistory LoadDoubleUpHistory() { return TableDoubleUp::LoadDoubleUpHistory(); }
     // The ace sprite of a suit (1 to 4); empty outside.
     Sprite AceSprite(int suit) const;
 
@@ -386,6 +337,7 @@ public:
     // The parts of the table.
     TableLuckyCards& LuckyCards() const { return m_lucky; }
     TableChips& Chips() const { return m_chips; }
+    TableDoubleUp& DoubleUp() const { return m_doubleUp; }
 
     // --- Component hooks ----------------------------------------------------------------------
     void Awake() override;
@@ -398,10 +350,6 @@ public:
 private:
     Task DealSequence();
     Task RevealExtraHands(float delay);
-    void BindDoubleUpOperations();
-    // Books the stake of a double-up still open when the table goes away (the player quit
-    // from the back key's popup), as if the player had collected it.
-    void SettleOpenDoubleUp();
     // A hand in play on the way out (quitting, the window's close, another scene) is
     // played out with the holds as they stand and paid, so that leaving neither loses the
     // stake nor a win already decided. A stake whose cards were never dealt goes back.
@@ -410,15 +358,6 @@ private:
     std::int64_t OpenRoundWinCredits();
     // The credits that the pay table's `row` pays at the bet in play, 0 for no row.
     std::int64_t RowPayCredits(const HandCategories& rows, int row) const;
-    // BET, COLOUR PAYS and SUIT PAYS of the stake in play.
-    void WriteDoubleUpStakeTexts();
-    void EnableDoubleUpPicks(ButtonState state);
-    void PickColour(ColourGuess guess);
-    void PickSuit(int suit);
-    void RevealDoubleUpResult(bool won);
-    void ShowHighCardView(int view);
-    // Shows the tag over high-card pick `index` (0 to 3), or over none for -1.
-    void ShowHighCardPickTag(int index);
     Task DrawSequence();
     // The controls that Idle enables and a round disables, apart from Deal and Draw.
     void EnableIdleControls(ButtonState state);
@@ -440,6 +379,7 @@ private:
     float m_handCategoryRowStep = 72.0F;
     TableLuckyCards& m_lucky;
     TableChips& m_chips;
+    TableDoubleUp& m_doubleUp;
 };
 
 } // namespace casino

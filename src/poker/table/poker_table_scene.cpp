@@ -30,6 +30,7 @@
 #include "poker/table/poker_mgr.h"
 #include "poker/table/table_art.h"
 #include "poker/table/table_chips.h"
+#include "poker/table/table_double_up.h"
 #include "poker/table/table_lucky_cards.h"
 #include "services/offline_mark.h"
 #include "state/common_mgr.h"
@@ -427,30 +428,6 @@ const BoundFields<PokerMgr>& PokerMgr::HandFields() {
              {"m_txtPayNum", &PokerMgr::m_txtPayNum},
              {"m_objPayCircle", &PokerMgr::m_objPayCircle},
              {"m_txtPayNumCircle", &PokerMgr::m_txtPayNumCircle},
-             {"m_DoubleUpHighPanel", &PokerMgr::m_DoubleUpHighPanel},
-         }},
-        {&PokerMgr::m_hasDoubleUpViews,
-         {
-             {"m_DoubleUpPanel", &PokerMgr::m_DoubleUpPanel},
-             {"m_btnBlackDU", &PokerMgr::m_btnBlackDU},
-             {"m_btnRedDU", &PokerMgr::m_btnRedDU},
-             {"m_btnSpadeDU", &PokerMgr::m_btnSpadeDU},
-             {"m_btnHeartDU", &PokerMgr::m_btnHeartDU},
-             {"m_btnDiamondDU", &PokerMgr::m_btnDiamondDU},
-             {"m_btnClovaDU", &PokerMgr::m_btnClovaDU},
-             {"m_btnExitDU", &PokerMgr::m_btnExitDU},
-             {"m_btnTakeDU", &PokerMgr::m_btnTakeDU},
-             {"m_textBetDU", &PokerMgr::m_textBetDU},
-             {"m_text2WinDU", &PokerMgr::m_text2WinDU},
-             {"m_text4WinDU", &PokerMgr::m_text4WinDU},
-             {"m_textCashDU", &PokerMgr::m_textCashDU},
-             {"m_textGameResultDU", &PokerMgr::m_textGameResultDU},
-             {"m_Card1DU", &PokerMgr::m_Card1DU},
-             {"m_Card2DU", &PokerMgr::m_Card2DU},
-             {"m_Card3DU", &PokerMgr::m_Card3DU},
-             {"m_Card4DU", &PokerMgr::m_Card4DU},
-             {"m_Card5DU", &PokerMgr::m_Card5DU},
-             {"m_CardBigDU", &PokerMgr::m_CardBigDU},
          }},
     };
     return fields;
@@ -474,7 +451,8 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     GameObject& table = Spawn(root, "PokerMgr", {});
     TableLuckyCards& lucky = table.AddComponent<TableLuckyCards>();
     TableChips& chips = table.AddComponent<TableChips>();
-    PokerMgr& mgr = table.AddComponent<PokerMgr>(lucky, chips);
+    TableDoubleUp& doubleUp = table.AddComponent<TableDoubleUp>();
+    PokerMgr& mgr = table.AddComponent<PokerMgr>(lucky, chips, doubleUp);
     card_art::SetFourColourDeck(CommonMgr::Instance().FourColourDeck() != 0);
     LoadCardSprites(mgr);
     BuildPayTable(root);
@@ -495,6 +473,7 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     }
     BindFields(root, mgr, PokerMgr::HandFields());
     BindFields(root, lucky, TableLuckyCards::Fields());
+    BindFields(root, doubleUp, TableDoubleUp::Fields());
     BuildPokerAdvisor(root, mgr);
     BuildTableKeys(root, mgr);
 
@@ -505,7 +484,7 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     mgr.m_SpeedButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedSpeedButton(); });
     mgr.m_ExitButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedExitButton(); });
     mgr.m_HandButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedMultiHandButton(); });
-    mgr.m_DoubleUpButton->AddClickHandler([&mgr](GameObject&) { mgr.DoubleUpButtonClicked(); });
+    mgr.m_DoubleUpButton->AddClickHandler([&doubleUp](GameObject&) { doubleUp.DoubleUpButtonClicked(); });
     mgr.m_chipsButton->AddClickHandler([&chips](GameObject&) { chips.ChipsButtonClicked(); });
     chips.m_BankButton->AddClickHandler([&chips](GameObject&) { chips.ClickedBank(); });
     mgr.m_HelpButton->AddClickHandler([&mgr](GameObject&) { mgr.ClickedHelpButton(); });

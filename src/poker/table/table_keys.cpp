@@ -41,9 +41,10 @@ GameObject* FindDescendant(GameObject& parent, std::string_view name) {
 
 GameObject* TableKeys::TargetOf(const Key key) const {
     const PokerMgr& mgr = *m_PokerMgr;
+    const TableDoubleUp& doubleUp = mgr.DoubleUp();
     const int digit = static_cast<int>(key) - static_cast<int>(Key::Digit1);
     if (digit >= 0 && digit < casino::CARD_COUNT) {
-        if (IsOpen(mgr.m_DoubleUpHighPanel)) {
+        if (IsOpen(doubleUp.m_DoubleUpHighPanel)) {
             return digit < HIGH_CARD_PICKS ? m_highCardPicks[static_cast<std::size_t>(digit)] : nullptr;
         }
         return ObjectOf(mgr.m_cardObjects[static_cast<std::size_t>(digit)]);
@@ -54,8 +55,8 @@ GameObject* TableKeys::TargetOf(const Key key) const {
     case Key::B: return ObjectOf(mgr.m_betButton);
     case Key::M: return ObjectOf(mgr.m_betMaxButton);
     case Key::D: return ObjectOf(mgr.m_DoubleUpButton);
-    case Key::R: return ObjectOf(mgr.m_btnRedDU);
-    case Key::K: return ObjectOf(mgr.m_btnBlackDU);
+    case Key::R: return ObjectOf(doubleUp.m_btnRedDU);
+    case Key::K: return ObjectOf(doubleUp.m_btnBlackDU);
     case Key::H: return m_advisor != nullptr ? ObjectOf(m_advisor->m_HintButton) : nullptr;
     default: return nullptr;
     }

@@ -1,10 +1,7 @@
-// The double-up games. After a winning round the player may stake the win: single-hand
-// play guesses the colour or the suit of one face-down ace (again and again while the
-// guesses win, with a history of the last five result suits); multi-hand play picks one
-// of four face-down cards against an open dealer card. The stake leaves the balance when
-// a game opens and what is left of it comes back when the game ends.
-//
-// Sections: operations bound by name; entry; colour or suit; high card; history.
+// Sections: bound views and operations; entry and exit; colour or suit; history; high
+// card.
+
+#include "poker/table/table_double_up.h"
 
 #include <string>
 
@@ -17,8 +14,8 @@
 #include "platform/random.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "poker/table/card_object.h"
-#include "poker/table/poker_mgr.h"
 #include "state/common_mgr.h"
+#include "state/js_audio_manager.h"
 #include "state/money.h"
 
 namespace casino {
@@ -34,11 +31,46 @@ constexpr float kHighCardClosePause = 1.0F;
 
 std::string Money(std::int64_t cents) { return FormatMoney(cents, MoneyStyle::DollarsWithoutSign); }
 
+void PlaySound(std::string_view clip) { JSAudioManager::PlaySoundEffect(clip); }
+
 } // namespace
 
-// ---- operations bound by name -------------------------------------------------------
+// ---- bound views and operations -----------------------------------------------------
 
-void PokerMgr::BindDoubleUpOperations() {
+const BoundFields<TableDoubleUp>& TableDoubleUp::Fields() {
+    static const BoundFields<TableDoubleUp> fields{
+        {&TableDoubleUp::m_hasColourGameViews,
+         {
+             {"m_DoubleUpPanel", &TableDoubleUp::m_DoubleUpPanel},
+             {"m_btnBlackDU", &TableDoubleUp::m_btnBlackDU},
+             {"m_btnRedDU", &TableDoubleUp::m_btnRedDU},
+             {"m_btnSpadeDU", &TableDoubleUp::m_btnSpadeDU},
+             {"m_btnHeartDU", &TableDoubleUp::m_btnHeartDU},
+             {"m_btnDiamondDU", &TableDoubleUp::m_btnDiamondDU},
+             {"m_btnClovaDU", &TableDoubleUp::m_btnClovaDU},
+             {"m_btnExitDU", &TableDoubleUp::m_btnExitDU},
+             {"m_btnTakeDU", &TableDoubleUp::m_btnTakeDU},
+             {"m_textBetDU", &TableDoubleUp::m_textBetDU},
+             {"m_text2WinDU", &TableDoubleUp::m_text2WinDU},
+             {"m_text4WinDU", &TableDoubleUp::m_text4WinDU},
+             {"m_textCashDU", &TableDoubleUp::m_textCashDU},
+             {"m_textGameResultDU", &TableDoubleUp::m_textGameResultDU},
+             {"m_Card1DU", &TableDoubleUp::m_Card1DU},
+             {"m_Card2DU", &TableDoubleUp::m_Card2DU},
+             {"m_Card3DU", &TableDoubleUp::m_Card3DU},
+             {"m_Card4DU", &TableDoubleUp::m_Card4DU},
+             {"m_Card5DU", &TableDoubleUp::m_Card5DU},
+             {"m_CardBigDU", &TableDoubleUp::m_CardBigDU},
+         }},
+        {&TableDoubleUp::m_hasHighCardViews,
+         {
+             {"m_DoubleUpHighPanel", &TableDoubleUp::m_DoubleUpHighPanel},
+         }},
+    };
+    return fields;
+}
+
+void TableDoubleUp::Awake() {
     Bind("ResultHighGame", [this] { ResultHighGame(); });
     Bind("ShowAllHighCard1", [this] { ShowAllHighCard1(); });
     Bind("ShowAllHighCard2", [this] { ShowAllHighCard2(); });
@@ -48,22 +80,23 @@ void PokerMgr::BindDoubleUpOperations() {
     Bind("DULoseReveal", [this] { RevealDoubleUpResult(false); });
 }
 
-// ---- entry ----------------------------------------------------------------------------
+// ---- entry and exit -------------------------------------------------------------------
 
-void PokerMgr::DoubleUpButtonClicked() {
-    if (m_CurrentWinCash <= 0) {
+void TableDoubleUp::DoubleUpButtonClicked() {
+    const std::int64_t win = m_table->LastWinCents();
+    if (win <= 0) {
         return;
     }
     // The stake leaves the balance, so the balance must hold all of it; in the high-card
     // ladder that is the win times the ladder's multiplier.
-    const std::int64_t stake = m_bHandMulti ? m_CurrentWinCash * m_nHighWinMulti : m_CurrentWinCash;
-    if (CommonMgr::Instance().Cash() < stake) {
+    const std::int64_t stake = m_table->IsMultiHand() ? win * m_nHighWinMulti : win;
+    if (m_table->Balance() < stake) {
         return;
     }
     // A win still counting up on the balance ends here, as at DEAL, so that the top bar
     // and the panel show the same balance.
-    StopCashCount();
-    if (m_bHandMulti) {
+    m_table->StopCashCount();
+    if (m_table->IsMultiHand()) {
         m_bDoubleHighGame = true;
         ShowDoubleUpHighPanel(stake);
     } else {
@@ -71,23 +104,46 @@ void PokerMgr::DoubleUpButtonClicked() {
     }
 }
 
-// The panel and the overlay take every press while a game runs; the table's controls
-// are dimmed with them so that they do not look available.
-void PokerMgr::HoldTableControls() {
-    EnableDealButton(m_dealButton, ButtonState::Disabled);
-    EnableIdleControls(ButtonState::Disabled);
-    EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
+void TableDoubleUp::BeforeDeal() {
+    if (m_table->IsMultiHand() && m_bDoubleHighGame) {
+        m_bDoubleHighGame = false;
+        m_table->SetTitle(PokerHandsManager::GetModeName());
+    }
+    m_nHighWinMulti = 1;
+}
+
+bool TableDoubleUp::IsDoubleUpOpen() const {
+    return (m_hasColourGameViews && m_DoubleUpPanel->IsActiveSelf()) ||
+           (m_hasHighCardViews && m_DoubleUpHighPanel->IsActiveSelf());
+}
+
+void TableDoubleUp::SettleOpenDoubleUp() {
+    if (!IsDoubleUpOpen() || m_BetDU <= 0) {
+        return;
+    }
+    m_table->SettleIntoBalance(m_BetDU);
+    m_BetDU = 0;
+}
+
+bool TableDoubleUp::TakeBackKey() {
+    if (!IsDoubleUpOpen()) {
+        return false;
+    }
+    if (m_hasColourGameViews && m_DoubleUpPanel->IsActiveSelf() && m_btnExitDU->IsInteractable()) {
+        ClickedCloseDoubleUpPanel();
+    }
+    return true;
 }
 
 // ---- colour or suit -------------------------------------------------------------------
 
-void PokerMgr::EnableDoubleUpPicks(ButtonState state) {
+void TableDoubleUp::EnableDoubleUpPicks(ButtonState state) {
     for (Button* button : {m_btnBlackDU, m_btnRedDU, m_btnSpadeDU, m_btnHeartDU, m_btnDiamondDU, m_btnClovaDU}) {
-        EnableGameButton(button, state);
+        m_table->EnableGameButton(button, state);
     }
 }
 
-void PokerMgr::ShowDoubleUpPanel(std::int64_t BetDoubleUp) {
+void TableDoubleUp::ShowDoubleUpPanel(std::int64_t BetDoubleUp) {
     PlaySound("RedeemCash");
     m_BetDU = BetDoubleUp;
     m_nSelectCardType = 0;
@@ -95,41 +151,38 @@ void PokerMgr::ShowDoubleUpPanel(std::int64_t BetDoubleUp) {
     // The suit buttons open and close with the colour buttons, so a suit guess is offered
     // on every guess, not only on the first.
     EnableDoubleUpPicks(ButtonState::Enabled);
-    EnableGameButton(m_btnExitDU, ButtonState::Enabled);
-    EnableGameButton(m_btnTakeDU, ButtonState::Enabled);
+    m_table->EnableGameButton(m_btnExitDU, ButtonState::Enabled);
+    m_table->EnableGameButton(m_btnTakeDU, ButtonState::Enabled);
     m_textGameResultDU->Object().SetActive(true);
     m_textGameResultDU->SetText("");
     WriteDoubleUpStakeTexts();
     DUCardUpdate();
     m_CardBigDU->ShowBack();
-    CommonMgr& store = CommonMgr::Instance();
-    store.SetCash(std::max<std::int64_t>(0, store.Cash() - m_BetDU));
-    m_textCashDU->SetText(Money(store.Cash()));
-    store.reflash_cash = true;
-    SaveBalanceOnServer();
+    m_table->TakeFromBalance(m_BetDU);
+    m_textCashDU->SetText(Money(m_table->Balance()));
     SetShown(m_CardsPanel, false);
     SetShown(m_DoubleUpPanel, true);
-    HoldTableControls();
+    m_table->HoldTableControls();
 }
 
-void PokerMgr::WriteDoubleUpStakeTexts() {
+void TableDoubleUp::WriteDoubleUpStakeTexts() {
     m_textBetDU->SetText(Money(m_BetDU));
     m_text2WinDU->SetText(Money(m_BetDU * COLOUR_WIN_FACTOR));
     m_text4WinDU->SetText(Money(m_BetDU * SUIT_WIN_FACTOR));
 }
 
-void PokerMgr::ClickedDUBlack() { PickColour(ColourGuess::Black); }
-void PokerMgr::ClickedDURed() { PickColour(ColourGuess::Red); }
-void PokerMgr::ClickedDUSpade() { PickSuit(CardInfoData::SPADE_TYPE); }
-void PokerMgr::ClickedDUHeart() { PickSuit(CardInfoData::HEART_TYPE); }
-void PokerMgr::ClickedDUDiamond() { PickSuit(CardInfoData::DIAMOND_TYPE); }
-void PokerMgr::ClickedDUClova() { PickSuit(CardInfoData::CLOVER_TYPE); }
+void TableDoubleUp::ClickedDUBlack() { PickColour(ColourGuess::Black); }
+void TableDoubleUp::ClickedDURed() { PickColour(ColourGuess::Red); }
+void TableDoubleUp::ClickedDUSpade() { PickSuit(CardInfoData::SPADE_TYPE); }
+void TableDoubleUp::ClickedDUHeart() { PickSuit(CardInfoData::HEART_TYPE); }
+void TableDoubleUp::ClickedDUDiamond() { PickSuit(CardInfoData::DIAMOND_TYPE); }
+void TableDoubleUp::ClickedDUClova() { PickSuit(CardInfoData::CLOVER_TYPE); }
 
-void PokerMgr::PickColour(ColourGuess guess) {
+void TableDoubleUp::PickColour(ColourGuess guess) {
     PlaySound("poker_card");
     EnableDoubleUpPicks(ButtonState::Disabled);
-    EnableGameButton(m_btnExitDU, ButtonState::Disabled);
-    EnableGameButton(m_btnTakeDU, ButtonState::Disabled);
+    m_table->EnableGameButton(m_btnExitDU, ButtonState::Disabled);
+    m_table->EnableGameButton(m_btnTakeDU, ButtonState::Disabled);
     m_textGameResultDU->SetText("");
     m_CardBigDU->ShowBack();
     const DoubleUpResult result = DrawColourGuess(guess, Random::Instance());
@@ -142,11 +195,11 @@ void PokerMgr::PickColour(ColourGuess guess) {
     Invoke(result.won ? "DUWinReveal" : "DULoseReveal", kGuessRevealSeconds);
 }
 
-void PokerMgr::PickSuit(int suit) {
+void TableDoubleUp::PickSuit(int suit) {
     PlaySound("poker_card");
     EnableDoubleUpPicks(ButtonState::Disabled);
-    EnableGameButton(m_btnExitDU, ButtonState::Disabled);
-    EnableGameButton(m_btnTakeDU, ButtonState::Disabled);
+    m_table->EnableGameButton(m_btnExitDU, ButtonState::Disabled);
+    m_table->EnableGameButton(m_btnTakeDU, ButtonState::Disabled);
     // The last guess's result would otherwise stand over the card while this one turns.
     m_textGameResultDU->SetText("");
     m_CardBigDU->ShowBack();
@@ -160,7 +213,7 @@ void PokerMgr::PickSuit(int suit) {
     Invoke(result.won ? "DUWinReveal" : "DULoseReveal", kGuessRevealSeconds);
 }
 
-void PokerMgr::RevealDoubleUpResult(bool won) {
+void TableDoubleUp::RevealDoubleUpResult(bool won) {
     PlaySound(won ? "Scratch_win" : "p1_DoubleUpFail");
     if (won) {
         EnableDoubleUpPicks(ButtonState::Enabled);
@@ -170,73 +223,41 @@ void PokerMgr::RevealDoubleUpResult(bool won) {
     StoreDoubleUpHistory(history);
     DUCardUpdate();
     m_CardBigDU->ShowBack();
-    EnableGameButton(m_btnExitDU, ButtonState::Enabled);
-    EnableGameButton(m_btnTakeDU, ButtonState::Enabled);
+    m_table->EnableGameButton(m_btnExitDU, ButtonState::Enabled);
+    m_table->EnableGameButton(m_btnTakeDU, ButtonState::Enabled);
     if (won) {
-        const std::int64_t credits = m_realBetCash > 0 ? m_BetDU / m_realBetCash : 0;
-        UpdateTotalWinAmountLabel(std::to_string(credits));
+        const std::int64_t credits = m_table->CreditCents() > 0 ? m_BetDU / m_table->CreditCents() : 0;
+        m_table->UpdateTotalWinAmountLabel(std::to_string(credits));
         // The doubled stake is what the next guess plays for.
         WriteDoubleUpStakeTexts();
         m_textGameResultDU->SetText("YOU WIN");
     } else {
         m_BetDU = 0;
-        UpdateTotalWinAmountLabel("0");
+        m_table->UpdateTotalWinAmountLabel("0");
         m_textGameResultDU->SetText("YOU LOSE");
     }
 }
 
-void PokerMgr::ClickedCloseDoubleUpPanel() {
+void TableDoubleUp::ClickedCloseDoubleUpPanel() {
     PlaySound("poker_card");
-    CommonMgr& store = CommonMgr::Instance();
-    store.SetCash(store.Cash() + m_BetDU);
+    m_table->PayIntoBalance(m_BetDU);
     m_BetDU = 0;
-    SaveBalanceOnServer();
-    store.reflash_cash = true;
-    EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
+    m_table->EnableDoubleUpButton(ButtonState::Disabled);
     m_textGameResultDU->Object().SetActive(false);
     SetShown(m_CardsPanel, true);
     SetShown(m_DoubleUpPanel, false);
-    ReturnToIdle();
-}
-
-bool PokerMgr::IsDoubleUpOpen() const {
-    return (m_hasDoubleUpViews && m_DoubleUpPanel->IsActiveSelf()) ||
-           (m_hasMultiHandViews && m_DoubleUpHighPanel->IsActiveSelf());
-}
-
-void PokerMgr::SettleOpenDoubleUp() {
-    if (!IsDoubleUpOpen() || m_BetDU <= 0) {
-        return;
-    }
-    CommonMgr& store = CommonMgr::Instance();
-    store.SetCash(store.Cash() + m_BetDU);
-    m_BetDU = 0;
-    // Booked like every other change: on the device at once and on its way to the server
-    // from the link's own object, which outlives the table. When the whole game is
-    // quitting the save may not finish, and the next start sends the unsent balance.
-    SaveBalanceOnServer();
-    store.SaveAllDatas();
-}
-
-void PokerMgr::OnApplicationQuit() {
-    SettleOpenRound();
-    SettleOpenDoubleUp();
-}
-
-void PokerMgr::OnDestroy() {
-    SettleOpenRound();
-    SettleOpenDoubleUp();
+    m_table->ReturnToIdle();
 }
 
 // ---- history --------------------------------------------------------------------------
 
-DoubleUpHistory PokerMgr::LoadDoubleUpHistory() {
+DoubleUpHistory TableDoubleUp::LoadDoubleUpHistory() {
     const CommonMgr& store = CommonMgr::Instance();
     return {store.VPCard1RecordDU(), store.VPCard2RecordDU(), store.VPCard3RecordDU(), store.VPCard4RecordDU(),
             store.VPCard5RecordDU()};
 }
 
-void PokerMgr::StoreDoubleUpHistory(const DoubleUpHistory& history) {
+void TableDoubleUp::StoreDoubleUpHistory(const DoubleUpHistory& history) {
     CommonMgr& store = CommonMgr::Instance();
     store.SetVPCard1RecordDU(history[0]);
     store.SetVPCard2RecordDU(history[1]);
@@ -245,17 +266,12 @@ void PokerMgr::StoreDoubleUpHistory(const DoubleUpHistory& history) {
     store.SetVPCard5RecordDU(history[4]);
 }
 
-Sprite PokerMgr::AceSprite(int suit) const {
-    switch (suit) {
-    case CardInfoData::SPADE_TYPE: return m_Card_s[0];
-    case CardInfoData::HEART_TYPE: return m_Card_h[0];
-    case CardInfoData::DIAMOND_TYPE: return m_Card_d[0];
-    case CardInfoData::CLOVER_TYPE: return m_Card_c[0];
-    default: return {};
-    }
+Sprite TableDoubleUp::AceSprite(int suit) const {
+    // An ace is wild in no variant, so its face is the suit's plain ace.
+    return m_table->CardSprite(CardInfoData(suit, 1));
 }
 
-void PokerMgr::DUCardUpdate() {
+void TableDoubleUp::DUCardUpdate() {
     const DoubleUpHistory history = LoadDoubleUpHistory();
     const std::array<Image*, 5> images{m_Card1DU, m_Card2DU, m_Card3DU, m_Card4DU, m_Card5DU};
     for (std::size_t k = 0; k < images.size(); ++k) {
@@ -266,58 +282,53 @@ void PokerMgr::DUCardUpdate() {
     }
 }
 
-void PokerMgr::DURest() {
+void TableDoubleUp::DURest() {
     DUCardUpdate();
     m_CardBigDU->ShowBack();
 }
 
 // ---- high card ------------------------------------------------------------------------
 
-void PokerMgr::ShowDoubleUpHighPanel(std::int64_t BetDoubleUp) {
+void TableDoubleUp::ShowDoubleUpHighPanel(std::int64_t BetDoubleUp) {
     PlaySound("RedeemCash");
     m_BetDU = BetDoubleUp;
-    m_ImgHandMultiWinBig->Object().SetActive(false);
-    HideNotice();
-    CommonMgr& store = CommonMgr::Instance();
-    store.SetCash(std::max<std::int64_t>(0, store.Cash() - m_BetDU));
-    store.reflash_cash = true;
-    SaveBalanceOnServer();
+    m_table->HideMainHandWin();
+    m_table->HideNotice();
+    m_table->TakeFromBalance(m_BetDU);
     m_bHighCardResolving = false;
     SetShown(m_DoubleUpHighPanel, true);
-    HoldTableControls();
+    m_table->HoldTableControls();
     InitHighCardGame();
 }
 
-void PokerMgr::InitHighCardGame() {
-    TextTopTitle->SetText("SELECT HIGH CARD");
+void TableDoubleUp::InitHighCardGame() {
+    m_table->SetTitle("SELECT HIGH CARD");
     ShowHighCardPickTag(-1);
-    for (std::size_t view = 1; view < m_cardObjects.size(); ++view) {
-        m_cardObjects[view]->ShowBack();
-        m_cardObjects[view]->SetHoldActive(false, HoldAnimation::Off);
+    for (int view = 1; view < casino::CARD_COUNT; ++view) {
+        m_table->MainCardView(view).ShowBack();
+        m_table->MainCardView(view).SetHoldActive(false, HoldAnimation::Off);
     }
     const HighCardDeal deal = DealHighCardGame(Random::Instance());
     m_nHighCardDealerType = deal.dealerSuit;
     m_nHighCardDealerNumber = deal.dealerRank;
     m_HighCardPlayerType = deal.suits;
     m_HighCardPlayerNumber = deal.ranks;
-    if (CardObject* dealer = m_cardObjects[0]) {
-        dealer->SetCardInfoData(CardInfoData(m_nHighCardDealerType, m_nHighCardDealerNumber));
-        dealer->SetHoldActive(false, HoldAnimation::Off);
-        dealer->ShowFront();
-    }
+    CardObject& dealer = m_table->MainCardView(0);
+    dealer.SetCardInfoData(CardInfoData(m_nHighCardDealerType, m_nHighCardDealerNumber));
+    dealer.SetHoldActive(false, HoldAnimation::Off);
+    dealer.ShowFront();
     for (std::size_t j = 0; j < HIGH_CARD_PLAYER_CARDS; ++j) {
-        if (CardObject* card = m_cardObjects[j + 1]) {
-            card->SetCardInfoData(CardInfoData(m_HighCardPlayerType[j], m_HighCardPlayerNumber[j]));
-        }
+        m_table->MainCardView(static_cast<int>(j) + 1)
+            .SetCardInfoData(CardInfoData(m_HighCardPlayerType[j], m_HighCardPlayerNumber[j]));
     }
 }
 
-void PokerMgr::ClickedHighCard(int index) {
+void TableDoubleUp::ClickedHighCard(int index) {
     // One pick per game: the others are refused until the game has closed.
     if (m_bHighCardResolving || index < 0 || index >= HIGH_CARD_PLAYER_CARDS) {
         return;
     }
-    if (!m_hasMultiHandViews || !m_DoubleUpHighPanel->IsActiveSelf()) {
+    if (!m_hasHighCardViews || !m_DoubleUpHighPanel->IsActiveSelf()) {
         return;
     }
     m_bHighCardResolving = true;
@@ -328,63 +339,58 @@ void PokerMgr::ClickedHighCard(int index) {
     Invoke("ResultHighGame", kHighCardResultSeconds);
 }
 
-void PokerMgr::ShowHighCardPickTag(int index) {
+void TableDoubleUp::ShowHighCardPickTag(int index) {
     for (int j = 0; j < HIGH_CARD_PLAYER_CARDS; ++j) {
         SetShown(m_DoubleUpHighPanel->FindChild(fmt::format(HIGH_CARD_PICK_TAG_PATTERN, j + 1)), j == index);
     }
 }
 
-void PokerMgr::ShowHighCardView(int view) {
+void TableDoubleUp::ShowHighCardView(int view) {
     if (view >= 0 && view < casino::CARD_COUNT) {
-        if (CardObject* card = m_cardObjects[static_cast<std::size_t>(view)]) {
-            card->ShowFront();
-        }
+        m_table->MainCardView(view).ShowFront();
     }
 }
 
-void PokerMgr::ResultHighGame() {
+void TableDoubleUp::ResultHighGame() {
     if (m_nSelectHighCard > m_nHighCardDealerNumber) {
         PlaySound("Scratch_win");
-        TextTopTitle->SetText("YOU WIN");
+        m_table->SetTitle("YOU WIN");
         m_BetDU *= 2;
         m_nHighWinMulti *= 2;
-        const std::int64_t credits = m_realBetCash > 0 ? m_BetDU / m_realBetCash : 0;
-        UpdateTotalWinAmountLabel(std::to_string(credits));
+        const std::int64_t credits = m_table->CreditCents() > 0 ? m_BetDU / m_table->CreditCents() : 0;
+        m_table->UpdateTotalWinAmountLabel(std::to_string(credits));
         Invoke("ShowAllHighCard1", kHighCardWinPause);
     } else {
         PlaySound("p1_DoubleUpFail");
         m_BetDU = 0;
         m_nHighWinMulti = 1;
-        UpdateTotalWinAmountLabel("0");
-        TextTopTitle->SetText("YOU LOSE");
+        m_table->UpdateTotalWinAmountLabel("0");
+        m_table->SetTitle("YOU LOSE");
         Invoke("ShowAllHighCard1", kHighCardLosePause);
     }
 }
 
-void PokerMgr::ShowAllHighCard1() {
+void TableDoubleUp::ShowAllHighCard1() {
     ShowHighCardView(HighCardRevealViews(m_nSelectOpenCardIndex)[0]);
     Invoke("ShowAllHighCard2", kHighCardRevealStep);
 }
 
-void PokerMgr::ShowAllHighCard2() {
+void TableDoubleUp::ShowAllHighCard2() {
     ShowHighCardView(HighCardRevealViews(m_nSelectOpenCardIndex)[1]);
     Invoke("ShowAllHighCard3", kHighCardRevealStep);
 }
 
-void PokerMgr::ShowAllHighCard3() {
+void TableDoubleUp::ShowAllHighCard3() {
     ShowHighCardView(HighCardRevealViews(m_nSelectOpenCardIndex)[2]);
     Invoke("CloseHighCardGame", kHighCardClosePause);
 }
 
-void PokerMgr::CloseHighCardGame() {
-    CommonMgr& store = CommonMgr::Instance();
-    store.SetCash(store.Cash() + m_BetDU);
-    SaveBalanceOnServer();
-    store.reflash_cash = true;
+void TableDoubleUp::CloseHighCardGame() {
+    m_table->PayIntoBalance(m_BetDU);
     SetShown(m_DoubleUpHighPanel, false);
-    ReturnToIdle();
+    m_table->ReturnToIdle();
     // After a win the ladder goes on: the next press stakes what was just paid back.
-    EnableGameButton(m_DoubleUpButton, ButtonStateFrom(m_nHighWinMulti != 1));
+    m_table->EnableDoubleUpButton(ButtonStateFrom(m_nHighWinMulti != 1));
     m_bHighCardResolving = false;
 }
 
