@@ -1,8 +1,8 @@
 #pragma once
 
 // The advice on one dealt hand: every hold ranked best first, valued in credits for the bet
-// and the number of hands in play. Each hand of a multi-hand round keeps the same cards and
-// draws on its own, so the round's value of a hold is the hands times its value for one hand.
+// and the number of hands in play. AdviseHolds values hands that each draw alike with no
+// lucky cards; the multi-hand round's values come from analysis::MultiHandValues.
 
 #include <array>
 #include <optional>

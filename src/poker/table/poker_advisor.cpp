@@ -62,12 +62,25 @@ std::shared_ptr<const analysis::HoldEvaluator> PokerAdvisor::Evaluator() const {
     return HoldValueStore::Instance().Request(m_table->Mode(), m_table->BetCount());
 }
 
+AdvisedRound PokerAdvisor::CurrentRound() const {
+    return {.mode = m_table->Mode(), .bet = m_table->BetCount(), .hands = m_table->HandsInPlay(),
+            .dealt = m_table->DealtCards()};
+}
+
 std::optional<HoldAdvice> PokerAdvisor::CurrentAdvice() const {
+    if (m_table->LuckyCardsInPlay()) {
+        return m_roundWorker.Advice(CurrentRound());
+    }
     const std::shared_ptr<const analysis::HoldEvaluator> evaluator = Evaluator();
     if (evaluator == nullptr) {
         return std::nullopt;
     }
     return AdviseHolds(*evaluator, m_table->DealtCards(), m_table->HandsInPlay());
+}
+
+bool PokerAdvisor::AdviceFailed() const {
+    return m_table->LuckyCardsInPlay() ? m_roundWorker.Failed(CurrentRound())
+                                       : HoldValueStore::Instance().Failed(m_table->Mode(), m_table->BetCount());
 }
 
 void PokerAdvisor::HintButtonClicked() {
@@ -83,6 +96,7 @@ void PokerAdvisor::HintButtonClicked() {
     m_hintFilled = false;
     SetShown(m_AdvicePanel, true);
     m_AdviceTitle->SetText(std::string(WORKING_TEXT));
+    m_AdviceNote->SetText("");
     for (std::size_t row = 0; row < m_AdviceHold.size(); ++row) {
         m_AdviceHold[row]->SetText("");
         m_AdviceValue[row]->SetText("");
@@ -102,9 +116,11 @@ void PokerAdvisor::CloseHint() {
 void PokerAdvisor::ShowAdvice(const HoldAdvice& advice) {
     m_hintFilled = true;
     const int hands = m_table->HandsInPlay();
-    m_AdviceTitle->SetText(hands > 1 ? fmt::format("BEST HOLDS \u00b7 CREDITS BACK FOR {} HANDS AT BET {}", hands,
-                                                   m_table->BetCount())
-                                     : fmt::format("BEST HOLDS \u00b7 CREDITS BACK AT BET {}", m_table->BetCount()));
+    const bool lucky = m_table->LuckyCardsInPlay();
+    m_AdviceTitle->SetText(lucky ? fmt::format("BEST HOLDS \u00b7 CREDITS BACK FOR {} {} AT BET {}", hands,
+                                               hands == 1 ? "HAND" : "HANDS", m_table->BetCount())
+                                 : fmt::format("BEST HOLDS \u00b7 CREDITS BACK AT BET {}", m_table->BetCount()));
+    m_AdviceNote->SetText(lucky ? std::string(LUCKY_NOTE) : std::string());
     const CardHand& dealt = m_table->DealtCards();
     for (std::size_t row = 0; row < m_AdviceHold.size(); ++row) {
         const analysis::HoldValue& hold = advice.holds[row];
@@ -192,13 +208,21 @@ bool PokerAdvisor::TakeBackKey() {
     return false;
 }
 
-void PokerAdvisor::OnDestroy() { HoldValueStore::Instance().WaitForBuilds(); }
+void PokerAdvisor::OnDestroy() {
+    m_roundWorker.Stop();
+    HoldValueStore::Instance().WaitForBuilds();
+}
 
 void PokerAdvisor::Update(float /*deltaSeconds*/) {
     const bool awaiting = m_table->AwaitingDraw();
-    if (awaiting && !m_wasAwaiting) {
-        // Ask early, so that the values are usually ready by the time the player asks.
+    // Ask early, so that the values are usually ready by the time the player asks. The round's
+    // walk is asked for every frame: it starts again only when the cards on the table change.
+    if (awaiting && m_table->LuckyCardsInPlay()) {
+        m_roundWorker.Request(CurrentRound());
+    } else if (awaiting && !m_wasAwaiting) {
         static_cast<void>(Evaluator());
+    } else if (!awaiting && m_wasAwaiting) {
+        m_roundWorker.Stop();
     }
     if (!awaiting && m_hintOpen) {
         CloseHint();
@@ -213,7 +237,7 @@ void PokerAdvisor::Update(float /*deltaSeconds*/) {
     if (m_hintOpen && !m_hintFilled) {
         if (const std::optional<HoldAdvice> advice = CurrentAdvice()) {
             ShowAdvice(*advice);
-        } else if (HoldValueStore::Instance().Failed(m_table->Mode(), m_table->BetCount())) {
+        } else if (AdviceFailed()) {
             m_AdviceTitle->SetText("The odds of this table could not be worked out.");
             m_hintFilled = true;
         }

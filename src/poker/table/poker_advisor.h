@@ -3,8 +3,10 @@
 // The advisor of the video poker tables: after the deal its HINT button marks the best hold
 // on the cards and lists the five best holds with what each returns on average, in credits
 // for the bet and the hands in play. It reads the round through AdvisedTable and never holds
-// or draws for the player. The hold values come from HoldValueStore, built in the background
-// the first time a variant and bet are played; until then the panel says it is working.
+// or draws for the player. In single-hand play the hold values come from HoldValueStore, built
+// in the background the first time a variant and bet are played. In multi-hand play they are
+// the whole round's, with the lucky cards' double pay, worked out for each deal by
+// RoundAdviceWorker. Until they are ready the panel says it is working.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "poker/rules/card_info_data.h"
 #include "poker/rules/poker_mode.h"
 #include "poker/table/hold_advice.h"
+#include "poker/table/round_advice_worker.h"
 
 namespace casino {
 
@@ -31,6 +34,8 @@ public:
     // Credits bet per hand, 1 to 5.
     virtual int BetCount() const = 0;
     virtual int HandsInPlay() const = 0;
+    // True in multi-hand play, where two lucky cards can double the round's pay.
+    virtual bool LuckyCardsInPlay() const = 0;
     virtual const CardHand& DealtCards() const = 0;
     virtual CardMarks HeldCards() const = 0;
     // True from the end of the deal until the player draws: the holds can change.
@@ -49,10 +54,13 @@ class PokerAdvisor : public Component {
 public:
     static constexpr int SHOWN_HOLDS = 5;
     static constexpr std::string_view WORKING_TEXT = "Working out the odds\u2026";
+    static constexpr std::string_view LUCKY_NOTE = "Every hand in play, and the double pay when both lucky cards turn up";
 
     Button* m_HintButton = nullptr;
     GameObject* m_AdvicePanel = nullptr;
     Text* m_AdviceTitle = nullptr;
+    // Under the title in multi-hand play: what the figures count.
+    Text* m_AdviceNote = nullptr;
     std::array<Text*, SHOWN_HOLDS> m_AdviceHold{};
     std::array<Text*, SHOWN_HOLDS> m_AdviceValue{};
     // One frame per large card, over it, marking the best hold.
@@ -93,8 +101,11 @@ private:
     void CloseHint();
     void ShowAdvice(const HoldAdvice& advice);
     std::shared_ptr<const analysis::HoldEvaluator> Evaluator() const;
+    AdvisedRound CurrentRound() const;
+    bool AdviceFailed() const;
 
     std::unique_ptr<AdvisedTable> m_table;
+    RoundAdviceWorker m_roundWorker;
     bool m_hintsEnabled = true;
     bool m_mistakeWarning = false;
     bool m_holdConfirmed = false;

@@ -30,6 +30,7 @@ public:
     PokerMode Mode() const override { return PokerHandsManager::CurrentMode(); }
     int BetCount() const override { return m_mgr.m_currentBetCount; }
     int HandsInPlay() const override { return m_mgr.m_bHandMulti ? m_mgr.m_bHandMultiCount : 1; }
+    bool LuckyCardsInPlay() const override { return m_mgr.m_bHandMulti; }
     const CardHand& DealtCards() const override { return m_mgr.m_cardInfoDatas; }
     CardMarks HeldCards() const override {
         CardMarks held{};
@@ -182,6 +183,8 @@ void BuildPokerAdvisor(GameObject& root, PokerMgr& mgr) {
     advisor.m_AdvicePanel = &panel.Object();
     advisor.m_AdviceTitle = &AddText(panel.Object(), "m_AdviceTitle", {.position = {0.0F, 168.0F}, .size = {1180.0F, 56.0F}},
                                      "", AdviceStyle(38, TextAlign::Center), kHintColour);
+    advisor.m_AdviceNote = &AddText(panel.Object(), "m_AdviceNote", {.position = {0.0F, 132.0F}, .size = {1180.0F, 34.0F}},
+                                    "", AdviceStyle(26, TextAlign::Center), kHintColour.WithAlpha(0.8F));
     for (int row = 0; row < PokerAdvisor::SHOWN_HOLDS; ++row) {
         const float y = 96.0F - 62.0F * static_cast<float>(row);
         const Color colour = row == 0 ? Color::Rgb255(255, 236, 120) : Color::White();
