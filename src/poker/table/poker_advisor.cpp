@@ -157,11 +157,18 @@ bool PokerAdvisor::WarnBeforeDraw() {
     const auto holdText = [&dealt](const unsigned mask) {
         return mask == 0 ? std::string("NOTHING") : HeldCardsText(dealt, mask);
     };
+    // In multi-hand play the figures are the whole round's, so the text says so.
+    const int hands = m_table->HandsInPlay();
+    const bool lucky = m_table->LuckyCardsInPlay();
     m_MistakeText->SetText(fmt::format("YOUR HOLD  {}  returns {:.2f} credits on average.\n"
-                                       "BEST HOLD  {}  returns {:.2f}.\nThe difference: {:.2f} credits.",
+                                       "BEST HOLD  {}  returns {:.2f}.\nThe difference: {:.2f} credits.{}",
                                        holdText(held), static_cast<double>(advice->ValueOf(held)),
                                        holdText(advice->Best().mask), static_cast<double>(advice->Best().credits),
-                                       static_cast<double>(cost)));
+                                       static_cast<double>(cost),
+                                       !lucky      ? std::string()
+                                       : hands == 1 ? std::string("\nFor the one hand in play, with the lucky cards' double pay.")
+                                                    : fmt::format("\nFor all {} hands in play, with the lucky cards' double pay.",
+                                                                  hands)));
     SetShown(m_MistakePanel, true);
     JSAudioManager::PlaySoundEffect("Notice_Show");
     return true;

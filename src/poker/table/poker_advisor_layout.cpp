@@ -181,12 +181,12 @@ void BuildPokerAdvisor(GameObject& root, PokerMgr& mgr) {
                              .borderWidth = 4});
     panel.Object().SetInputBlocking(InputBlocking::Pass);
     advisor.m_AdvicePanel = &panel.Object();
-    advisor.m_AdviceTitle = &AddText(panel.Object(), "m_AdviceTitle", {.position = {0.0F, 168.0F}, .size = {1180.0F, 56.0F}},
+    advisor.m_AdviceTitle = &AddText(panel.Object(), "m_AdviceTitle", {.position = {0.0F, 176.0F}, .size = {1180.0F, 56.0F}},
                                      "", AdviceStyle(38, TextAlign::Center), kHintColour);
-    advisor.m_AdviceNote = &AddText(panel.Object(), "m_AdviceNote", {.position = {0.0F, 132.0F}, .size = {1180.0F, 34.0F}},
+    advisor.m_AdviceNote = &AddText(panel.Object(), "m_AdviceNote", {.position = {0.0F, 136.0F}, .size = {1180.0F, 34.0F}},
                                     "", AdviceStyle(26, TextAlign::Center), kHintColour.WithAlpha(0.8F));
     for (int row = 0; row < PokerAdvisor::SHOWN_HOLDS; ++row) {
-        const float y = 96.0F - 62.0F * static_cast<float>(row);
+        const float y = 86.0F - 62.0F * static_cast<float>(row);
         const Color colour = row == 0 ? Color::Rgb255(255, 236, 120) : Color::White();
         advisor.m_AdviceHold[static_cast<std::size_t>(row)] =
             &AddText(panel.Object(), fmt::format("m_AdviceHold[{}]", row),

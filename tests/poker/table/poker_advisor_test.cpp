@@ -165,13 +165,34 @@ TEST_F(AdvisorTest, TheSettingHidesTheHintButton) {
     CloseTable();
 }
 
+// The values are the whole round's: each extra hand draws from its own deck, and the round
+// pays double when both lucky cards turn up, which ten times one hand's 33.62 leaves out.
 TEST_F(AdvisorTest, MultiHandValuesCountEveryHandInPlay) {
     OpenTable({.m_scene = POKER_MULTI_HAND_SCENE});
     ASSERT_TRUE(Drive().Click("m_betMaxButton"));
     DealHand("Ah Kh Qh Jh 9h");
     OpenHintAndWait();
     EXPECT_EQ(MarkedCards(), (CardMarks{H, H, H, H, o}));
-    EXPECT_EQ(Text("m_AdvicePanel/m_AdviceValue[0]"), "336.17");
+    EXPECT_EQ(Text("m_AdvicePanel/m_AdviceValue[0]"), "355.77");
+    EXPECT_EQ(Text("m_AdvicePanel/m_AdviceTitle"), "BEST HOLDS \u00b7 CREDITS BACK FOR 10 HANDS AT BET 5");
+    EXPECT_EQ(Text("m_AdvicePanel/m_AdviceNote"), PokerAdvisor::LUCKY_NOTE);
+}
+
+// Ten hands that each draw four cards find both lucky cards far more often than ten that
+// draw three, so the ace alone beats the king and ace that one hand would keep.
+TEST_F(AdvisorTest, TheDoublePayChangesTheBestHoldOfTenHands) {
+    struct Table {
+        std::string_view scene;
+        CardMarks best;
+    };
+    for (const Table table : {Table{POKER_SINGLE_HAND_SCENE, {o, o, H, o, H}}, Table{POKER_MULTI_HAND_SCENE, {o, o, o, o, H}}}) {
+        SCOPED_TRACE(table.scene);
+        OpenTable({.m_scene = table.scene});
+        ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+        DealHand("9d 6c Kc 3s Ah");
+        OpenHintAndWait();
+        EXPECT_EQ(MarkedCards(), table.best);
+    }
 }
 
 struct HoldChoice {
@@ -191,9 +212,9 @@ const HoldChoice kHoldChoices[] = {
 
 class MistakeWarningTest : public AdvisorTest {
 protected:
-    void OpenWarningTable(const bool warning) {
+    void OpenWarningTable(const bool warning, const std::string_view scene = POKER_SINGLE_HAND_SCENE) {
         m_store.SetInt(CommonMgr::VIDEOPOKER_MISTAKE_WARNING_KEY, warning ? 1 : 0);
-        OpenTable({.m_keyValueStore = &m_store});
+        OpenTable({.m_keyValueStore = &m_store, .m_scene = scene});
         ASSERT_TRUE(Drive().Click("m_betMaxButton"));
     }
 
@@ -205,7 +226,8 @@ protected:
         ASSERT_TRUE(Drive().Click("m_HintButton"));
         for (std::size_t slot = 0; slot < held.size(); ++slot) {
             if (held[slot]) {
-                ASSERT_TRUE(Drive().Click(fmt::format("m_CardsSingleBigPanel/m_cardObjects[{}]", slot)));
+                ASSERT_TRUE(Drive().Click(Mgr().m_bHandMulti ? fmt::format("m_cardObjects[{}]", slot)
+                                                             : fmt::format("m_CardsSingleBigPanel/m_cardObjects[{}]", slot)));
                 ASSERT_TRUE(WaitFor([this, slot] { return !Mgr().m_cardObjects[slot]->m_isHoldAnimation; }));
             }
         }
@@ -230,6 +252,35 @@ TEST_F(MistakeWarningTest, FiresForAWorseHoldOnly) {
             EXPECT_TRUE(Mgr().m_isPlayingGame);
             EXPECT_EQ(HandOf(), std::string(choice.cards));
             EXPECT_EQ(Cash(), before);
+        } else {
+            EXPECT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame; }));
+        }
+    }
+}
+
+// On the ten-hand table the warning weighs the whole round, lucky cards included: the hold
+// that is best for one hand is the mistake there.
+TEST_F(MistakeWarningTest, WeighsTheWholeRoundOnTheTenHandTable) {
+    const HoldChoice choices[] = {
+        {"the king and ace that one hand would keep", "9d 6c Kc 3s Ah", {o, o, H, o, H}, true},
+        {"the ace alone", "9d 6c Kc 3s Ah", {o, o, o, o, H}, false},
+    };
+    for (const HoldChoice& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        OpenWarningTable(true, POKER_MULTI_HAND_SCENE);
+        DealAndHold(choice.cards, choice.held);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::optional<HoldAdvice> advice = Advisor().CurrentAdvice();
+        ASSERT_TRUE(advice.has_value());
+        ASSERT_TRUE(Drive().Click("m_drawButton"));
+        EXPECT_EQ(Shown("m_MistakePanel"), choice.warned);
+        if (choice.warned) {
+            const std::string text = Text("m_MistakePanel/Frame/m_MistakeText");
+            EXPECT_NE(text.find(fmt::format("{:.2f}", static_cast<double>(advice->CostOf(MaskOf(choice.held))))),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("all 10 hands in play"), std::string::npos) << text;
+            EXPECT_TRUE(Mgr().m_isPlayingGame);
         } else {
             EXPECT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame; }));
         }
@@ -371,6 +422,21 @@ TEST_F(AdvisorTest, Screenshots) {
         Drive().Frames(1);
     }
     Drive().Screenshot(fmt::format("{}/odds.png", folder));
+    OpenTable({.m_cash = 1'234'500, .m_display = Display::Offscreen, .m_keyValueStore = &store,
+               .m_scene = POKER_MULTI_HAND_SCENE});
+    ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+    DealHand("9d 6c Kc 3s Ah");
+    OpenHintAndWait();
+    Drive().Wait(0.5);
+    Drive().Screenshot(fmt::format("{}/hint_ten_hands.png", folder));
+    ASSERT_TRUE(Drive().Click("m_HintButton"));
+    for (const int slot : {2, 4}) {
+        ASSERT_TRUE(Drive().Click(fmt::format("m_cardObjects[{}]", slot)));
+    }
+    Drive().Wait(0.5);
+    ASSERT_TRUE(Drive().Click("m_drawButton"));
+    Drive().Wait(0.5);
+    Drive().Screenshot(fmt::format("{}/mistake_warning_ten_hands.png", folder));
     for (const Shot shot : {Shot{"four_colour_single", POKER_SINGLE_HAND_SCENE, PokerMode::DEUCES_WILD_MODE, "2d 8h 9c Th Js"},
                             Shot{"four_colour_multi", POKER_MULTI_HAND_SCENE, PokerMode::JACKS_OR_BETTER_MODE, "Ad Kh 9c Th Js"}}) {
         store.SetInt(CommonMgr::FOUR_COLOUR_DECK_KEY, 1);
@@ -380,6 +446,8 @@ TEST_F(AdvisorTest, Screenshots) {
         Drive().Wait(0.5);
         Drive().Screenshot(fmt::format("{}/{}.png", folder, shot.m_file));
     }
+    // The dealt hand is settled into the device store as the table closes, while it exists.
+    CloseTable();
 }
 
 } // namespace
