@@ -224,7 +224,7 @@ void PokerAdvisor::Update(float /*deltaSeconds*/) {
     const bool awaiting = m_table->AwaitingDraw();
     // Ask early, so that the values are usually ready by the time the player asks. The round's
     // walk is asked for every frame: it starts again only when the cards on the table change.
-    if (awaiting && m_table->LuckyCardsInPlay()) {
+    if (awaiting && m_table->LuckyCardsInPlay() && (m_hintsEnabled || m_mistakeWarning)) {
         m_roundWorker.Request(CurrentRound());
     } else if (awaiting && !m_wasAwaiting) {
         static_cast<void>(Evaluator());
