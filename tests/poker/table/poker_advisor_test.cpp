@@ -14,6 +14,7 @@
 #include "poker/table/card_object.h"
 #include "poker/table/hold_value_store.h"
 #include "poker/table/poker_advisor.h"
+#include "poker/table/round_advice_worker.h"
 #include "poker/table/true_odds.h"
 #include "table_fixture.h"
 
@@ -356,6 +357,44 @@ TEST_F(AdvisorTest, TheOddsPanelShowsTheExactReturnTheMachinesReturnAndTheSessio
         << Text("m_OddsPanel/Frame/m_SessionText");
     Drive().PressKey(Key::Escape);
     EXPECT_FALSE(Shown("m_OddsPanel"));
+}
+
+// The table asks for the round on show every frame; a round asked for later replaces the one
+// being walked, and only the round last asked for is ever answered.
+TEST(RoundAdviceWorkerTest, AnswersOnlyTheRoundLastAskedFor) {
+    const auto hand = [](std::string_view text) {
+        CardHand cards{};
+        for (std::size_t slot = 0; slot < cards.size(); ++slot) {
+            cards[slot] = ParseCard(text.substr(slot * 3, 2)).value_or(CardInfoData{});
+        }
+        return cards;
+    };
+    const auto waitFor = [](const auto& ready) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!ready() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return ready();
+    };
+    const AdvisedRound first{.mode = PokerMode::JACKS_OR_BETTER_MODE, .bet = 5, .hands = 10,
+                             .dealt = hand("9d 6c Kc 3s Ah")};
+    const AdvisedRound royal{.mode = PokerMode::JACKS_OR_BETTER_MODE, .bet = 5, .hands = 3,
+                             .dealt = hand("Ah Kh Qh Jh Th")};
+    RoundAdviceWorker worker;
+    worker.Request(first);
+    worker.Request(royal);
+    ASSERT_TRUE(waitFor([&] { return worker.Advice(royal).has_value(); }));
+    EXPECT_EQ(worker.Advice(royal)->Best().mask, 0b11111U);
+    EXPECT_FALSE(worker.Advice(first).has_value());
+    EXPECT_FALSE(worker.Failed(royal));
+
+    // Cards that are no hand of the deck get no advice, and say so.
+    const AdvisedRound twice{.mode = PokerMode::JACKS_OR_BETTER_MODE, .bet = 5, .hands = 10,
+                             .dealt = hand("Ah Ah Qh Jh Th")};
+    worker.Request(twice);
+    ASSERT_TRUE(waitFor([&] { return worker.Failed(twice); }));
+    EXPECT_FALSE(worker.Advice(twice).has_value());
+    EXPECT_FALSE(worker.Advice(royal).has_value());
 }
 
 TEST(MachineReturnFileTest, KeepsAFigureAndRefusesAnythingElse) {
