@@ -26,7 +26,7 @@ AnalysisResult Analyze(const GameDefinition& game, const int bet, const DeckMode
     const ProgressCallback tableProgress =
         progress ? ProgressCallback([&](const double f) { progress(0.6 * f); }) : ProgressCallback{};
     const DrawTables tables = DrawTables::Build(HandClasses::Grade(game, workers), workers, tableProgress);
-    const HoldEvaluator evaluator = HoldEvaluator::Build(tables, game.rows, bet, deck);
+    const HoldEvaluator evaluator = HoldEvaluator::Build(tables, game.rows, bet, deck, workers);
 
     // Each deal's terms are kept and then added up in the order of the deals, so the sums
     // come out the same to the last bit whatever the thread count.

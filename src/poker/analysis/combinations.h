@@ -59,4 +59,29 @@ constexpr std::int64_t SubsetIndex(const int* ascendingCards, int size) {
     return index;
 }
 
+// Walks the subsets of `size` cards in colexicographic order, which is the order of their
+// indices: UnrankSubset gives the subset of an index, NextSubset the next.
+inline void UnrankSubset(std::int64_t index, const int size, int* ascendingCards) {
+    for (int i = size - 1; i >= 0; --i) {
+        int value = i;
+        while (Binomial(value + 1, i + 1) <= index) {
+            ++value;
+        }
+        ascendingCards[i] = value;
+        index -= Binomial(value, i + 1);
+    }
+}
+
+inline void NextSubset(int* ascendingCards, const int size) {
+    for (int i = 0; i < size; ++i) {
+        if (i + 1 == size || ascendingCards[i] + 1 < ascendingCards[i + 1]) {
+            ++ascendingCards[i];
+            for (int j = 0; j < i; ++j) {
+                ascendingCards[j] = j;
+            }
+            return;
+        }
+    }
+}
+
 } // namespace casino::analysis

@@ -13,6 +13,7 @@
 
 #include "poker/analysis/game_definition.h"
 #include "poker/analysis/parallel.h"
+#include "poker/analysis/subset_classes.h"
 #include "poker/analysis/suit_classes.h"
 
 namespace casino::analysis {
@@ -52,22 +53,26 @@ public:
     int RowOfClass(const int payClass) const { return m_classRow[static_cast<std::size_t>(payClass)]; }
     const std::vector<int>& ClassRows() const { return m_classRow; }
     // The pay class of a final hand (five distinct cards, any order).
-    int ClassOf(const int* cards) const { return static_cast<int>(m_classOfKey.Find(SuitClassKey(cards, 5))); }
+    int ClassOf(const int* cards) const {
+        return m_subsets != nullptr ? m_payClasses[m_subsets->ClassOfHand(cards)]
+                                    : static_cast<int>(m_classOfKey.Find(SuitClassKey(cards, kHandSize)));
+    }
     const std::vector<SuitClass>& SuitClasses() const { return m_suitClasses; }
-    std::vector<std::uint8_t> PayClassesInOrder() const;
+    // The deck's subset classes, which graded classes are listed by; null for classes made
+    // for lookups.
+    const SubsetClasses* Subsets() const { return m_subsets; }
+    // The pay class of every suit class, in ForEachSuitClass order.
+    const std::vector<std::uint8_t>& PayClassesInOrder() const { return m_payClasses; }
     std::vector<std::uint64_t> KeysInOrder() const;
 
 private:
-    // The suit classes of the final hands of a deck: five ordinary cards, then (with the
-    // joker) four and the joker.
-    static void ForEachHandClass(int deckCards, int threads, const std::function<void(const SuitClassMember&)>& visit);
-
     int m_deckCards = 52;
     std::vector<int> m_classRow;
     std::vector<SuitClass> m_suitClasses;
-    // Kept instead of the suit classes by ForLookups.
-    std::vector<std::uint64_t> m_keys;
     std::vector<std::uint8_t> m_payClasses;
+    const SubsetClasses* m_subsets = nullptr;
+    // Kept instead of the subset classes by ForLookups.
+    std::vector<std::uint64_t> m_keys;
     SuitClassMap m_classOfKey;
 };
 
@@ -83,19 +88,40 @@ public:
     // Adds factor times the class counts of the final hands that contain the subset of
     // `size` cards (0 to 6) with the given cards (ascending) and subset index. Five cards are a
     // single hand; six are none.
-    void AddCounts(const int* ascendingCards, int size, std::int64_t index, std::int64_t factor, ClassCounts& out) const;
+    void AddCounts(const int* ascendingCards, int size, std::int64_t index, std::int64_t factor, ClassCounts& out) const {
+        if (size < kHandSize) {
+            AddClassCounts(size, m_subsets->ClassOfIndex(size, index), factor, out);
+        } else if (size == kHandSize) {
+            out[static_cast<std::size_t>(m_hands->ClassOf(ascendingCards))] += factor;
+        }
+    }
+
+    // The same for a subset of `size` cards (0 to 4) by its class in Subsets().
+    void AddClassCounts(const int size, const std::uint32_t subsetClass, const std::int64_t factor,
+                        ClassCounts& out) const {
+        const auto at = static_cast<std::size_t>(subsetClass) * kMaxPayClasses;
+        if (size == kHandSize - 1) {
+            const std::uint8_t* counts = &m_counts4[at];
+            for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+                out[c] += factor * counts[c];
+            }
+            return;
+        }
+        const std::int32_t* counts = &m_countsSmall[static_cast<std::size_t>(size)][at];
+        for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+            out[c] += factor * counts[c];
+        }
+    }
+
+    const SubsetClasses& Subsets() const { return *m_subsets; }
 
 private:
     std::shared_ptr<const HandClasses> m_hands;
-    // Class counts of the subsets of four cards (at most 49 hands each, so a byte per class),
-    // and of three, two, one and no cards.
+    const SubsetClasses* m_subsets = nullptr;
+    // Class counts by subset class: of four cards (at most 49 hands each, so a byte per
+    // class), and of three, two, one and no cards.
     std::vector<std::uint8_t> m_counts4;
     std::array<std::vector<std::int32_t>, 4> m_countsSmall;
 };
-
-// Walks the subsets of `size` cards in colexicographic order, which is the order of their
-// indices (combinations.h): UnrankSubset gives the subset of an index, NextSubset the next.
-void UnrankSubset(std::int64_t index, int size, int* ascendingCards);
-void NextSubset(int* ascendingCards, int size);
 
 } // namespace casino::analysis

@@ -86,7 +86,7 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
     };
     auto build = [&] {
         const DrawTables tables = DrawTables::Build(HandClasses::Grade(game, threads), threads);
-        return HoldEvaluator::Build(tables, game.rows, bet, deck);
+        return HoldEvaluator::Build(tables, game.rows, bet, deck, threads);
     };
     if (use == CacheUse::kBypass || directory.empty()) {
         report(CacheOutcome::kBuiltBypassed);

@@ -135,7 +135,7 @@ private:
 } // namespace
 
 HoldEvaluator HoldEvaluator::Build(const DrawTables& tables, const std::vector<PayLine>& rows, const int bet,
-                                   const DeckModel deck) {
+                                   const DeckModel deck, const int threads) {
     HoldEvaluator evaluator;
     evaluator.m_deckCards = tables.DeckCards();
     evaluator.m_bet = std::clamp(bet, 1, 5);
@@ -144,16 +144,26 @@ HoldEvaluator HoldEvaluator::Build(const DrawTables& tables, const std::vector<P
         evaluator.m_classPay[static_cast<std::size_t>(c)] =
             rows[static_cast<std::size_t>(tables.Hands().RowOfClass(c))].credits[static_cast<std::size_t>(evaluator.m_bet - 1)];
     }
+    // A subset's total pay depends only on its suit class: it is worked out per class and
+    // then spread over the subsets' indices.
+    const SubsetClasses& subsets = tables.Subsets();
     for (int size = 0; size < kHandSize; ++size) {
+        const std::size_t classes = subsets.Classes(size).size();
+        std::vector<std::int64_t> classTotals(classes);
+        for (std::size_t c = 0; c < classes; ++c) {
+            ClassCounts counts{};
+            tables.AddClassCounts(size, static_cast<std::uint32_t>(c), 1, counts);
+            classTotals[c] = std::inner_product(counts.begin(), counts.end(), evaluator.m_classPay.begin(),
+                                                std::int64_t{0});
+        }
         const std::int64_t count = Binomial(evaluator.m_deckCards, size);
         auto& totals = evaluator.m_totals[static_cast<std::size_t>(size)];
         totals.resize(static_cast<std::size_t>(count));
-        for (std::int64_t index = 0; index < count; ++index) {
-            ClassCounts counts{};
-            tables.AddCounts(nullptr, size, index, 1, counts);
-            totals[static_cast<std::size_t>(index)] = std::inner_product(
-                counts.begin(), counts.end(), evaluator.m_classPay.begin(), std::int64_t{0});
-        }
+        ParallelFor(count, 1 << 14, threads, [&](const std::int64_t begin, const std::int64_t end, int) {
+            for (std::int64_t index = begin; index < end; ++index) {
+                totals[static_cast<std::size_t>(index)] = classTotals[subsets.ClassOfIndex(size, index)];
+            }
+        });
     }
     evaluator.m_hands = tables.SharedHands();
     evaluator.PrepareChances();

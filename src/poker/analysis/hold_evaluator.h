@@ -33,7 +33,8 @@ using ClassChances = std::array<long double, kMaxPayClasses>;
 class HoldEvaluator {
 public:
     // bet is 1 to 5; the pays are the rows' credits in the bet's column.
-    static HoldEvaluator Build(const DrawTables& tables, const std::vector<PayLine>& rows, int bet, DeckModel deck);
+    static HoldEvaluator Build(const DrawTables& tables, const std::vector<PayLine>& rows, int bet, DeckModel deck,
+                               int threads = 1);
 
     int DeckCards() const { return m_deckCards; }
     int Bet() const { return m_bet; }
