@@ -39,20 +39,18 @@ AnalysisResult Analyze(const GameDefinition& game, const int bet, const DeckMode
     ParallelFor(
         static_cast<std::int64_t>(classes.size()), 512, workers,
         [&](const std::int64_t begin, const std::int64_t end, int) {
-            std::array<long double, 32> credits{};
             for (std::int64_t i = begin; i < end; ++i) {
                 const auto at = static_cast<std::size_t>(i);
                 const SuitClass& deal = classes[at];
-                const unsigned best = evaluator.Evaluate(deal.cards, credits);
+                const HoldEvaluator::DealOutcome outcome = evaluator.EvaluateDeal(tables, deal.cards, deal.payClass);
                 const long double chance = evaluator.DealChance(deal.cards) * deal.members;
                 // By column, so that each sum below reads its terms in a row.
-                terms[at] = chance * credits[best];
+                terms[at] = chance * outcome.credits;
                 terms[deals + at] = chance;
-                const ClassChances final = evaluator.FinalClassChances(tables, deal.cards, best);
                 for (std::size_t c = 0; c < payClasses; ++c) {
-                    terms[(2 + c) * deals + at] = chance * final[c];
+                    terms[(2 + c) * deals + at] = chance * outcome.finalClasses[c];
                 }
-                heldCards[at] = static_cast<std::uint8_t>(BitCount(best));
+                heldCards[at] = static_cast<std::uint8_t>(BitCount(outcome.best));
             }
         },
         progress ? ProgressCallback([&](const double f) { progress(0.6 + 0.4 * f); }) : ProgressCallback{});

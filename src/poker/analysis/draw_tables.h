@@ -113,9 +113,35 @@ public:
         }
     }
 
+    // Adds (or with `add` false, takes away) the class counts of the subset of `size` cards
+    // (0 to 4) with the given subset index. The analysis sums at most 32 such counts for a
+    // hold, which stay far inside 32 bits.
+    void AddSubsetCounts(const int size, const std::int64_t index, const bool add,
+                         std::array<std::int32_t, kMaxPayClasses>& out) const {
+        const auto at = static_cast<std::size_t>(m_subsets->ClassOfIndex(size, index)) * kMaxPayClasses;
+        if (size == kHandSize - 1) {
+            AddOrTake(&m_counts4[at], add, out);
+        } else {
+            AddOrTake(&m_countsSmall[static_cast<std::size_t>(size)][at], add, out);
+        }
+    }
+
     const SubsetClasses& Subsets() const { return *m_subsets; }
 
 private:
+    template <typename Count>
+    static void AddOrTake(const Count* counts, const bool add, std::array<std::int32_t, kMaxPayClasses>& out) {
+        if (add) {
+            for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+                out[c] += static_cast<std::int32_t>(counts[c]);
+            }
+        } else {
+            for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+                out[c] -= static_cast<std::int32_t>(counts[c]);
+            }
+        }
+    }
+
     std::shared_ptr<const HandClasses> m_hands;
     const SubsetClasses* m_subsets = nullptr;
     // Class counts by subset class: of four cards (at most 49 hands each, so a byte per

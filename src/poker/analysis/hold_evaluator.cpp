@@ -182,7 +182,8 @@ void HoldEvaluator::PrepareChances() {
     }
 }
 
-void HoldEvaluator::FillTotals(const Universe& universe, std::array<std::int64_t, 64>& totals) const {
+void HoldEvaluator::FillTotals(const Universe& universe, const int handClass,
+                               std::array<std::int64_t, 64>& totals) const {
     const unsigned subsets = 1u << universe.size;
     for (unsigned mask = 0; mask < subsets; ++mask) {
         const int size = Kept(mask);
@@ -190,9 +191,7 @@ void HoldEvaluator::FillTotals(const Universe& universe, std::array<std::int64_t
         if (size < kHandSize) {
             totals[mask] = m_totals[static_cast<std::size_t>(size)][index];
         } else if (size == kHandSize) {
-            std::array<int, 6> hand{};
-            universe.CardsOf(mask, hand.data());
-            totals[mask] = m_classPay[static_cast<std::size_t>(m_hands->ClassOf(hand.data()))];
+            totals[mask] = m_classPay[static_cast<std::size_t>(mask == kDealtCards ? handClass : HandClassOf(universe, mask))];
         } else {
             totals[mask] = 0;
         }
@@ -209,45 +208,102 @@ void HoldEvaluator::FillTotals(const Universe& universe, std::array<std::int64_t
     }
 }
 
-unsigned HoldEvaluator::Evaluate(const FiveCards& ascending, std::array<long double, 32>& credits) const {
-    const bool jokerDealt = ascending[kHandSize - 1] == kJokerCard;
-    const bool jokerCanCome = GameJoker() && !jokerDealt;
-    const Universe universe(ascending, jokerCanCome);
-    std::array<std::int64_t, 64> totals{};
-    FillTotals(universe, totals);
+int HoldEvaluator::HandClassOf(const Universe& universe, const unsigned mask) const {
+    std::array<int, 6> hand{};
+    universe.CardsOf(mask, hand.data());
+    return m_hands->ClassOf(hand.data());
+}
 
+void HoldEvaluator::HoldCredits(const Universe& universe, const std::array<std::int64_t, 64>& totals,
+                                std::array<long double, 32>& credits) const {
+    const bool jokerCanCome = universe.size > kHandSize;
     for (unsigned mask = 0; mask < 32; ++mask) {
-        const auto drawn = static_cast<std::size_t>(kHandSize - Kept(mask));
-        const auto total = static_cast<long double>(totals[mask]);
-        if (!GameJoker()) {
-            credits[mask] = total * m_fairChance[drawn];
-        } else if (jokerCanCome) {
-            credits[mask] = total * m_without47[drawn] + static_cast<long double>(totals[mask | 32u]) * m_with47[drawn];
-        } else if ((mask & 16u) != 0) {
-            credits[mask] = total * m_fairChance[drawn];
-        } else {
-            credits[mask] = total * m_without48[drawn] + static_cast<long double>(totals[mask | 16u]) * m_with48[drawn];
+        credits[mask] = HoldCredit(jokerCanCome, totals, mask);
+    }
+}
+
+long double HoldEvaluator::HoldCredit(const bool jokerCanCome, const std::array<std::int64_t, 64>& totals,
+                                      const unsigned mask) const {
+    const auto drawn = static_cast<std::size_t>(kHandSize - Kept(mask));
+    const auto total = static_cast<long double>(totals[mask]);
+    if (!GameJoker()) {
+        return total * m_fairChance[drawn];
+    }
+    if (jokerCanCome) {
+        return total * m_without47[drawn] + static_cast<long double>(totals[mask | 32u]) * m_with47[drawn];
+    }
+    if ((mask & 16u) != 0) {
+        return total * m_fairChance[drawn];
+    }
+    return total * m_without48[drawn] + static_cast<long double>(totals[mask | 16u]) * m_with48[drawn];
+}
+
+unsigned HoldEvaluator::BestHold(const std::array<std::int64_t, 64>& totals,
+                                 const std::array<long double, 32>& credits) const {
+    if (GameJoker()) {
+        unsigned best = 0;
+        for (unsigned mask = 1; mask < 32; ++mask) {
+            if (Before(HoldValue{mask, credits[mask]}, HoldValue{best, credits[best]})) {
+                best = mask;
+            }
+        }
+        return best;
+    }
+    return BestFairHold(totals);
+}
+
+unsigned HoldEvaluator::BestFairHold(const std::array<std::int64_t, 64>& totals) const {
+    // Fair draws: holds that keep as many cards share the number of final hands, so their
+    // totals compare as they are, the first mask winning a tie. The best of each size then
+    // compare by totals scaled by the number of final hands exactly, so that holds of equal
+    // value tie exactly, and of equal values the one keeping more cards wins.
+    std::array<unsigned, kHandSize + 1> bestOfSize{};
+    std::array<bool, kHandSize + 1> seen{};
+    for (unsigned mask = 0; mask < 32; ++mask) {
+        const auto kept = static_cast<std::size_t>(Kept(mask));
+        if (!seen[kept] || totals[mask] > totals[bestOfSize[kept]]) {
+            bestOfSize[kept] = mask;
+            seen[kept] = true;
         }
     }
-
-    unsigned best = 0;
-    for (unsigned mask = 1; mask < 32; ++mask) {
-        bool better = false;
-        if (!GameJoker()) {
-            // Fair draws: compare totals scaled by the number of final hands exactly, so that
-            // holds of equal value tie exactly.
-            const int left = m_deckCards - kHandSize;
-            const std::int64_t lhs = totals[mask] * Binomial(left, kHandSize - Kept(best));
-            const std::int64_t rhs = totals[best] * Binomial(left, kHandSize - Kept(mask));
-            better = lhs != rhs ? lhs > rhs : Before(HoldValue{mask, 0}, HoldValue{best, 0});
-        } else {
-            better = Before(HoldValue{mask, credits[mask]}, HoldValue{best, credits[best]});
-        }
-        if (better) {
+    const int left = m_deckCards - kHandSize;
+    unsigned best = bestOfSize[0];
+    for (int kept = 1; kept <= kHandSize; ++kept) {
+        const unsigned mask = bestOfSize[static_cast<std::size_t>(kept)];
+        const std::int64_t lhs = totals[mask] * Binomial(left, kHandSize - Kept(best));
+        const std::int64_t rhs = totals[best] * Binomial(left, kHandSize - kept);
+        if (lhs >= rhs) {
             best = mask;
         }
     }
     return best;
+}
+
+unsigned HoldEvaluator::Evaluate(const FiveCards& ascending, std::array<long double, 32>& credits) const {
+    const Universe universe(ascending, JokerCanCome(ascending));
+    std::array<std::int64_t, 64> totals{};
+    FillTotals(universe, HandClassOf(universe, kDealtCards), totals);
+    HoldCredits(universe, totals, credits);
+    return BestHold(totals, credits);
+}
+
+HoldEvaluator::DealOutcome HoldEvaluator::EvaluateDeal(const DrawTables& tables, const FiveCards& ascending,
+                                                       const int handClass) const {
+    const Universe universe(ascending, JokerCanCome(ascending));
+    std::array<std::int64_t, 64> totals{};
+    FillTotals(universe, handClass, totals);
+    DealOutcome outcome;
+    if (GameJoker()) {
+        std::array<long double, 32> credits{};
+        HoldCredits(universe, totals, credits);
+        outcome.best = BestHold(totals, credits);
+        outcome.credits = credits[outcome.best];
+    } else {
+        outcome.best = BestFairHold(totals);
+        outcome.credits = HoldCredit(false, totals, outcome.best);
+    }
+    outcome.finalClasses = FinalClassChances(tables, universe, handClass, outcome.best);
+    return outcome;
 }
 
 std::array<HoldValue, 32> HoldEvaluator::RankHolds(const FiveCards& cards) const {
@@ -281,21 +337,33 @@ std::array<HoldValue, 32> HoldEvaluator::RankHolds(const FiveCards& cards) const
 
 ClassChances HoldEvaluator::FinalClassChances(const DrawTables& tables, const FiveCards& ascending,
                                               const unsigned mask) const {
-    const bool jokerDealt = ascending[kHandSize - 1] == kJokerCard;
-    const bool jokerCanCome = GameJoker() && !jokerDealt;
-    const Universe universe(ascending, jokerCanCome);
+    const Universe universe(ascending, JokerCanCome(ascending));
+    return FinalClassChances(tables, universe, HandClassOf(universe, kDealtCards), mask);
+}
+
+ClassChances HoldEvaluator::FinalClassChances(const DrawTables& tables, const Universe& universe,
+                                              const int handClass, const unsigned mask) const {
+    const bool jokerCanCome = universe.size > kHandSize;
     const unsigned all = (1u << universe.size) - 1;
     const auto drawn = static_cast<std::size_t>(kHandSize - Kept(mask));
 
     ClassChances chances{};
-    // Adds `chance` for every final hand that contains `kept` and none of `excluded`.
+    // Adds `chance` for every final hand that contains `kept` and none of `excluded`: the
+    // counts of the subsets that add an even number of excluded cards, less those that add
+    // an odd number.
     auto addPart = [&](const long double chance, const unsigned kept, const unsigned excluded) {
-        ClassCounts counts{};
+        std::array<std::int32_t, kMaxPayClasses> counts{};
         for (unsigned extra = excluded;; extra = (extra - 1) & excluded) {
             const unsigned subset = kept | extra;
-            std::array<int, 6> cards{};
-            const int size = universe.CardsOf(subset, cards.data());
-            tables.AddCounts(cards.data(), size, universe.index[subset], (Kept(extra) % 2 == 0) ? 1 : -1, counts);
+            const int size = Kept(subset);
+            const bool add = Kept(extra) % 2 == 0;
+            if (size < kHandSize) {
+                tables.AddSubsetCounts(size, universe.index[subset], add, counts);
+            } else if (size == kHandSize) {
+                const auto hand = static_cast<std::size_t>(subset == kDealtCards ? handClass
+                                                                                  : HandClassOf(universe, subset));
+                counts[hand] += add ? 1 : -1;
+            }
             if (extra == 0) {
                 break;
             }

@@ -53,6 +53,17 @@ public:
     // ascending cards).
     ClassChances FinalClassChances(const DrawTables& tables, const FiveCards& ascending, unsigned mask) const;
 
+    // What the analysis keeps of a deal: its best hold (as Evaluate chooses it), that hold's
+    // credits, and the chance of each pay class of the final hand after it.
+    struct DealOutcome {
+        unsigned best = 0;
+        long double credits = 0;
+        ClassChances finalClasses{};
+    };
+    // The same figures as Evaluate and FinalClassChances give for a deal in ascending order
+    // whose own pay class is known.
+    DealOutcome EvaluateDeal(const DrawTables& tables, const FiveCards& ascending, int handClass) const;
+
     // The chance that the deal is this particular set of five cards (ascending).
     long double DealChance(const FiveCards& ascending) const;
 
@@ -66,8 +77,22 @@ public:
 
 private:
     struct Universe;
-    void FillTotals(const Universe& universe, std::array<std::int64_t, 64>& totals) const;
+    // The mask of the five dealt cards within a universe.
+    static constexpr unsigned kDealtCards = 31;
+    void FillTotals(const Universe& universe, int handClass, std::array<std::int64_t, 64>& totals) const;
+    int HandClassOf(const Universe& universe, unsigned mask) const;
+    long double HoldCredit(bool jokerCanCome, const std::array<std::int64_t, 64>& totals, unsigned mask) const;
+    void HoldCredits(const Universe& universe, const std::array<std::int64_t, 64>& totals,
+                     std::array<long double, 32>& credits) const;
+    unsigned BestHold(const std::array<std::int64_t, 64>& totals, const std::array<long double, 32>& credits) const;
+    unsigned BestFairHold(const std::array<std::int64_t, 64>& totals) const;
+    ClassChances FinalClassChances(const DrawTables& tables, const Universe& universe, int handClass,
+                                   unsigned mask) const;
     bool GameJoker() const { return m_deck == DeckModel::kGame && m_deckCards == 53; }
+    // Whether a discarded or undealt joker can still be drawn after this deal.
+    bool JokerCanCome(const FiveCards& ascending) const {
+        return GameJoker() && ascending[kHandSize - 1] != kJokerCard;
+    }
     void PrepareChances();
 
     int m_deckCards = 52;
