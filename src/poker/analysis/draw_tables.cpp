@@ -61,40 +61,53 @@ std::shared_ptr<const HandClasses> HandClasses::Grade(const GameDefinition& game
     return hands;
 }
 
-std::shared_ptr<const HandClasses> HandClasses::ForLookups(const int deckCards, std::vector<std::uint64_t> keys,
-                                                           std::vector<std::uint8_t> payClasses,
-                                                           std::vector<int> classRows, const int threads) {
+std::shared_ptr<const HandClasses> HandClasses::ForLookups(const int deckCards, std::vector<std::uint8_t> classOfHand,
+                                                           std::vector<int> classRows) {
     if ((deckCards != 52 && deckCards != 53) || classRows.empty() || classRows.size() > kMaxPayClasses ||
-        classRows[0] != -1 || keys.empty() || keys.size() != payClasses.size()) {
+        classRows[0] != -1 ||
+        classOfHand.size() != PackedHandClasses(static_cast<std::uint64_t>(Binomial(deckCards, kHandSize)))) {
         return nullptr;
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        // Zero marks a free slot of the map, and no card set has it.
-        if (keys[i] == 0 || payClasses[i] >= classRows.size()) {
-            return nullptr;
-        }
+    // Without an early exit, so that the check runs in vector steps over the few megabytes.
+    unsigned lowest = 0;
+    unsigned highest = 0;
+    for (const std::uint8_t pair : classOfHand) {
+        lowest = std::max(lowest, pair & 15u);
+        highest = std::max(highest, static_cast<unsigned>(pair >> 4));
+    }
+    if (std::max(lowest, highest) >= classRows.size()) {
+        return nullptr;
     }
     auto hands = std::make_shared<HandClasses>();
     hands->m_deckCards = deckCards;
     hands->m_classRow = std::move(classRows);
-    hands->m_keys = std::move(keys);
-    hands->m_payClasses = std::move(payClasses);
-    hands->m_classOfKey = SuitClassMap(hands->m_keys.size());
-    hands->m_classOfKey.InsertAll(
-        hands->m_keys, [&](const std::size_t i) { return hands->m_payClasses[i]; }, threads);
+    hands->m_classOfHand = std::move(classOfHand);
     return hands;
 }
 
-std::vector<std::uint64_t> HandClasses::KeysInOrder() const {
-    if (m_suitClasses.empty()) {
-        return m_keys;
+int HandClasses::ClassOf(const int* cards) const {
+    FiveCards ascending{};
+    std::copy(cards, cards + kHandSize, ascending.begin());
+    std::sort(ascending.begin(), ascending.end());
+    return ClassOfAscending(ascending.data(), SubsetIndex(ascending.data(), kHandSize));
+}
+
+std::vector<std::uint8_t> HandClasses::ClassesByHandIndex(const int threads) const {
+    if (m_subsets == nullptr) {
+        return m_classOfHand;
     }
-    std::vector<std::uint64_t> keys;
-    keys.reserve(m_suitClasses.size());
-    for (const SuitClass& entry : m_suitClasses) {
-        keys.push_back(SuitClassKey(entry.cards.data(), kHandSize));
-    }
-    return keys;
+    const std::int64_t count = Binomial(m_deckCards, kHandSize);
+    std::vector<std::uint8_t> classes(PackedHandClasses(static_cast<std::uint64_t>(count)));
+    // Chunks of an even length, so that no byte is shared by two threads.
+    ParallelFor(count, 1 << 14, threads, [&](const std::int64_t begin, const std::int64_t end, int) {
+        FiveCards cards{};
+        UnrankSubset(begin, kHandSize, cards.data());
+        for (std::int64_t index = begin; index < end; ++index, NextSubset(cards.data(), kHandSize)) {
+            const auto at = static_cast<std::size_t>(index);
+            classes[at / 2] |= static_cast<std::uint8_t>(m_payClasses[m_subsets->ClassOfHand(cards.data())] << (at % 2 * 4));
+        }
+    });
+    return classes;
 }
 
 DrawTables DrawTables::Build(std::shared_ptr<const HandClasses> hands, const int threads,

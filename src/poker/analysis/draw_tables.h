@@ -22,6 +22,9 @@ namespace casino::analysis {
 // order.
 inline constexpr int kMaxPayClasses = 16;
 
+// The bytes that hold the pay classes of `hands` hands, two to a byte.
+constexpr std::size_t PackedHandClasses(const std::uint64_t hands) { return static_cast<std::size_t>((hands + 1) / 2); }
+
 using ClassCounts = std::array<std::int64_t, kMaxPayClasses>;
 
 // One class of final hands (equally, of deals) under renaming of the four suits.
@@ -39,13 +42,12 @@ public:
     // grader answers a row outside the pay table or the game has more paying rows than
     // kMaxPayClasses - 1.
     static std::shared_ptr<const HandClasses> Grade(const GameDefinition& game, int threads = 1);
-    // Rebuilds the classes for lookups from the key and the pay class of every suit class
-    // in ForEachSuitClass order (what KeysInOrder and PayClassesInOrder return), without
-    // walking the classes again, so SuitClasses() is then empty. Nothing when the lists do
-    // not fit together.
-    static std::shared_ptr<const HandClasses> ForLookups(int deckCards, std::vector<std::uint64_t> keys,
-                                                         std::vector<std::uint8_t> payClasses,
-                                                         std::vector<int> classRows, int threads = 1);
+    // Classes for lookups from the pay class of every hand by its subset index (what
+    // ClassesByHandIndex returns), as a cache file keeps them, so that loading needs no walk
+    // over the classes and SuitClasses() is then empty. Nothing when the lists do not fit
+    // together.
+    static std::shared_ptr<const HandClasses> ForLookups(int deckCards, std::vector<std::uint8_t> classOfHand,
+                                                         std::vector<int> classRows);
 
     int DeckCards() const { return m_deckCards; }
     int ClassCount() const { return static_cast<int>(m_classRow.size()); }
@@ -53,17 +55,24 @@ public:
     int RowOfClass(const int payClass) const { return m_classRow[static_cast<std::size_t>(payClass)]; }
     const std::vector<int>& ClassRows() const { return m_classRow; }
     // The pay class of a final hand (five distinct cards, any order).
-    int ClassOf(const int* cards) const {
-        return m_subsets != nullptr ? m_payClasses[m_subsets->ClassOfHand(cards)]
-                                    : static_cast<int>(m_classOfKey.Find(SuitClassKey(cards, kHandSize)));
+    int ClassOf(const int* cards) const;
+    // The same for a final hand in ascending order with its subset index.
+    int ClassOfAscending(const int* ascendingCards, const std::int64_t index) const {
+        if (m_subsets != nullptr) {
+            return m_payClasses[m_subsets->ClassOfHand(ascendingCards)];
+        }
+        const auto at = static_cast<std::size_t>(index);
+        return (m_classOfHand[at / 2] >> (at % 2 * 4)) & 15;
     }
     const std::vector<SuitClass>& SuitClasses() const { return m_suitClasses; }
     // The deck's subset classes, which graded classes are listed by; null for classes made
     // for lookups.
     const SubsetClasses* Subsets() const { return m_subsets; }
-    // The pay class of every suit class, in ForEachSuitClass order.
+    // The pay class of every suit class of graded classes, in ForEachSuitClass order.
     const std::vector<std::uint8_t>& PayClassesInOrder() const { return m_payClasses; }
-    std::vector<std::uint64_t> KeysInOrder() const;
+    // The pay class of every hand of the deck by its subset index, two to a byte: the even
+    // index in the low four bits (there are at most 16 classes), the odd one in the high four.
+    std::vector<std::uint8_t> ClassesByHandIndex(int threads = 1) const;
 
 private:
     int m_deckCards = 52;
@@ -72,8 +81,7 @@ private:
     std::vector<std::uint8_t> m_payClasses;
     const SubsetClasses* m_subsets = nullptr;
     // Kept instead of the subset classes by ForLookups.
-    std::vector<std::uint64_t> m_keys;
-    SuitClassMap m_classOfKey;
+    std::vector<std::uint8_t> m_classOfHand;
 };
 
 class DrawTables {
@@ -92,7 +100,7 @@ public:
         if (size < kHandSize) {
             AddClassCounts(size, m_subsets->ClassOfIndex(size, index), factor, out);
         } else if (size == kHandSize) {
-            out[static_cast<std::size_t>(m_hands->ClassOf(ascendingCards))] += factor;
+            out[static_cast<std::size_t>(m_hands->ClassOfAscending(ascendingCards, index))] += factor;
         }
     }
 

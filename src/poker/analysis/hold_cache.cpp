@@ -102,7 +102,7 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
             in.read(reinterpret_cast<char*>(&length), sizeof(length)) && length <= kMaxDescription) {
             std::string stored(length, '\0');
             if (in.read(stored.data(), static_cast<std::streamsize>(length)) && stored == description) {
-                if (std::optional<HoldEvaluator> loaded = HoldEvaluator::Read(in, threads);
+                if (std::optional<HoldEvaluator> loaded = HoldEvaluator::Read(in);
                     loaded && loaded->Bet() == bet && loaded->Deck() == deck &&
                     loaded->DeckCards() == game.DeckCards()) {
                     report(CacheOutcome::kLoaded);
@@ -125,7 +125,7 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
         out.write(kHeader, sizeof(kHeader) - 1);
         out.write(reinterpret_cast<const char*>(&length), sizeof(length));
         out.write(description.data(), static_cast<std::streamsize>(length));
-        evaluator.Write(out);
+        evaluator.Write(out, threads);
         out.close();
         if (out) {
             std::filesystem::rename(partial, file, error);

@@ -46,9 +46,19 @@ struct HoldEvaluator::Universe {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'P', 'H', 'O', 'L', 'D', '0', '2'};
+constexpr char kMagic[8] = {'V', 'P', 'H', 'O', 'L', 'D', '0', '3'};
 
 int Kept(const unsigned mask) { return BitCount(mask); }
+
+// The largest of a list of class numbers, found without an early exit so that the loop runs
+// in vector steps.
+std::uint16_t LargestOf(const std::vector<std::uint16_t>& values) {
+    std::uint16_t largest = 0;
+    for (const std::uint16_t value : values) {
+        largest = std::max(largest, value);
+    }
+    return largest;
+}
 
 // Orders holds: more credits first, then more cards kept, then the smaller mask.
 bool Before(const HoldValue& a, const HoldValue& b) {
@@ -144,27 +154,38 @@ HoldEvaluator HoldEvaluator::Build(const DrawTables& tables, const std::vector<P
         evaluator.m_classPay[static_cast<std::size_t>(c)] =
             rows[static_cast<std::size_t>(tables.Hands().RowOfClass(c))].credits[static_cast<std::size_t>(evaluator.m_bet - 1)];
     }
-    // A subset's total pay depends only on its suit class: it is worked out per class and
-    // then spread over the subsets' indices.
+    // A subset's total pay depends only on its suit class, so it is worked out per class.
+    // Subsets of up to three cards then keep their totals by subset index; subsets of four
+    // keep the class of each index beside the totals of the classes, which is a quarter of
+    // the memory and of the cache file.
     const SubsetClasses& subsets = tables.Subsets();
-    for (int size = 0; size < kHandSize; ++size) {
-        const std::size_t classes = subsets.Classes(size).size();
-        std::vector<std::int64_t> classTotals(classes);
-        for (std::size_t c = 0; c < classes; ++c) {
+    auto classTotals = [&](const int size) {
+        std::vector<std::int64_t> totals(subsets.Classes(size).size());
+        for (std::size_t c = 0; c < totals.size(); ++c) {
             ClassCounts counts{};
             tables.AddClassCounts(size, static_cast<std::uint32_t>(c), 1, counts);
-            classTotals[c] = std::inner_product(counts.begin(), counts.end(), evaluator.m_classPay.begin(),
-                                                std::int64_t{0});
+            totals[c] = std::inner_product(counts.begin(), counts.end(), evaluator.m_classPay.begin(),
+                                           std::int64_t{0});
         }
-        const std::int64_t count = Binomial(evaluator.m_deckCards, size);
+        return totals;
+    };
+    for (int size = 0; size < kHandSize - 1; ++size) {
+        const std::vector<std::int64_t> byClass = classTotals(size);
         auto& totals = evaluator.m_totals[static_cast<std::size_t>(size)];
-        totals.resize(static_cast<std::size_t>(count));
-        ParallelFor(count, 1 << 14, threads, [&](const std::int64_t begin, const std::int64_t end, int) {
-            for (std::int64_t index = begin; index < end; ++index) {
-                totals[static_cast<std::size_t>(index)] = classTotals[subsets.ClassOfIndex(size, index)];
-            }
-        });
+        totals.resize(static_cast<std::size_t>(Binomial(evaluator.m_deckCards, size)));
+        for (std::size_t index = 0; index < totals.size(); ++index) {
+            totals[index] = byClass[subsets.ClassOfIndex(size, static_cast<std::int64_t>(index))];
+        }
     }
+    evaluator.m_fourTotals = classTotals(kHandSize - 1);
+    const std::int64_t fours = Binomial(evaluator.m_deckCards, kHandSize - 1);
+    evaluator.m_fourClassOfIndex.resize(static_cast<std::size_t>(fours));
+    ParallelFor(fours, 1 << 15, threads, [&](const std::int64_t begin, const std::int64_t end, int) {
+        for (std::int64_t index = begin; index < end; ++index) {
+            evaluator.m_fourClassOfIndex[static_cast<std::size_t>(index)] =
+                static_cast<std::uint16_t>(subsets.ClassOfIndex(kHandSize - 1, index));
+        }
+    });
     evaluator.m_hands = tables.SharedHands();
     evaluator.PrepareChances();
     return evaluator;
@@ -188,8 +209,10 @@ void HoldEvaluator::FillTotals(const Universe& universe, const int handClass,
     for (unsigned mask = 0; mask < subsets; ++mask) {
         const int size = Kept(mask);
         const auto index = static_cast<std::size_t>(universe.index[mask]);
-        if (size < kHandSize) {
+        if (size < kHandSize - 1) {
             totals[mask] = m_totals[static_cast<std::size_t>(size)][index];
+        } else if (size == kHandSize - 1) {
+            totals[mask] = m_fourTotals[m_fourClassOfIndex[index]];
         } else if (size == kHandSize) {
             totals[mask] = m_classPay[static_cast<std::size_t>(mask == kDealtCards ? handClass : HandClassOf(universe, mask))];
         } else {
@@ -211,7 +234,7 @@ void HoldEvaluator::FillTotals(const Universe& universe, const int handClass,
 int HoldEvaluator::HandClassOf(const Universe& universe, const unsigned mask) const {
     std::array<int, 6> hand{};
     universe.CardsOf(mask, hand.data());
-    return m_hands->ClassOf(hand.data());
+    return m_hands->ClassOfAscending(hand.data(), universe.index[mask]);
 }
 
 void HoldEvaluator::HoldCredits(const Universe& universe, const std::array<std::int64_t, 64>& totals,
@@ -394,7 +417,7 @@ long double HoldEvaluator::DealChance(const FiveCards& ascending) const {
                                                   : ChanceWithoutJoker(52, kHandSize);
 }
 
-void HoldEvaluator::Write(std::ostream& out) const {
+void HoldEvaluator::Write(std::ostream& out, const int threads) const {
     Writer writer(out);
     writer.Bytes(kMagic, sizeof(kMagic));
     writer.Value(static_cast<std::int32_t>(m_deckCards));
@@ -405,22 +428,25 @@ void HoldEvaluator::Write(std::ostream& out) const {
         writer.Value(static_cast<std::uint64_t>(totals.size()));
         writer.Bytes(totals.data(), totals.size() * sizeof(std::int64_t));
     }
+    writer.Value(static_cast<std::uint64_t>(m_fourTotals.size()));
+    writer.Bytes(m_fourTotals.data(), m_fourTotals.size() * sizeof(std::int64_t));
+    writer.Value(static_cast<std::uint64_t>(m_fourClassOfIndex.size()));
+    writer.Bytes(m_fourClassOfIndex.data(), m_fourClassOfIndex.size() * sizeof(std::uint16_t));
     const std::vector<int>& rows = m_hands->ClassRows();
     writer.Value(static_cast<std::uint64_t>(rows.size()));
     for (const int row : rows) {
         writer.Value(static_cast<std::int32_t>(row));
     }
-    const std::vector<std::uint8_t> classes = m_hands->PayClassesInOrder();
-    writer.Value(static_cast<std::uint64_t>(classes.size()));
+    // The class of every hand by its index, so that loading needs no walk over the classes
+    // and no map, and a lookup is one read.
+    const std::vector<std::uint8_t> classes = m_hands->ClassesByHandIndex(threads);
+    writer.Value(static_cast<std::uint64_t>(Binomial(m_deckCards, kHandSize)));
     writer.Bytes(classes.data(), classes.size());
-    // The keys of the classes too, so that loading needs no walk over the classes.
-    const std::vector<std::uint64_t> keys = m_hands->KeysInOrder();
-    writer.Bytes(keys.data(), keys.size() * sizeof(std::uint64_t));
     const std::uint64_t sum = writer.Sum();
     out.write(reinterpret_cast<const char*>(&sum), sizeof(sum));
 }
 
-std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in, const int threads) {
+std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in) {
     Reader reader(in);
     char magic[sizeof(kMagic)] = {};
     std::int32_t deckCards = 0;
@@ -436,7 +462,7 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in, const int thr
     evaluator.m_deckCards = deckCards;
     evaluator.m_bet = bet;
     evaluator.m_deck = deck == 1 ? DeckModel::kGame : DeckModel::kStandard;
-    for (int size = 0; size < kHandSize; ++size) {
+    for (int size = 0; size < kHandSize - 1; ++size) {
         std::uint64_t count = 0;
         if (!reader.Value(count) || count != static_cast<std::uint64_t>(Binomial(deckCards, size))) {
             return std::nullopt;
@@ -446,6 +472,22 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in, const int thr
         if (!reader.Bytes(totals.data(), count * sizeof(std::int64_t))) {
             return std::nullopt;
         }
+    }
+    // Far fewer classes of four cards than a 16-bit class number can name.
+    std::uint64_t fourClasses = 0;
+    if (!reader.Value(fourClasses) || fourClasses == 0 || fourClasses > 65536) {
+        return std::nullopt;
+    }
+    evaluator.m_fourTotals.resize(fourClasses);
+    std::uint64_t fours = 0;
+    if (!reader.Bytes(evaluator.m_fourTotals.data(), fourClasses * sizeof(std::int64_t)) || !reader.Value(fours) ||
+        fours != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize - 1))) {
+        return std::nullopt;
+    }
+    evaluator.m_fourClassOfIndex.resize(fours);
+    if (!reader.Bytes(evaluator.m_fourClassOfIndex.data(), fours * sizeof(std::uint16_t)) ||
+        LargestOf(evaluator.m_fourClassOfIndex) >= fourClasses) {
+        return std::nullopt;
     }
     std::uint64_t rowCount = 0;
     if (!reader.Value(rowCount) || rowCount == 0 || rowCount > kMaxPayClasses) {
@@ -459,15 +501,12 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in, const int thr
         }
         classRows.push_back(row);
     }
-    std::uint64_t classCount = 0;
-    // A deck of 53 cards has fewer than 160000 suit classes of hands.
-    if (!reader.Value(classCount) || classCount > 160000) {
+    std::uint64_t handCount = 0;
+    if (!reader.Value(handCount) || handCount != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize))) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> classes(classCount);
-    std::vector<std::uint64_t> keys(classCount);
-    if (!reader.Bytes(classes.data(), classes.size()) ||
-        !reader.Bytes(keys.data(), keys.size() * sizeof(std::uint64_t))) {
+    std::vector<std::uint8_t> classes(PackedHandClasses(handCount));
+    if (!reader.Bytes(classes.data(), classes.size())) {
         return std::nullopt;
     }
     const std::uint64_t expected = reader.Sum();
@@ -475,8 +514,7 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in, const int thr
     if (!in.read(reinterpret_cast<char*>(&sum), sizeof(sum)) || sum != expected) {
         return std::nullopt;
     }
-    evaluator.m_hands =
-        HandClasses::ForLookups(deckCards, std::move(keys), std::move(classes), std::move(classRows), threads);
+    evaluator.m_hands = HandClasses::ForLookups(deckCards, std::move(classes), std::move(classRows));
     if (!evaluator.m_hands) {
         return std::nullopt;
     }

@@ -72,8 +72,8 @@ public:
 
     // Binary form for the on-disk cache; Read returns nothing for a stream that does not
     // hold a complete, intact evaluator.
-    void Write(std::ostream& out) const;
-    static std::optional<HoldEvaluator> Read(std::istream& in, int threads = 1);
+    void Write(std::ostream& out, int threads = 1) const;
+    static std::optional<HoldEvaluator> Read(std::istream& in);
 
 private:
     struct Universe;
@@ -99,8 +99,11 @@ private:
     int m_bet = 1;
     DeckModel m_deck = DeckModel::kStandard;
     std::array<std::int64_t, kMaxPayClasses> m_classPay{};
-    // Total pay of the final hands containing each subset of 0 to 4 cards, by subset index.
-    std::array<std::vector<std::int64_t>, kHandSize> m_totals;
+    // Total pay of the final hands containing each subset of 0 to 3 cards, by subset index,
+    // and of four cards by their suit class, with the class of each subset index.
+    std::array<std::vector<std::int64_t>, kHandSize - 1> m_totals;
+    std::vector<std::int64_t> m_fourTotals;
+    std::vector<std::uint16_t> m_fourClassOfIndex;
     std::shared_ptr<const HandClasses> m_hands;
     // Chance of one particular final hand, by cards drawn: after a fair draw from the cards
     // left, and for the game's joker draw (draw_weights.h) with 47 or 48 ordinary cards left,

@@ -1,5 +1,7 @@
 #include "poker/analysis/analyzer.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "poker/analysis/combinations.h"
@@ -64,36 +66,46 @@ TEST(AnalyzerTest, EveryThreadCountGivesTheSameFiguresToTheLastBit) {
     }
 }
 
-// The classes loaded from a cache file answer as the graded ones did; lists that do not fit
-// together are refused rather than trusted.
+// The classes loaded from a cache file answer as the graded ones did, for every member of a
+// class whatever its suits are called; lists that do not fit together are refused rather
+// than trusted.
 TEST(HandClassesTest, ForLookupsAnswersAsTheGradedClassesAndRefusesWhatDoesNotFit) {
-    const std::shared_ptr<const HandClasses> graded = HandClasses::Grade(VariantGame(PokerMode::DEUCES_WILD_MODE), 2);
-    const std::vector<std::uint64_t> keys = graded->KeysInOrder();
-    const std::vector<std::uint8_t> classes = graded->PayClassesInOrder();
-    const std::shared_ptr<const HandClasses> loaded =
-        HandClasses::ForLookups(52, keys, classes, graded->ClassRows(), 2);
-    ASSERT_NE(loaded, nullptr);
-    for (const SuitClass& entry : graded->SuitClasses()) {
-        // A member with its suits renamed falls in the same class.
-        FiveCards renamed = entry.cards;
-        for (int& card : renamed) {
-            card = card / 4 * 4 + (card % 4 + 1) % 4;
+    const struct {
+        PokerMode mode;
+        int deckCards;
+    } cases[] = {{PokerMode::DEUCES_WILD_MODE, 52}, {PokerMode::JOKERS_WILD_MODE, 53}};
+    for (const auto& test : cases) {
+        const std::shared_ptr<const HandClasses> graded = HandClasses::Grade(VariantGame(test.mode), 2);
+        const std::vector<std::uint8_t> classes = graded->ClassesByHandIndex(3);
+        ASSERT_EQ(classes, graded->ClassesByHandIndex(1)) << "the thread count changes nothing";
+        const std::shared_ptr<const HandClasses> loaded =
+            HandClasses::ForLookups(test.deckCards, classes, graded->ClassRows());
+        ASSERT_NE(loaded, nullptr);
+        for (const SuitClass& entry : graded->SuitClasses()) {
+            // A member with its suits renamed falls in the same class, in any order.
+            FiveCards renamed = entry.cards;
+            for (int& card : renamed) {
+                card = card == kJokerCard ? card : card / 4 * 4 + (card % 4 + 1) % 4;
+            }
+            std::reverse(renamed.begin(), renamed.end());
+            ASSERT_EQ(loaded->ClassOf(renamed.data()), entry.payClass) << test.deckCards;
+            ASSERT_EQ(graded->ClassOf(renamed.data()), entry.payClass) << test.deckCards;
         }
-        ASSERT_EQ(loaded->ClassOf(renamed.data()), entry.payClass);
-    }
-    EXPECT_EQ(loaded->PayClassesInOrder(), classes);
-    EXPECT_EQ(loaded->KeysInOrder(), keys);
+        EXPECT_EQ(loaded->ClassesByHandIndex(), classes);
 
-    std::vector<std::uint64_t> zeroKey = keys;
-    zeroKey[7] = 0;
-    std::vector<std::uint8_t> badClass = classes;
-    badClass[7] = static_cast<std::uint8_t>(graded->ClassCount());
-    const std::vector<std::uint8_t> shortList(classes.begin(), classes.end() - 1);
-    EXPECT_EQ(HandClasses::ForLookups(52, zeroKey, classes, graded->ClassRows()), nullptr);
-    EXPECT_EQ(HandClasses::ForLookups(52, keys, badClass, graded->ClassRows()), nullptr);
-    EXPECT_EQ(HandClasses::ForLookups(52, keys, shortList, graded->ClassRows()), nullptr);
-    EXPECT_EQ(HandClasses::ForLookups(51, keys, classes, graded->ClassRows()), nullptr);
-    EXPECT_EQ(HandClasses::ForLookups(52, keys, classes, {}), nullptr);
+        std::vector<std::uint8_t> badClass = classes;
+        // The hand of index 15 is in the high half of byte 7.
+        badClass[7] = static_cast<std::uint8_t>((badClass[7] & 15) | graded->ClassCount() << 4);
+        const std::vector<std::uint8_t> shortList(classes.begin(), classes.end() - 1);
+        std::vector<int> noLosingClass = graded->ClassRows();
+        noLosingClass[0] = 0;
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, badClass, graded->ClassRows()), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, shortList, graded->ClassRows()), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards == 52 ? 53 : 52, classes, graded->ClassRows()), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(51, classes, graded->ClassRows()), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, classes, {}), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, classes, noLosingClass), nullptr);
+    }
 }
 
 // The shared list is walked in parts on several threads and joined in the walk's order.
