@@ -33,9 +33,10 @@ void SubsetClasses::Build(const int deckCards, const int threads) {
     }
 
     // A map from key to class for every size but the largest is small enough to stay in the
-    // cache while the subset indices are walked.
+    // cache while the subset indices are walked. The empty set, the one class of no cards,
+    // has the key that marks a free slot, so it needs no map.
     std::array<SuitClassMap, kHandSize + 1> classOfKey;
-    for (int size = 0; size <= kHandSize; ++size) {
+    for (int size = 1; size <= kHandSize; ++size) {
         const auto& classes = m_classes[static_cast<std::size_t>(size)];
         std::vector<std::uint64_t> keys(classes.size());
         for (std::size_t c = 0; c < classes.size(); ++c) {
@@ -57,7 +58,8 @@ void SubsetClasses::Build(const int deckCards, const int threads) {
             std::array<int, kHandSize> cards{};
             UnrankSubset(begin, size, cards.data());
             for (std::int64_t index = begin; index < end; ++index, NextSubset(cards.data(), size)) {
-                classOfIndex[static_cast<std::size_t>(index)] = map.Find(SuitClassKey(cards.data(), size));
+                classOfIndex[static_cast<std::size_t>(index)] =
+                    size == 0 ? 0 : map.Find(SuitClassKey(cards.data(), size));
             }
         });
     }
