@@ -1,10 +1,13 @@
 #include "poker/analysis/combinations.h"
 
+#include <algorithm>
 #include <set>
+#include <span>
 
 #include <gtest/gtest.h>
 
 #include "poker/analysis/draw_tables.h"
+#include "poker/analysis/subset_classes.h"
 #include "poker/analysis/suit_classes.h"
 
 namespace casino::analysis {
@@ -81,6 +84,62 @@ TEST(SuitClassKeyTest, RenamingSuitsKeepsTheKeyAndOtherSetsDiffer) {
     EXPECT_NE(SuitClassKey(first, 5), SuitClassKey(third, 5));
     const int withJoker[] = {MakeCard(1, 1), MakeCard(5, 1), MakeCard(9, 1), MakeCard(11, 1), kJokerCard};
     EXPECT_NE(SuitClassKey(withJoker, 5), SuitClassKey(spades, 4));
+}
+
+// Every subset index of every size falls in the class of its own cards, the classes' members
+// count every subset once, and each class lists the classes of the subsets one card larger
+// in the order of the card added; for both decks.
+TEST(SubsetClassesTest, IndicesAndSupersetsFallInTheClassesOfTheirCards) {
+    for (const int deckCards : {52, 53}) {
+        SCOPED_TRACE(deckCards);
+        const SubsetClasses& subsets = SubsetClasses::Of(deckCards, 3);
+        ASSERT_EQ(&subsets, &SubsetClasses::Of(deckCards)) << "worked out once and shared";
+        for (int size = 0; size <= kHandSize; ++size) {
+            SCOPED_TRACE(size);
+            const auto& classes = subsets.Classes(size);
+            std::int64_t members = 0;
+            for (const SuitClassMember& member : classes) {
+                ASSERT_EQ(member.count, size);
+                members += member.members;
+            }
+            EXPECT_EQ(members, Binomial(deckCards, size));
+            auto keyOf = [&](const std::uint32_t c) { return SuitClassKey(classes[c].cards.data(), size); };
+            if (size < kHandSize) {
+                std::array<int, kHandSize> cards{};
+                UnrankSubset(0, size, cards.data());
+                for (std::int64_t index = 0; index < Binomial(deckCards, size); ++index, NextSubset(cards.data(), size)) {
+                    ASSERT_EQ(keyOf(subsets.ClassOfIndex(size, index)), SuitClassKey(cards.data(), size)) << index;
+                }
+                const auto& larger = subsets.Classes(size + 1);
+                for (std::uint32_t c = 0; c < classes.size(); c += size == kHandSize - 1 ? 97 : 1) {
+                    const std::span<const std::uint32_t> supersets = subsets.Supersets(size, c);
+                    ASSERT_EQ(supersets.size(), static_cast<std::size_t>(deckCards - size));
+                    std::size_t next = 0;
+                    for (int x = 0; x < deckCards; ++x) {
+                        std::array<int, kHandSize + 1> extended{};
+                        std::copy(classes[c].cards.begin(), classes[c].cards.begin() + size, extended.begin());
+                        if (std::find(extended.begin(), extended.begin() + size, x) != extended.begin() + size) {
+                            continue;
+                        }
+                        extended[static_cast<std::size_t>(size)] = x;
+                        const std::uint32_t found = supersets[next++];
+                        ASSERT_EQ(SuitClassKey(larger[found].cards.data(), size + 1),
+                                  SuitClassKey(extended.data(), size + 1))
+                            << "class " << c << " with card " << x;
+                    }
+                }
+            } else {
+                for (std::uint32_t c = 0; c < classes.size(); c += 31) {
+                    FiveCards renamed{};
+                    std::copy(classes[c].cards.begin(), classes[c].cards.begin() + kHandSize, renamed.begin());
+                    for (int& card : renamed) {
+                        card = card == kJokerCard ? card : card / 4 * 4 + (card % 4 + 3) % 4;
+                    }
+                    ASSERT_EQ(subsets.ClassOfHand(renamed.data()), c);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
