@@ -25,6 +25,7 @@
 #include "poker/table/table_chips.h"
 #include "poker/table/table_double_up.h"
 #include "poker/table/table_lucky_cards.h"
+#include "poker/table/table_multi_hand.h"
 #include "poker/table/table_server_link.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
@@ -67,18 +68,22 @@ void ScaleBy(GameObject& object, float factor) {
 
 // ---- scene start -------------------------------------------------------------------
 
-PokerMgr::PokerMgr(TableLuckyCards& lucky, TableChips& chips, TableDoubleUp& doubleUp)
-    : m_ImgLuckyCard1(lucky.m_ImgLuckyCard1), m_sprLuckyCardBack(lucky.m_sprLuckyCardBack),
+PokerMgr::PokerMgr(TableLuckyCards& lucky, TableChips& chips, TableDoubleUp& doubleUp, TableMultiHand& multi)
+    : m_hasMultiHandViews(multi.m_hasViews), m_HandInfoDatas(multi.m_HandInfoDatas),
+      m_HandtempInfoDatas(multi.m_HandtempInfoDatas), m_txtPayTitle(multi.m_txtPayTitle), m_txtPayNum(multi.m_txtPayNum),
+      m_WinHandCountSum(multi.m_WinHandCountSum), m_ImgLuckyCard1(lucky.m_ImgLuckyCard1), m_sprLuckyCardBack(lucky.m_sprLuckyCardBack),
       m_nLuckyCardType1(lucky.m_nLuckyCardType1), m_nLuckyCardNum1(lucky.m_nLuckyCardNum1),
       m_nLuckyCardType2(lucky.m_nLuckyCardType2), m_nLuckyCardNum2(lucky.m_nLuckyCardNum2),
       m_BetDU(doubleUp.m_BetDU), m_nHighWinMulti(doubleUp.m_nHighWinMulti), m_Card2DU(doubleUp.m_Card2DU),
       m_Card3DU(doubleUp.m_Card3DU), m_CardBigDU(doubleUp.m_CardBigDU),
       m_nHighCardDealerNumber(doubleUp.m_nHighCardDealerNumber),
       m_HighCardPlayerNumber(doubleUp.m_HighCardPlayerNumber), m_nSelectOpenCardIndex(doubleUp.m_nSelectOpenCardIndex),
-      m_bHighCardResolving(doubleUp.m_bHighCardResolving), m_lucky(lucky), m_chips(chips), m_doubleUp(doubleUp) {
+      m_bHighCardResolving(doubleUp.m_bHighCardResolving), m_lucky(lucky), m_chips(chips), m_doubleUp(doubleUp),
+      m_multi(multi) {
     lucky.SetTable(*this);
     chips.SetTable(*this);
     doubleUp.SetTable(*this);
+    multi.SetTable(*this);
 }
 
 void PokerMgr::Awake() {
@@ -120,7 +125,7 @@ void PokerMgr::Start() {
     m_isPlayingGame = false;
     m_noticeShowTimerAfterGameEnd = 0.0F;
 
-    m_bHoldableSmallCard = false;
+    m_multi.m_bHoldableSmallCard = false;
     EnableGameButton(m_DoubleUpButton, ButtonState::Disabled);
 
     m_SpeedText->SetText(SpeedName(store.VideoPokerSpeed()));
@@ -134,7 +139,8 @@ void PokerMgr::Start() {
         PokerHandsManager::SetHandPlay(HandPlay::Multi);
         m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
         SetShown(m_HandButton, true);
-        InitHandMultiCategories();
+        m_multi.InitHandMultiCategories();
+        m_lucky.FitTablet();
         UpdateBetCountLabel();
         HideNotice();
     } else {
@@ -160,18 +166,8 @@ void PokerMgr::InitGameCardsObjects() {
         card->ShowBack();
         card->SetHoldActive(false, HoldAnimation::Off);
     }
-    for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
-        m_HandInfoDatas[static_cast<std::size_t>(k - 1)] = CardHand{};
-        m_HandtempInfoDatas[static_cast<std::size_t>(k - 1)] = CardHand{};
-        if (!m_hasMultiHandViews) {
-            continue;
-        }
-        for (CardObject* card : ExtraHandViews(k)) {
-            card->ShowBack();
-            card->SetHoldActive(false, HoldAnimation::Off);
-        }
-    }
-    ClearMultiWinMarks();
+    m_multi.ResetExtraHands();
+    m_multi.ClearMultiWinMarks();
 }
 
 // ---- control looks -----------------------------------------------------------------
@@ -251,7 +247,7 @@ void PokerMgr::SetPlayingGame(bool playing) {
     m_noticeShowTimerAfterGameEnd = 0.0F;
 }
 
-// ---- bet count and denomination ----------------------------------------------------
+// ---- bet count, hand count and denomination ---------------------------------------
 
 void PokerMgr::BetButtonClicked() {
     PlaySound("ButtonClick");
@@ -259,7 +255,7 @@ void PokerMgr::BetButtonClicked() {
     UpdateSelectedBet();
     PokerHandsManager::SetCuttentBetCount(m_currentBetCount, BET_MAX_COUNT);
     if (m_bHandMulti) {
-        RefreshMultiPayAmounts();
+        m_multi.RefreshMultiPayAmounts();
     }
 }
 
@@ -271,7 +267,7 @@ void PokerMgr::BetMaxButtonClicked() {
     // Unlike the single pay table, the multi-hand one shows one bet's column only, so it
     // follows Bet Max as it follows Bet One.
     if (m_bHandMulti) {
-        RefreshMultiPayAmounts();
+        m_multi.RefreshMultiPayAmounts();
     }
 }
 
@@ -321,26 +317,27 @@ void PokerMgr::UpdateChipsButtonLabel(int ChipIndex) {
     UpdateBetCountLabel();
 }
 
-// ---- deal --------------------------------------------------------------------------
-
-void PokerMgr::ClearMultiWinMarks() {
-    if (!m_hasMultiHandViews) {
+void PokerMgr::ClickedMultiHandButton() {
+    PlaySound("ButtonClick");
+    if (!m_bHandMulti) {
         return;
     }
-    for (std::size_t i = 0; i < m_ImgHandMultiWin.size(); ++i) {
-        SetShown(m_ImgHandMultiWin[i], false);
-        m_TextHandMultiWin[i]->SetText("");
-    }
+    m_bHandMultiCount = m_bHandMultiCount >= HAND_COUNT_MAX ? 1 : m_bHandMultiCount + 1;
+    m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
+    UpdateBetCountLabel();
+    m_multi.CoverHandsOutOfPlay(m_bHandMultiCount);
 }
+
+// ---- deal --------------------------------------------------------------------------
 
 void PokerMgr::DealButtonClicked() {
     if (m_revealing) {
         SkipReveal();
         return;
     }
-    ClearMultiWinMarks();
+    m_multi.ClearMultiWinMarks();
     if (m_bHandMulti) {
-        ResetMultiHandRound();
+        m_multi.ResetMultiHandRound();
     }
     m_doubleUp.BeforeDeal();
 
@@ -364,6 +361,12 @@ void PokerMgr::DealButtonClicked() {
         PrepareMultiHandDeal();
     }
     PlayByOnInternet();
+}
+
+void PokerMgr::PrepareMultiHandDeal() {
+    m_lucky.StopDoublePayBlinking();
+    m_lucky.ResetFindLuckyCard();
+    m_multi.TurnExtraHandsDown();
 }
 
 void PokerMgr::RefuseForFunds() {
@@ -418,11 +421,11 @@ Task PokerMgr::DealSequence() {
     SetShown(m_dealButton, false);
     SetShown(m_drawButton, true);
     if (m_bHandMulti) {
-        m_bHoldableSmallCard = true;
+        m_multi.m_bHoldableSmallCard = true;
     }
     JudgeDealGame();
     if (m_bHandMulti) {
-        SyncExtraHandHolds();
+        m_multi.SyncExtraHandHolds();
     }
 }
 
@@ -430,7 +433,7 @@ void PokerMgr::ShuffleCard() {
     ResetHand(m_cardInfoDatas);
     PokerHandsManager::ShuffleCard(m_cardInfoDatas);
     if (m_bHandMulti) {
-        ShuffleExtraHands();
+        m_multi.ShuffleExtraHands();
     }
     for (std::size_t i = 0; i < m_cardObjects.size(); ++i) {
         CardObject* const card = m_cardObjects[i];
@@ -479,7 +482,7 @@ void PokerMgr::DrawGame() {
     if (m_bHandMulti) {
         m_lucky.SetFindLuckyCard();
     }
-    m_bHoldableSmallCard = false;
+    m_multi.m_bHoldableSmallCard = false;
     StartTask(DrawSequence());
 }
 
@@ -516,7 +519,7 @@ Task PokerMgr::DrawSequence() {
     }
     ShuffleCardWithoutHold();
     if (m_bHandMulti) {
-        ReplaceExtraHandRepeats(held);
+        m_multi.ReplaceExtraHandRepeats(held);
     }
     m_openRoundDrawn = true;
     BeginReveal(m_drawButton);
@@ -545,7 +548,9 @@ Task PokerMgr::DrawSequence() {
         co_await Wait(delay);
     }
     if (m_bHandMulti) {
-        co_await RevealExtraHands(delay);
+        // The dealt hand's name gives way to the main hand's final marker.
+        SetShown(m_winCategoryNameText, false);
+        co_await m_multi.RevealExtraHands(delay);
         m_revealing = false;
         m_openRoundStake = 0;
         JudgeGameMulti();
@@ -560,7 +565,7 @@ Task PokerMgr::DrawSequence() {
 
     ReturnToIdle();
     SetPlayingGame(false);
-    m_bHoldableSmallCard = false;
+    m_multi.m_bHoldableSmallCard = false;
     UpdateChipsButtonLabel(CommonMgr::Instance().ChipUnit());
     UpdateCredit();
 }
@@ -599,6 +604,41 @@ void PokerMgr::JudgeGame() {
         PlaySound("card_half_win");
     }
     PokerHandsManager::SaveGameResult(code);
+}
+
+void PokerMgr::JudgeGameMulti() {
+    MarkWinningCards(m_mainHandWinningCards);
+    std::int64_t multiplier = 1;
+    if (m_lucky.IsFindResultLuckyCard()) {
+        m_lucky.StartDoublePayBlinking();
+        multiplier = 2;
+    }
+    bool anyPaying = false;
+    for (int hand = 0; hand < m_bHandMultiCount; ++hand) {
+        anyPaying = anyPaying || m_handCodes[static_cast<std::size_t>(hand)] != BasePokerHands::HIGH_CARD;
+    }
+    if (!anyPaying) {
+        return;
+    }
+    const HandCategories rows = PokerHandsManager::GetHandCategories();
+    std::int64_t total = 0;
+    for (int hand = 0; hand < m_bHandMultiCount; ++hand) {
+        const int row = m_handRows[static_cast<std::size_t>(hand)];
+        if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
+            continue;
+        }
+        total += RowPayCredits(rows, row);
+        m_multi.AddHandOnPayRect(row);
+    }
+    total *= multiplier;
+    UpdateTotalWinAmountLabel(std::to_string(total));
+    UpdateCashByAnimation(total * m_realBetCash);
+    if (total > 0) {
+        m_CurrentWinCash = total * m_realBetCash;
+        EnableGameButton(m_DoubleUpButton, ButtonState::Enabled);
+        PlaySound(multiplier == 1 ? "card_half_win" : "card_half_win_high");
+    }
+    SaveBalanceOnServer();
 }
 
 // ---- a round open on the way out ----------------------------------------------------
@@ -646,9 +686,7 @@ void PokerMgr::DrawOpenRoundAsHeld() {
     }
     PokerHandsManager::ShuffleCardWithoutHold(m_cardInfoDatas, m_tempCardInfoDatas);
     if (m_bHandMulti) {
-        for (std::size_t hand = 0; hand < m_HandInfoDatas.size(); ++hand) {
-            ReplaceCardsRepeatingHeld(m_HandInfoDatas[hand], held, m_HandtempInfoDatas[hand]);
-        }
+        m_multi.ReplaceExtraHandRepeatsUnseen(held);
     }
     m_openRoundDrawn = true;
 }
@@ -869,7 +907,7 @@ void PokerMgr::EnableDoubleUpButton(ButtonState state) { EnableGameButton(m_Doub
 
 void PokerMgr::SetTitle(std::string_view title) { TextTopTitle->SetText(title); }
 
-void PokerMgr::HideMainHandWin() { m_ImgHandMultiWinBig->Object().SetActive(false); }
+void PokerMgr::HideMainHandWin() { m_multi.HideMainHandWin(); }
 
 bool PokerMgr::IsFindResultLuckyCard() { return m_lucky.IsFindResultLuckyCard(); }
 
@@ -891,7 +929,7 @@ void PokerMgr::HoldTableControls() {
 
 bool PokerMgr::IsInvoking(std::string_view name) const {
     return Component::IsInvoking(name) || m_lucky.IsInvoking(name) || m_chips.IsInvoking(name) ||
-           m_doubleUp.IsInvoking(name);
+           m_doubleUp.IsInvoking(name) || m_multi.IsInvoking(name);
 }
 
 // ---- helpers -----------------------------------------------------------------------

@@ -5,20 +5,24 @@
 // refers to is called exactly as the field, and element i of an array field is called
 // with [i] ("m_cardObjects[2]").
 //
-// Sections of poker_mgr.cpp: scene start; control looks; balance and labels; bet count
-// and denomination; deal; deal sequence and the dealt hand; draw sequence and judging;
-// counting display; notice ticker; speed, exit and the per-frame handler.
-// poker_mgr_pay_table.cpp holds the pay-table layout and poker_mgr_multi.cpp multi-hand
-// play.
+// The controller keeps the round, the bet (with the hands in play), the balance and the
+// controls. Sections of poker_mgr.cpp: scene start; control looks; balance and labels;
+// bet count, hand count and denomination; deal; deal sequence and the dealt hand; draw
+// sequence and judging; a round open on the way out; counting display; notice ticker;
+// speed, exit and the per-frame handler; the round as the table's parts see it.
+// poker_mgr_pay_table.cpp holds the pay-table layout.
 //
-// The table's parts are components of their own on the controller's object, each with
-// its own views and state, reaching the round only through PokerRound (poker_round.h):
-// TableLuckyCards (table_lucky_cards.h) the lucky cards and the double pay, TableChips
-// (table_chips.h) the denomination panel and the bank button, TableDoubleUp
-// (table_double_up.h) the two double-up games. The controller keeps the
-// round, the bet, the balance and the controls, calls its parts at the deal, the draw,
-// the judging and on the way out, and names some of their fields and operations under
-// their own names, for the tests and the scripts that reach them through it.
+// Each of the table's parts is a component of its own on the controller's object, with
+// its own views and state, and reaches the round only through PokerRound (poker_round.h):
+//   TableMultiHand   (table_multi_hand.h)   the nine extra hands and their pay table;
+//   TableLuckyCards  (table_lucky_cards.h)  the lucky cards and the double pay;
+//   TableDoubleUp    (table_double_up.h)    the two double-up games;
+//   TableChips       (table_chips.h)        the denomination panel and the bank button.
+// The controller calls its parts at the deal, the draw, the judging and on the way out,
+// and names some of their fields and operations under their own names, so that the
+// scripts and the tests that reach them through the controller read them as before.
+// The advisor (poker_advisor.h) sits on an object of its own and reads the round through
+// AdvisedTable.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +39,7 @@
 #include "poker/table/double_up_rules.h"
 #include "poker/table/table_chips.h"
 #include "poker/table/table_double_up.h"
+#include "poker/table/table_multi_hand.h"
 #include "poker/table/poker_round.h"
 
 namespace casino {
@@ -58,7 +63,7 @@ class TableLuckyCards;
 class PokerMgr : public Component, public PokerRound {
 public:
     // The parts of the table, components on the same object, which the round drives.
-    PokerMgr(TableLuckyCards& lucky, TableChips& chips, TableDoubleUp& doubleUp);
+    PokerMgr(TableLuckyCards& lucky, TableChips& chips, TableDoubleUp& doubleUp, TableMultiHand& multi);
 
     // --- Constants ------------------------------------------------------------------------
     static constexpr int BET_MAX_COUNT = casino::BET_MAX_COUNT;
@@ -94,9 +99,9 @@ public:
     float m_noticeShowTimerAfterGameEnd = 0.0F;
     Color m_buttonDefaultColor{1.0F, 1.0F, 1.0F, 1.0F};
     Color m_buttonDisableColor{1.0F, 1.0F, 1.0F, 0.5F};
+    // Multi-hand play and the hands in play, which the stake counts.
     bool m_bHandMulti = false;
     int m_bHandMultiCount = 1;
-    bool m_bHoldableSmallCard = false;
     // The hand codes and pay-table rows of the main hand (0) and the extra hands (1 to 9),
     // found once per draw.
     std::array<int, HAND_COUNT_MAX> m_handCodes{};
@@ -108,12 +113,11 @@ public:
     bool m_revealing = false;
     bool m_skipReveal = false;
 
-    // The views every table has, bound once the common parts are built, and the views of
-    // one kind of table only (HandFields), bound after that table's own parts.
+    // The views every table has, bound once the common parts are built. The views of one
+    // kind of table only belong to the parts.
     static const BoundFields<PokerMgr>& Fields();
-    static const BoundFields<PokerMgr>& HandFields();
-    // Whether the scene has the multi-hand table's extra hands.
-    bool m_hasMultiHandViews = false;
+    // Whether the scene has the multi-hand table's extra hands (TableMultiHand::m_hasViews).
+    bool& m_hasMultiHandViews;
 
     // --- Controls and texts ---------------------------------------------------------------
     Button* m_dealButton = nullptr;
@@ -140,30 +144,15 @@ public:
     GameObject* m_handCategoriesPanel = nullptr;
     GameObject* m_CardsSingleBigPanel = nullptr;
     std::array<CardObject*, casino::CARD_COUNT> m_cardObjects{};
-    // The multi-hand win markers (the multi-hand views, below, are null in the single-hand
-    // scene).
-    // One marker per extra hand: the table shows nine of the fourteen marks the game
-    // counts, and only shown ones are bound.
-    std::array<Image*, EXTRA_HAND_COUNT> m_ImgHandMultiWin{};
-    std::array<Text*, EXTRA_HAND_COUNT> m_TextHandMultiWin{};
 
-    // --- Multi-hand play (poker_mgr_multi.cpp) ------------------------------------------------
-    // The small card views of extra hands 1 to 9, and their cards: the cards as they stand
-    // and the cards each hand was dealt (entry k - 1 belongs to extra hand k).
-    using CardViews = std::array<CardObject*, casino::CARD_COUNT>;
-    CardViews m_Hand1{}, m_Hand2{}, m_Hand3{}, m_Hand4{}, m_Hand5{}, m_Hand6{}, m_Hand7{}, m_Hand8{}, m_Hand9{};
-    std::array<CardHand, EXTRA_HAND_COUNT> m_HandInfoDatas{};
-    std::array<CardHand, EXTRA_HAND_COUNT> m_HandtempInfoDatas{};
-    std::array<GameObject*, EXTRA_HAND_COUNT> m_objDeadHandCover{};
-    Image* m_ImgHandMultiWinBig = nullptr;
-    Text* m_TextHandMultiWinBig = nullptr;
-    GameObject* m_handMultiCategoriesPanel = nullptr;
-    std::array<GameObject*, CATEGORY_ROW_MAX> m_objPayRect{};
-    std::array<Text*, CATEGORY_ROW_MAX> m_txtPayTitle{};
-    std::array<Text*, CATEGORY_ROW_MAX> m_txtPayNum{};
-    std::array<GameObject*, CATEGORY_ROW_MAX> m_objPayCircle{};
-    std::array<Text*, CATEGORY_ROW_MAX> m_txtPayNumCircle{};
-    std::array<int, CATEGORY_ROW_MAX> m_WinHandCountSum{};
+    // --- Multi-hand play (TableMultiHand) ---------------------------------------------------
+    // The extra hands' own fields, reached here under their names.
+    using CardViews = TableMultiHand::CardViews;
+    std::array<CardHand, EXTRA_HAND_COUNT>& m_HandInfoDatas;
+    std::array<CardHand, EXTRA_HAND_COUNT>& m_HandtempInfoDatas;
+    std::array<Text*, CATEGORY_ROW_MAX>& m_txtPayTitle;
+    std::array<Text*, CATEGORY_ROW_MAX>& m_txtPayNum;
+    std::array<int, CATEGORY_ROW_MAX>& m_WinHandCountSum;
 
     // --- Lucky cards and double pay (TableLuckyCards) -----------------------------------------
     // The lucky cards' own fields, reached here under their names.
@@ -233,7 +222,7 @@ public:
     void ClickedCloseHelp();
     // Copies the hold of main card `position` (0 to 4) into the extra hands; nothing in
     // single-hand play. A touch on a main card runs it after the card's own toggle.
-    void ClickedCaraObject(int position);
+    void ClickedCaraObject(int position) { m_multi.ClickedCaraObject(position); }
 
     // --- Operations the other table parts use -----------------------------------------------
     void EnableGameButton(Button* button, ButtonState isEnable) const override;
@@ -267,24 +256,14 @@ public:
     float HandCategoryRowStep() const { return m_handCategoryRowStep; }
 
     // --- Multi-hand steps ---------------------------------------------------------------------
-    void InitHandMultiCategories();
+    // Judges and pays every hand in play, doubled when both lucky cards were found.
     void JudgeGameMulti();
-    void AddHandOnPayRect(int HandCode);
     // The views of extra hand k (1 to 9).
-    CardViews& ExtraHandViews(int k);
-    void ShuffleExtraHands();
-    // At the end of the deal: every extra hand takes the main hand's holds as they stand,
-    // including holds set while the cards were still turning up.
-    void SyncExtraHandHolds();
-    // Before the extra hands are judged: no hand keeps a card twice (see multi_hand_deal.h).
-    void ReplaceExtraHandRepeats(const CardMarks& held);
-    // At Deal: clears the last round's multi-hand results (badges, markers, title).
-    void ResetMultiHandRound();
+    CardViews& ExtraHandViews(int k) { return m_multi.ExtraHandViews(k); }
     // At Deal, once the funds check passed: stops the double pay, resets the lucky cards
     // and turns the extra hands face down.
     void PrepareMultiHandDeal();
-    void RefreshMultiPayAmounts();
-    void FindAllHands();
+    void FindAllHands() { m_multi.FindAllHands(m_handCodes, m_handRows); }
 
     // --- Lucky cards --------------------------------------------------------------------------
     bool IsFindResultLuckyCard();
@@ -338,6 +317,7 @@ public:
     TableLuckyCards& LuckyCards() const { return m_lucky; }
     TableChips& Chips() const { return m_chips; }
     TableDoubleUp& DoubleUp() const { return m_doubleUp; }
+    TableMultiHand& MultiHand() const { return m_multi; }
 
     // --- Component hooks ----------------------------------------------------------------------
     void Awake() override;
@@ -349,7 +329,6 @@ public:
 
 private:
     Task DealSequence();
-    Task RevealExtraHands(float delay);
     // A hand in play on the way out (quitting, the window's close, another scene) is
     // played out with the holds as they stand and paid, so that leaving neither loses the
     // stake nor a win already decided. A stake whose cards were never dealt goes back.
@@ -362,7 +341,6 @@ private:
     // The controls that Idle enables and a round disables, apart from Deal and Draw.
     void EnableIdleControls(ButtonState state);
     void RefuseForFunds();
-    void ClearMultiWinMarks();
     void WriteBalanceTexts(std::int64_t balance);
     // Sends the whole balance to the game server; the table does not wait for the reply.
     void SaveBalanceOnServer();
@@ -380,6 +358,7 @@ private:
     TableLuckyCards& m_lucky;
     TableChips& m_chips;
     TableDoubleUp& m_doubleUp;
+    TableMultiHand& m_multi;
 };
 
 } // namespace casino

@@ -32,6 +32,7 @@
 #include "poker/table/table_chips.h"
 #include "poker/table/table_double_up.h"
 #include "poker/table/table_lucky_cards.h"
+#include "poker/table/table_multi_hand.h"
 #include "services/offline_mark.h"
 #include "state/common_mgr.h"
 #include "state/denomination.h"
@@ -404,35 +405,6 @@ const BoundFields<PokerMgr>& PokerMgr::Fields() {
     return fields;
 }
 
-const BoundFields<PokerMgr>& PokerMgr::HandFields() {
-    static const BoundFields<PokerMgr> fields{
-        {&PokerMgr::m_hasMultiHandViews,
-         {
-             {"m_Hand1", &PokerMgr::m_Hand1},
-             {"m_Hand2", &PokerMgr::m_Hand2},
-             {"m_Hand3", &PokerMgr::m_Hand3},
-             {"m_Hand4", &PokerMgr::m_Hand4},
-             {"m_Hand5", &PokerMgr::m_Hand5},
-             {"m_Hand6", &PokerMgr::m_Hand6},
-             {"m_Hand7", &PokerMgr::m_Hand7},
-             {"m_Hand8", &PokerMgr::m_Hand8},
-             {"m_Hand9", &PokerMgr::m_Hand9},
-             {"m_ImgHandMultiWin", &PokerMgr::m_ImgHandMultiWin},
-             {"m_TextHandMultiWin", &PokerMgr::m_TextHandMultiWin},
-             {"m_objDeadHandCover", &PokerMgr::m_objDeadHandCover},
-             {"m_ImgHandMultiWinBig", &PokerMgr::m_ImgHandMultiWinBig},
-             {"m_TextHandMultiWinBig", &PokerMgr::m_TextHandMultiWinBig},
-             {"m_handMultiCategoriesPanel", &PokerMgr::m_handMultiCategoriesPanel},
-             {"m_objPayRect", &PokerMgr::m_objPayRect},
-             {"m_txtPayTitle", &PokerMgr::m_txtPayTitle},
-             {"m_txtPayNum", &PokerMgr::m_txtPayNum},
-             {"m_objPayCircle", &PokerMgr::m_objPayCircle},
-             {"m_txtPayNumCircle", &PokerMgr::m_txtPayNumCircle},
-         }},
-    };
-    return fields;
-}
-
 namespace {
 
 // ---- scene -------------------------------------------------------------------------
@@ -452,7 +424,8 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     TableLuckyCards& lucky = table.AddComponent<TableLuckyCards>();
     TableChips& chips = table.AddComponent<TableChips>();
     TableDoubleUp& doubleUp = table.AddComponent<TableDoubleUp>();
-    PokerMgr& mgr = table.AddComponent<PokerMgr>(lucky, chips, doubleUp);
+    TableMultiHand& multi = table.AddComponent<TableMultiHand>();
+    PokerMgr& mgr = table.AddComponent<PokerMgr>(lucky, chips, doubleUp, multi);
     card_art::SetFourColourDeck(CommonMgr::Instance().FourColourDeck() != 0);
     LoadCardSprites(mgr);
     BuildPayTable(root);
@@ -471,7 +444,7 @@ void BuildPokerTableScene(Scene& scene, TableHands hands) {
     } else {
         BuildDoubleUpPanel(root, mgr);
     }
-    BindFields(root, mgr, PokerMgr::HandFields());
+    BindFields(root, multi, TableMultiHand::Fields());
     BindFields(root, lucky, TableLuckyCards::Fields());
     BindFields(root, doubleUp, TableDoubleUp::Fields());
     BuildPokerAdvisor(root, mgr);

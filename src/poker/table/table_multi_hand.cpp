@@ -1,29 +1,22 @@
-// Multi-hand play: up to ten hands a round. The main hand is the row of large cards; nine
-// extra hands of small cards sit beside it. Holds in the main hand are copied into every
-// extra hand, each extra hand keeps its own dealt cards elsewhere, and every hand in play
-// is judged and paid on its own.
-//
-// Sections: hand count; the multi-hand pay table; deal and hold
-// copying; the draw's repeat guard; reveal and judging.
+// Sections: bound views; the hand count and the pay table; deal and hold copying; the
+// draw's repeat guard; reveal.
+
+#include "poker/table/table_multi_hand.h"
 
 #include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text.h"
-#include "platform/services/platform.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "poker/table/card_object.h"
 #include "poker/table/hands_object.h"
 #include "poker/table/multi_hand_deal.h"
 #include "poker/table/multi_hand_layout.h"
-#include "poker/table/table_lucky_cards.h"
-#include "poker/table/poker_mgr.h"
-#include "state/common_mgr.h"
+#include "state/js_audio_manager.h"
 
 namespace casino {
 
@@ -57,7 +50,38 @@ const Text* BetLabel(const HandsObject& row, int bet) {
 
 } // namespace
 
-PokerMgr::CardViews& PokerMgr::ExtraHandViews(int k) {
+// ---- bound views ------------------------------------------------------------------------
+
+const BoundFields<TableMultiHand>& TableMultiHand::Fields() {
+    static const BoundFields<TableMultiHand> fields{
+        {&TableMultiHand::m_hasViews,
+         {
+             {"m_Hand1", &TableMultiHand::m_Hand1},
+             {"m_Hand2", &TableMultiHand::m_Hand2},
+             {"m_Hand3", &TableMultiHand::m_Hand3},
+             {"m_Hand4", &TableMultiHand::m_Hand4},
+             {"m_Hand5", &TableMultiHand::m_Hand5},
+             {"m_Hand6", &TableMultiHand::m_Hand6},
+             {"m_Hand7", &TableMultiHand::m_Hand7},
+             {"m_Hand8", &TableMultiHand::m_Hand8},
+             {"m_Hand9", &TableMultiHand::m_Hand9},
+             {"m_ImgHandMultiWin", &TableMultiHand::m_ImgHandMultiWin},
+             {"m_TextHandMultiWin", &TableMultiHand::m_TextHandMultiWin},
+             {"m_objDeadHandCover", &TableMultiHand::m_objDeadHandCover},
+             {"m_ImgHandMultiWinBig", &TableMultiHand::m_ImgHandMultiWinBig},
+             {"m_TextHandMultiWinBig", &TableMultiHand::m_TextHandMultiWinBig},
+             {"m_handMultiCategoriesPanel", &TableMultiHand::m_handMultiCategoriesPanel},
+             {"m_objPayRect", &TableMultiHand::m_objPayRect},
+             {"m_txtPayTitle", &TableMultiHand::m_txtPayTitle},
+             {"m_txtPayNum", &TableMultiHand::m_txtPayNum},
+             {"m_objPayCircle", &TableMultiHand::m_objPayCircle},
+             {"m_txtPayNumCircle", &TableMultiHand::m_txtPayNumCircle},
+         }},
+    };
+    return fields;
+}
+
+TableMultiHand::CardViews& TableMultiHand::ExtraHandViews(int k) {
     switch (k) {
     case 1: return m_Hand1;
     case 2: return m_Hand2;
@@ -71,69 +95,59 @@ PokerMgr::CardViews& PokerMgr::ExtraHandViews(int k) {
     }
 }
 
-// ---- hand count -----------------------------------------------------------------------
+// ---- the hand count and the pay table ---------------------------------------------------
 
-void PokerMgr::ClickedMultiHandButton() {
-    PlaySound("ButtonClick");
-    if (!m_bHandMulti) {
-        return;
-    }
-    m_bHandMultiCount = m_bHandMultiCount >= HAND_COUNT_MAX ? 1 : m_bHandMultiCount + 1;
-    m_HandCountText->SetText(fmt::format("HAND {}", m_bHandMultiCount));
-    UpdateBetCountLabel();
+void TableMultiHand::CoverHandsOutOfPlay(int handsInPlay) {
     for (GameObject* cover : m_objDeadHandCover) {
         SetShown(cover, false);
     }
-    for (int k = m_bHandMultiCount - 1; k < EXTRA_HAND_COUNT; ++k) {
+    for (int k = handsInPlay - 1; k < EXTRA_HAND_COUNT; ++k) {
         SetShown(m_objDeadHandCover[static_cast<std::size_t>(k)], true);
     }
 }
 
-// ---- the multi-hand pay table ---------------------------------------------------------
-
-void PokerMgr::InitHandMultiCategories() {
+void TableMultiHand::InitHandMultiCategories() {
     if (IsTabletModel()) {
         NarrowForTablet(*m_handMultiCategoriesPanel, kTabletPayTableShift);
     }
-    m_lucky.FitTablet();
     SetShown(m_ImgHandMultiWinBig, false);
     m_TextHandMultiWinBig->SetText("");
     for (std::size_t row = 0; row < CATEGORY_ROW_MAX; ++row) {
         SetShown(m_objPayCircle[row], false);
         m_WinHandCountSum[row] = 0;
     }
+    const int rowsInUse = m_table->PayTableRowCount();
     std::size_t longest = 0;
-    for (int row = 0; row < m_CurrentCategoryCount && row < CATEGORY_ROW_MAX; ++row) {
-        longest = std::max(longest, m_handCategoryObjects[static_cast<std::size_t>(row)]->m_titleLabel->String().size());
+    for (int row = 0; row < rowsInUse && row < CATEGORY_ROW_MAX; ++row) {
+        longest = std::max(longest, m_table->PayTableRow(row).m_titleLabel->String().size());
     }
     const int tableSize = FittingTableSize(longest);
-    for (int row = 0; row < m_CurrentCategoryCount && row < CATEGORY_ROW_MAX; ++row) {
+    for (int row = 0; row < rowsInUse && row < CATEGORY_ROW_MAX; ++row) {
         const auto index = static_cast<std::size_t>(row);
-        const HandsObject* const single = m_handCategoryObjects[index];
-        const std::string& title = single->m_titleLabel->String();
+        const HandsObject& single = m_table->PayTableRow(row);
+        const std::string& title = single.m_titleLabel->String();
         m_txtPayTitle[index]->SetText(title);
         m_txtPayTitle[index]->SetFontSize(tableSize);
         m_txtPayNum[index]->SetFontSize(tableSize);
-        if (const Text* amount = BetLabel(*single, 1)) {
+        if (const Text* amount = BetLabel(single, 1)) {
             m_txtPayNum[index]->SetText(amount->String());
         }
     }
-    for (int row = m_CurrentCategoryCount; row < CATEGORY_ROW_MAX; ++row) {
+    for (int row = rowsInUse; row < CATEGORY_ROW_MAX; ++row) {
         SetShown(m_objPayRect[static_cast<std::size_t>(row)], false);
     }
 }
 
-void PokerMgr::RefreshMultiPayAmounts() {
-    for (int row = 0; row < m_CurrentCategoryCount && row < CATEGORY_ROW_MAX; ++row) {
+void TableMultiHand::RefreshMultiPayAmounts() {
+    for (int row = 0; row < m_table->PayTableRowCount() && row < CATEGORY_ROW_MAX; ++row) {
         const auto index = static_cast<std::size_t>(row);
-        const HandsObject* const single = m_handCategoryObjects[index];
-        if (const Text* amount = BetLabel(*single, m_currentBetCount)) {
+        if (const Text* amount = BetLabel(m_table->PayTableRow(row), m_table->BetCount())) {
             m_txtPayNum[index]->SetText(amount->String());
         }
     }
 }
 
-void PokerMgr::AddHandOnPayRect(int HandCode) {
+void TableMultiHand::AddHandOnPayRect(int HandCode) {
     if (HandCode < 0 || HandCode >= CATEGORY_ROW_MAX) {
         return;
     }
@@ -145,7 +159,7 @@ void PokerMgr::AddHandOnPayRect(int HandCode) {
 
 // ---- deal and hold copying ------------------------------------------------------------
 
-void PokerMgr::ResetMultiHandRound() {
+void TableMultiHand::ResetMultiHandRound() {
     SetShown(m_ImgHandMultiWinBig, false);
     m_TextHandMultiWinBig->SetText("");
     for (std::size_t row = 0; row < CATEGORY_ROW_MAX; ++row) {
@@ -155,9 +169,31 @@ void PokerMgr::ResetMultiHandRound() {
     }
 }
 
-void PokerMgr::PrepareMultiHandDeal() {
-    m_lucky.StopDoublePayBlinking();
-    m_lucky.ResetFindLuckyCard();
+void TableMultiHand::ClearMultiWinMarks() {
+    if (!m_hasViews) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_ImgHandMultiWin.size(); ++i) {
+        SetShown(m_ImgHandMultiWin[i], false);
+        m_TextHandMultiWin[i]->SetText("");
+    }
+}
+
+void TableMultiHand::ResetExtraHands() {
+    for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
+        m_HandInfoDatas[static_cast<std::size_t>(k - 1)] = CardHand{};
+        m_HandtempInfoDatas[static_cast<std::size_t>(k - 1)] = CardHand{};
+        if (!m_hasViews) {
+            continue;
+        }
+        for (CardObject* card : ExtraHandViews(k)) {
+            card->ShowBack();
+            card->SetHoldActive(false, HoldAnimation::Off);
+        }
+    }
+}
+
+void TableMultiHand::TurnExtraHandsDown() {
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         for (CardObject* card : ExtraHandViews(k)) {
             card->ShowBack();
@@ -165,7 +201,7 @@ void PokerMgr::PrepareMultiHandDeal() {
     }
 }
 
-void PokerMgr::ShuffleExtraHands() {
+void TableMultiHand::ShuffleExtraHands() {
     // Every extra hand is dealt, also those out of play, each as a full deal of its own.
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         CardHand& hand = m_HandInfoDatas[static_cast<std::size_t>(k - 1)];
@@ -181,32 +217,33 @@ void PokerMgr::ShuffleExtraHands() {
     }
 }
 
-void PokerMgr::ClickedCaraObject(int position) {
+void TableMultiHand::ClickedCaraObject(int position) {
     // The extra hands take the main hand's holds only in multi-hand play, from the end
     // of the deal until Draw.
-    if (!m_bHandMulti || !m_isPlayingGame || !m_bHoldableSmallCard) {
+    if (!m_table->IsMultiHand() || !m_table->IsPlaying() || !m_bHoldableSmallCard) {
         return;
     }
     if (position < 0 || position >= casino::CARD_COUNT) {
         return;
     }
     const auto p = static_cast<std::size_t>(position);
-    const bool held = m_cardObjects[p]->IsHoldActive();
+    const bool held = m_table->MainCardView(position).IsHoldActive();
+    const CardHand& main = m_table->HandCards(0);
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         const auto hand = static_cast<std::size_t>(k - 1);
-        const CardInfoData& source = held ? m_cardInfoDatas[p] : m_HandtempInfoDatas[hand][p];
+        const CardInfoData& source = held ? main[p] : m_HandtempInfoDatas[hand][p];
         m_HandInfoDatas[hand][p] = CardInfoData(source.type, source.number);
         CardObject* const view = ExtraHandViews(k)[p];
         view->SetCardInfoData(m_HandInfoDatas[hand][p]);
         if (!held) {
             view->ShowBack();
-        } else if (k < m_bHandMultiCount) {
+        } else if (k < m_table->HandsInPlay()) {
             view->ShowFrontSmallCardFast();
         }
     }
 }
 
-void PokerMgr::SyncExtraHandHolds() {
+void TableMultiHand::SyncExtraHandHolds() {
     // A card can be held as soon as its face shows, before the copying starts; bringing
     // every position in line here keeps each extra hand holding what the main hand holds.
     for (int position = 0; position < casino::CARD_COUNT; ++position) {
@@ -216,7 +253,7 @@ void PokerMgr::SyncExtraHandHolds() {
 
 // ---- the draw's repeat guard ------------------------------------------------------------
 
-void PokerMgr::ReplaceExtraHandRepeats(const CardMarks& held) {
+void TableMultiHand::ReplaceExtraHandRepeats(const CardMarks& held) {
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
         const auto hand = static_cast<std::size_t>(k - 1);
         if (ReplaceCardsRepeatingHeld(m_HandInfoDatas[hand], held, m_HandtempInfoDatas[hand]) == 0) {
@@ -231,82 +268,54 @@ void PokerMgr::ReplaceExtraHandRepeats(const CardMarks& held) {
     }
 }
 
-// ---- reveal and judging -----------------------------------------------------------------
-
-void PokerMgr::FindAllHands() {
-    for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
-        const int code = PokerHandsManager::FindHands(m_HandInfoDatas[static_cast<std::size_t>(k - 1)]);
-        m_handCodes[static_cast<std::size_t>(k)] = code;
-        m_handRows[static_cast<std::size_t>(k)] = PokerHandsManager::GetHandCategoryIndex(code);
+void TableMultiHand::ReplaceExtraHandRepeatsUnseen(const CardMarks& held) {
+    for (std::size_t hand = 0; hand < m_HandInfoDatas.size(); ++hand) {
+        ReplaceCardsRepeatingHeld(m_HandInfoDatas[hand], held, m_HandtempInfoDatas[hand]);
     }
 }
 
-Task PokerMgr::RevealExtraHands(float delay) {
-    // The dealt hand's name gives way to the main hand's final marker.
-    SetShown(m_winCategoryNameText, false);
-    if (m_handRows[0] >= 0) {
-        SetShown(m_ImgHandMultiWinBig, true);
-        m_TextHandMultiWinBig->SetText(PokerHandsManager::GetHandCategoryName(m_handCodes[0]));
+// ---- reveal -------------------------------------------------------------------------------
+
+void TableMultiHand::FindAllHands(std::array<int, PokerRound::HAND_COUNT_MAX>& codes,
+                                  std::array<int, PokerRound::HAND_COUNT_MAX>& rows) const {
+    for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
+        const int code = PokerHandsManager::FindHands(m_HandInfoDatas[static_cast<std::size_t>(k - 1)]);
+        codes[static_cast<std::size_t>(k)] = code;
+        rows[static_cast<std::size_t>(k)] = PokerHandsManager::GetHandCategoryIndex(code);
     }
-    if (!m_skipReveal) {
+}
+
+Task TableMultiHand::RevealExtraHands(float delay) {
+    if (m_table->HandRow(0) >= 0) {
+        SetShown(m_ImgHandMultiWinBig, true);
+        m_TextHandMultiWinBig->SetText(PokerHandsManager::GetHandCategoryName(m_table->HandCode(0)));
+    }
+    if (!m_table->IsSkippingReveal()) {
         co_await Wait(delay);
     }
     for (int k = 1; k <= EXTRA_HAND_COUNT; ++k) {
-        if (k < m_bHandMultiCount) {
+        if (k < m_table->HandsInPlay()) {
             for (CardObject* card : ExtraHandViews(k)) {
                 if (!card->IsHoldActive()) {
                     card->ShowFrontSmallCard();
-                    if (!m_skipReveal) {
+                    if (!m_table->IsSkippingReveal()) {
                         co_await Wait(delay);
                     }
                 }
             }
             const auto hand = static_cast<std::size_t>(k);
-            if (m_handRows[hand] >= 0) {
+            if (m_table->HandRow(k) >= 0) {
                 SetShown(m_ImgHandMultiWin[hand - 1], true);
-                m_TextHandMultiWin[hand - 1]->SetText(PokerHandsManager::GetHandCategoryName(m_handCodes[hand]));
-                PlaySound("vp_hand_win");
+                m_TextHandMultiWin[hand - 1]->SetText(PokerHandsManager::GetHandCategoryName(m_table->HandCode(k)));
+                JSAudioManager::PlaySoundEffect("vp_hand_win");
             }
         }
-        if (!m_skipReveal) {
+        if (!m_table->IsSkippingReveal()) {
             co_await Wait(k < EXTRA_HAND_COUNT ? delay : kLastHandPause);
         }
     }
 }
 
-void PokerMgr::JudgeGameMulti() {
-    MarkWinningCards(m_mainHandWinningCards);
-    std::int64_t multiplier = 1;
-    if (m_lucky.IsFindResultLuckyCard()) {
-        m_lucky.StartDoublePayBlinking();
-        multiplier = 2;
-    }
-    bool anyPaying = false;
-    for (int hand = 0; hand < m_bHandMultiCount; ++hand) {
-        anyPaying = anyPaying || m_handCodes[static_cast<std::size_t>(hand)] != BasePokerHands::HIGH_CARD;
-    }
-    if (!anyPaying) {
-        return;
-    }
-    const HandCategories rows = PokerHandsManager::GetHandCategories();
-    std::int64_t total = 0;
-    for (int hand = 0; hand < m_bHandMultiCount; ++hand) {
-        const int row = m_handRows[static_cast<std::size_t>(hand)];
-        if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
-            continue;
-        }
-        total += RowPayCredits(rows, row);
-        AddHandOnPayRect(row);
-    }
-    total *= multiplier;
-    UpdateTotalWinAmountLabel(std::to_string(total));
-    UpdateCashByAnimation(total * m_realBetCash);
-    if (total > 0) {
-        m_CurrentWinCash = total * m_realBetCash;
-        EnableGameButton(m_DoubleUpButton, ButtonState::Enabled);
-        PlaySound(multiplier == 1 ? "card_half_win" : "card_half_win_high");
-    }
-    SaveBalanceOnServer();
-}
+void TableMultiHand::HideMainHandWin() { m_ImgHandMultiWinBig->Object().SetActive(false); }
 
 } // namespace casino
