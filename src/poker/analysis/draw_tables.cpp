@@ -61,7 +61,9 @@ std::shared_ptr<const HandClasses> HandClasses::Grade(const GameDefinition& game
     return hands;
 }
 
-std::shared_ptr<const HandClasses> HandClasses::ForLookups(const int deckCards, std::vector<std::uint8_t> classOfHand,
+std::shared_ptr<const HandClasses> HandClasses::ForLookups(const int deckCards,
+                                                           const std::span<const std::uint8_t> classOfHand,
+                                                           std::shared_ptr<const void> owner,
                                                            std::vector<int> classRows) {
     if ((deckCards != 52 && deckCards != 53) || classRows.empty() || classRows.size() > kMaxPayClasses ||
         classRows[0] != -1 ||
@@ -69,19 +71,20 @@ std::shared_ptr<const HandClasses> HandClasses::ForLookups(const int deckCards, 
         return nullptr;
     }
     // Without an early exit, so that the check runs in vector steps over the few megabytes.
-    unsigned lowest = 0;
-    unsigned highest = 0;
+    std::uint8_t low = 0;
+    std::uint8_t high = 0;
     for (const std::uint8_t pair : classOfHand) {
-        lowest = std::max(lowest, pair & 15u);
-        highest = std::max(highest, static_cast<unsigned>(pair >> 4));
+        low = std::max(low, static_cast<std::uint8_t>(pair & 15u));
+        high = std::max(high, static_cast<std::uint8_t>(pair >> 4));
     }
-    if (std::max(lowest, highest) >= classRows.size()) {
+    if (std::max(low, high) >= classRows.size()) {
         return nullptr;
     }
     auto hands = std::make_shared<HandClasses>();
     hands->m_deckCards = deckCards;
     hands->m_classRow = std::move(classRows);
-    hands->m_classOfHand = std::move(classOfHand);
+    hands->m_classOfHand = classOfHand;
+    hands->m_classOfHandOwner = std::move(owner);
     return hands;
 }
 
@@ -94,7 +97,7 @@ int HandClasses::ClassOf(const int* cards) const {
 
 std::vector<std::uint8_t> HandClasses::ClassesByHandIndex(const int threads) const {
     if (m_subsets == nullptr) {
-        return m_classOfHand;
+        return {m_classOfHand.begin(), m_classOfHand.end()};
     }
     const std::int64_t count = Binomial(m_deckCards, kHandSize);
     std::vector<std::uint8_t> classes(PackedHandClasses(static_cast<std::uint64_t>(count)));

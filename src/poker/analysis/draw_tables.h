@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "poker/analysis/game_definition.h"
@@ -46,7 +47,9 @@ public:
     // ClassesByHandIndex returns), as a cache file keeps them, so that loading needs no walk
     // over the classes and SuitClasses() is then empty. Nothing when the lists do not fit
     // together.
-    static std::shared_ptr<const HandClasses> ForLookups(int deckCards, std::vector<std::uint8_t> classOfHand,
+    // The classes are used where they lie; `owner` keeps them for as long as the classes live.
+    static std::shared_ptr<const HandClasses> ForLookups(int deckCards, std::span<const std::uint8_t> classOfHand,
+                                                         std::shared_ptr<const void> owner,
                                                          std::vector<int> classRows);
 
     int DeckCards() const { return m_deckCards; }
@@ -81,7 +84,8 @@ private:
     std::vector<std::uint8_t> m_payClasses;
     const SubsetClasses* m_subsets = nullptr;
     // Kept instead of the subset classes by ForLookups.
-    std::vector<std::uint8_t> m_classOfHand;
+    std::span<const std::uint8_t> m_classOfHand;
+    std::shared_ptr<const void> m_classOfHandOwner;
 };
 
 class DrawTables {

@@ -1,11 +1,19 @@
 #include "poker/analysis/hold_cache.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/log.h"
@@ -15,8 +23,63 @@ namespace casino::analysis {
 
 namespace {
 
-constexpr char kHeader[] = "casino hold values v1\n";
+constexpr char kHeader[] = "casino hold values v2\n";
 constexpr std::size_t kMaxDescription = 1 << 16;
+// Far more than the hold values of a deck of 53 cards take.
+constexpr std::size_t kMaxFileBytes = 64 << 20;
+// The hold values start at a multiple of this after the description, so that they can be
+// used where they lie.
+constexpr std::size_t kAlignment = 8;
+
+std::size_t PaddingAfter(const std::size_t bytes) { return (kAlignment - bytes % kAlignment) % kAlignment; }
+
+// A whole cache file mapped read-only into memory, unmapped when the last evaluator that uses
+// it goes. Mapping rather than reading spares a short process (one piece of advice) the
+// copy and the fresh pages, which cost more than the advice itself. The file is only ever
+// replaced by renaming a complete one into place, never rewritten in place, so the pages
+// mapped stay what was checked.
+std::shared_ptr<const std::byte> MapFile(const std::filesystem::path& file, std::size_t& size) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    void* mapped = MAP_FAILED;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        static_cast<std::uint64_t>(status.st_size) <= kMaxFileBytes) {
+        size = static_cast<std::size_t>(status.st_size);
+        mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    }
+    ::close(descriptor);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    return {static_cast<const std::byte*>(mapped),
+            [size](const std::byte* bytes) { ::munmap(const_cast<std::byte*>(bytes), size); }};
+}
+
+// The hold values of a mapped cache file made for `description`, or nothing for a file that
+// is damaged, cut short or made for something else.
+std::optional<HoldEvaluator> ReadCacheFile(const std::shared_ptr<const std::byte>& mapped, const std::size_t size,
+                                           const std::string& description) {
+    const std::span<const std::byte> bytes(mapped.get(), size);
+    const std::size_t header = sizeof(kHeader) - 1;
+    std::uint64_t length = 0;
+    if (size < header + sizeof(length) || std::memcmp(bytes.data(), kHeader, header) != 0) {
+        return std::nullopt;
+    }
+    std::memcpy(&length, bytes.data() + header, sizeof(length));
+    const std::size_t start = header + sizeof(length);
+    if (length != description.size() || size - start < length ||
+        std::memcmp(bytes.data() + start, description.data(), description.size()) != 0) {
+        return std::nullopt;
+    }
+    const std::size_t values = start + length + PaddingAfter(start + length);
+    if (values > size) {
+        return std::nullopt;
+    }
+    return HoldEvaluator::Read(bytes.subspan(values), mapped);
+}
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 0xCBF29CE484222325ULL;
@@ -95,20 +158,12 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
 
     const std::string description = HoldCacheDescription(game, bet, deck);
     const std::filesystem::path file = HoldCacheFile(directory, game, bet, deck);
-    if (std::ifstream in(file, std::ios::binary); in) {
-        std::string header(sizeof(kHeader) - 1, '\0');
-        std::uint64_t length = 0;
-        if (in.read(header.data(), static_cast<std::streamsize>(header.size())) && header == kHeader &&
-            in.read(reinterpret_cast<char*>(&length), sizeof(length)) && length <= kMaxDescription) {
-            std::string stored(length, '\0');
-            if (in.read(stored.data(), static_cast<std::streamsize>(length)) && stored == description) {
-                if (std::optional<HoldEvaluator> loaded = HoldEvaluator::Read(in);
-                    loaded && loaded->Bet() == bet && loaded->Deck() == deck &&
-                    loaded->DeckCards() == game.DeckCards()) {
-                    report(CacheOutcome::kLoaded);
-                    return std::move(*loaded);
-                }
-            }
+    std::size_t size = 0;
+    if (const std::shared_ptr<const std::byte> mapped = MapFile(file, size)) {
+        if (std::optional<HoldEvaluator> loaded = ReadCacheFile(mapped, size, description);
+            loaded && loaded->Bet() == bet && loaded->Deck() == deck && loaded->DeckCards() == game.DeckCards()) {
+            report(CacheOutcome::kLoaded);
+            return std::move(*loaded);
         }
         log::Info("hold values cache {} is stale or damaged; rebuilding it", file.string());
     }
@@ -125,6 +180,8 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
         out.write(kHeader, sizeof(kHeader) - 1);
         out.write(reinterpret_cast<const char*>(&length), sizeof(length));
         out.write(description.data(), static_cast<std::streamsize>(length));
+        constexpr std::array<char, kAlignment> zeros{};
+        out.write(zeros.data(), static_cast<std::streamsize>(PaddingAfter(sizeof(kHeader) - 1 + sizeof(length) + length)));
         evaluator.Write(out, threads);
         out.close();
         if (out) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <istream>
 #include <numeric>
 #include <ostream>
 
@@ -52,7 +51,7 @@ int Kept(const unsigned mask) { return BitCount(mask); }
 
 // The largest of a list of class numbers, found without an early exit so that the loop runs
 // in vector steps.
-std::uint16_t LargestOf(const std::vector<std::uint16_t>& values) {
+std::uint16_t LargestOf(const std::span<const std::uint16_t> values) {
     std::uint16_t largest = 0;
     for (const std::uint16_t value : values) {
         largest = std::max(largest, value);
@@ -103,42 +102,78 @@ private:
     std::array<std::uint64_t, 4> m_lanes{kBasis, kBasis + 1, kBasis + 2, kBasis + 3};
 };
 
+// Every array of the binary form starts at a multiple of eight bytes from the form's start,
+// so that a loaded file is used where it lies in memory.
+constexpr std::size_t kAlignment = 8;
+
 class Writer {
 public:
     explicit Writer(std::ostream& out) : m_out(out) {}
     void Bytes(const void* data, const std::size_t size) {
         m_sum.Add(data, size);
         m_out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        m_written += size;
     }
     template <typename T>
     void Value(const T& value) {
         Bytes(&value, sizeof(value));
+    }
+    void Align() {
+        constexpr std::array<char, kAlignment> zeros{};
+        Bytes(zeros.data(), (kAlignment - m_written % kAlignment) % kAlignment);
     }
     std::uint64_t Sum() const { return m_sum.Value(); }
 
 private:
     std::ostream& m_out;
     Checksum m_sum;
+    std::size_t m_written = 0;
 };
 
+// Reads the binary form where it lies, mirroring Writer; every failure (short input, an
+// array that does not lie on its alignment) reads as a damaged form.
 class Reader {
 public:
-    explicit Reader(std::istream& in) : m_in(in) {}
-    bool Bytes(void* data, const std::size_t size) {
-        if (!m_in.read(static_cast<char*>(data), static_cast<std::streamsize>(size))) {
-            return false;
-        }
-        m_sum.Add(data, size);
-        return true;
-    }
+    explicit Reader(const std::span<const std::byte> bytes) : m_bytes(bytes) {}
     template <typename T>
     bool Value(T& value) {
-        return Bytes(&value, sizeof(value));
+        if (sizeof(T) > Left()) {
+            return false;
+        }
+        std::memcpy(&value, m_bytes.data() + m_at, sizeof(T));
+        Skip(sizeof(T));
+        return true;
+    }
+    // `count` values of T in place; the count is bounded by the caller, so the size cannot
+    // overflow.
+    template <typename T>
+    std::optional<std::span<const T>> Array(const std::size_t count) {
+        const std::byte* start = m_bytes.data() + m_at;
+        if (count * sizeof(T) > Left() || reinterpret_cast<std::uintptr_t>(start) % alignof(T) != 0) {
+            return std::nullopt;
+        }
+        Skip(count * sizeof(T));
+        return std::span<const T>(reinterpret_cast<const T*>(start), count);
+    }
+    bool Align() {
+        const std::size_t pad = (kAlignment - m_at % kAlignment) % kAlignment;
+        if (pad > Left()) {
+            return false;
+        }
+        Skip(pad);
+        return true;
     }
     std::uint64_t Sum() const { return m_sum.Value(); }
 
 private:
-    std::istream& m_in;
+    std::size_t Left() const { return m_bytes.size() - m_at; }
+    void Skip(const std::size_t size) {
+        m_sum.Add(m_bytes.data() + m_at, size);
+        m_at += size;
+    }
+
+    std::span<const std::byte> m_bytes;
+    std::size_t m_at = 0;
     Checksum m_sum;
 };
 
@@ -169,23 +204,28 @@ HoldEvaluator HoldEvaluator::Build(const DrawTables& tables, const std::vector<P
         }
         return totals;
     };
+    auto storage = std::make_shared<Storage>();
     for (int size = 0; size < kHandSize - 1; ++size) {
         const std::vector<std::int64_t> byClass = classTotals(size);
-        auto& totals = evaluator.m_totals[static_cast<std::size_t>(size)];
+        auto& totals = storage->totals[static_cast<std::size_t>(size)];
         totals.resize(static_cast<std::size_t>(Binomial(evaluator.m_deckCards, size)));
         for (std::size_t index = 0; index < totals.size(); ++index) {
             totals[index] = byClass[subsets.ClassOfIndex(size, static_cast<std::int64_t>(index))];
         }
+        evaluator.m_totals[static_cast<std::size_t>(size)] = totals;
     }
-    evaluator.m_fourTotals = classTotals(kHandSize - 1);
+    storage->fourTotals = classTotals(kHandSize - 1);
     const std::int64_t fours = Binomial(evaluator.m_deckCards, kHandSize - 1);
-    evaluator.m_fourClassOfIndex.resize(static_cast<std::size_t>(fours));
+    storage->fourClassOfIndex.resize(static_cast<std::size_t>(fours));
     ParallelFor(fours, 1 << 15, threads, [&](const std::int64_t begin, const std::int64_t end, int) {
         for (std::int64_t index = begin; index < end; ++index) {
-            evaluator.m_fourClassOfIndex[static_cast<std::size_t>(index)] =
+            storage->fourClassOfIndex[static_cast<std::size_t>(index)] =
                 static_cast<std::uint16_t>(subsets.ClassOfIndex(kHandSize - 1, index));
         }
     });
+    evaluator.m_fourTotals = storage->fourTotals;
+    evaluator.m_fourClassOfIndex = storage->fourClassOfIndex;
+    evaluator.m_storage = std::move(storage);
     evaluator.m_hands = tables.SharedHands();
     evaluator.PrepareChances();
     return evaluator;
@@ -423,20 +463,23 @@ void HoldEvaluator::Write(std::ostream& out, const int threads) const {
     writer.Value(static_cast<std::int32_t>(m_deckCards));
     writer.Value(static_cast<std::int32_t>(m_bet));
     writer.Value(static_cast<std::int32_t>(m_deck == DeckModel::kGame ? 1 : 0));
+    writer.Align();
     writer.Bytes(m_classPay.data(), sizeof(m_classPay));
     for (const auto& totals : m_totals) {
         writer.Value(static_cast<std::uint64_t>(totals.size()));
-        writer.Bytes(totals.data(), totals.size() * sizeof(std::int64_t));
+        writer.Bytes(totals.data(), totals.size_bytes());
     }
     writer.Value(static_cast<std::uint64_t>(m_fourTotals.size()));
-    writer.Bytes(m_fourTotals.data(), m_fourTotals.size() * sizeof(std::int64_t));
+    writer.Bytes(m_fourTotals.data(), m_fourTotals.size_bytes());
     writer.Value(static_cast<std::uint64_t>(m_fourClassOfIndex.size()));
-    writer.Bytes(m_fourClassOfIndex.data(), m_fourClassOfIndex.size() * sizeof(std::uint16_t));
+    writer.Bytes(m_fourClassOfIndex.data(), m_fourClassOfIndex.size_bytes());
+    writer.Align();
     const std::vector<int>& rows = m_hands->ClassRows();
     writer.Value(static_cast<std::uint64_t>(rows.size()));
     for (const int row : rows) {
         writer.Value(static_cast<std::int32_t>(row));
     }
+    writer.Align();
     // The class of every hand by its index, so that loading needs no walk over the classes
     // and no map, and a lookup is one read.
     const std::vector<std::uint8_t> classes = m_hands->ClassesByHandIndex(threads);
@@ -446,17 +489,18 @@ void HoldEvaluator::Write(std::ostream& out, const int threads) const {
     out.write(reinterpret_cast<const char*>(&sum), sizeof(sum));
 }
 
-std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in) {
-    Reader reader(in);
-    char magic[sizeof(kMagic)] = {};
+std::optional<HoldEvaluator> HoldEvaluator::Read(const std::span<const std::byte> bytes,
+                                                 std::shared_ptr<const void> owner) {
+    Reader reader(bytes);
+    std::array<char, sizeof(kMagic)> magic{};
     std::int32_t deckCards = 0;
     std::int32_t bet = 0;
     std::int32_t deck = 0;
     HoldEvaluator evaluator;
-    if (!reader.Bytes(magic, sizeof(magic)) || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0 ||
+    if (!reader.Value(magic) || std::memcmp(magic.data(), kMagic, sizeof(kMagic)) != 0 ||
         !reader.Value(deckCards) || !reader.Value(bet) || !reader.Value(deck) ||
         (deckCards != 52 && deckCards != 53) || bet < 1 || bet > 5 || (deck != 0 && deck != 1) ||
-        !reader.Bytes(evaluator.m_classPay.data(), sizeof(evaluator.m_classPay))) {
+        !reader.Align() || !reader.Value(evaluator.m_classPay)) {
         return std::nullopt;
     }
     evaluator.m_deckCards = deckCards;
@@ -467,30 +511,30 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in) {
         if (!reader.Value(count) || count != static_cast<std::uint64_t>(Binomial(deckCards, size))) {
             return std::nullopt;
         }
-        auto& totals = evaluator.m_totals[static_cast<std::size_t>(size)];
-        totals.resize(count);
-        if (!reader.Bytes(totals.data(), count * sizeof(std::int64_t))) {
+        const auto totals = reader.Array<std::int64_t>(count);
+        if (!totals) {
             return std::nullopt;
         }
+        evaluator.m_totals[static_cast<std::size_t>(size)] = *totals;
     }
     // Far fewer classes of four cards than a 16-bit class number can name.
     std::uint64_t fourClasses = 0;
     if (!reader.Value(fourClasses) || fourClasses == 0 || fourClasses > 65536) {
         return std::nullopt;
     }
-    evaluator.m_fourTotals.resize(fourClasses);
+    const auto fourTotals = reader.Array<std::int64_t>(fourClasses);
     std::uint64_t fours = 0;
-    if (!reader.Bytes(evaluator.m_fourTotals.data(), fourClasses * sizeof(std::int64_t)) || !reader.Value(fours) ||
-        fours != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize - 1))) {
+    if (!fourTotals || !reader.Value(fours) || fours != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize - 1))) {
         return std::nullopt;
     }
-    evaluator.m_fourClassOfIndex.resize(fours);
-    if (!reader.Bytes(evaluator.m_fourClassOfIndex.data(), fours * sizeof(std::uint16_t)) ||
-        LargestOf(evaluator.m_fourClassOfIndex) >= fourClasses) {
+    const auto fourClassOfIndex = reader.Array<std::uint16_t>(fours);
+    if (!fourClassOfIndex || LargestOf(*fourClassOfIndex) >= fourClasses) {
         return std::nullopt;
     }
+    evaluator.m_fourTotals = *fourTotals;
+    evaluator.m_fourClassOfIndex = *fourClassOfIndex;
     std::uint64_t rowCount = 0;
-    if (!reader.Value(rowCount) || rowCount == 0 || rowCount > kMaxPayClasses) {
+    if (!reader.Align() || !reader.Value(rowCount) || rowCount == 0 || rowCount > kMaxPayClasses) {
         return std::nullopt;
     }
     std::vector<int> classRows;
@@ -502,22 +546,21 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(std::istream& in) {
         classRows.push_back(row);
     }
     std::uint64_t handCount = 0;
-    if (!reader.Value(handCount) || handCount != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize))) {
+    if (!reader.Align() || !reader.Value(handCount) ||
+        handCount != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize))) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> classes(PackedHandClasses(handCount));
-    if (!reader.Bytes(classes.data(), classes.size())) {
-        return std::nullopt;
-    }
+    const auto classes = reader.Array<std::uint8_t>(PackedHandClasses(handCount));
     const std::uint64_t expected = reader.Sum();
     std::uint64_t sum = 0;
-    if (!in.read(reinterpret_cast<char*>(&sum), sizeof(sum)) || sum != expected) {
+    if (!classes || !reader.Value(sum) || sum != expected) {
         return std::nullopt;
     }
-    evaluator.m_hands = HandClasses::ForLookups(deckCards, std::move(classes), std::move(classRows));
+    evaluator.m_hands = HandClasses::ForLookups(deckCards, *classes, owner, std::move(classRows));
     if (!evaluator.m_hands) {
         return std::nullopt;
     }
+    evaluator.m_storage = std::move(owner);
     evaluator.PrepareChances();
     return evaluator;
 }

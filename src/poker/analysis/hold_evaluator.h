@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,10 +72,12 @@ public:
     // The pay in credits of a final hand of each class, at the evaluator's bet.
     const std::array<std::int64_t, kMaxPayClasses>& ClassPays() const { return m_classPay; }
 
-    // Binary form for the on-disk cache; Read returns nothing for a stream that does not
-    // hold a complete, intact evaluator.
+    // Binary form for the on-disk cache. Write starts it at a multiple of eight bytes in the
+    // stream. Read uses the bytes where they lie (starting at a multiple of eight in memory),
+    // keeping `owner` for as long as the evaluator or a copy of it lives, and returns
+    // nothing for bytes that do not hold a complete, intact evaluator.
     void Write(std::ostream& out, int threads = 1) const;
-    static std::optional<HoldEvaluator> Read(std::istream& in);
+    static std::optional<HoldEvaluator> Read(std::span<const std::byte> bytes, std::shared_ptr<const void> owner);
 
 private:
     struct Universe;
@@ -99,11 +103,19 @@ private:
     int m_bet = 1;
     DeckModel m_deck = DeckModel::kStandard;
     std::array<std::int64_t, kMaxPayClasses> m_classPay{};
+    // What Build works out; a loaded evaluator reads the same lists where the file lies.
+    struct Storage {
+        std::array<std::vector<std::int64_t>, kHandSize - 1> totals;
+        std::vector<std::int64_t> fourTotals;
+        std::vector<std::uint16_t> fourClassOfIndex;
+    };
     // Total pay of the final hands containing each subset of 0 to 3 cards, by subset index,
-    // and of four cards by their suit class, with the class of each subset index.
-    std::array<std::vector<std::int64_t>, kHandSize - 1> m_totals;
-    std::vector<std::int64_t> m_fourTotals;
-    std::vector<std::uint16_t> m_fourClassOfIndex;
+    // and of four cards by their suit class, with the class of each subset index. They view
+    // what m_storage keeps, which copies of the evaluator share.
+    std::array<std::span<const std::int64_t>, kHandSize - 1> m_totals;
+    std::span<const std::int64_t> m_fourTotals;
+    std::span<const std::uint16_t> m_fourClassOfIndex;
+    std::shared_ptr<const void> m_storage;
     std::shared_ptr<const HandClasses> m_hands;
     // Chance of one particular final hand, by cards drawn: after a fair draw from the cards
     // left, and for the game's joker draw (draw_weights.h) with 47 or 48 ordinary cards left,

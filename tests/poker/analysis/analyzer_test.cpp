@@ -79,7 +79,7 @@ TEST(HandClassesTest, ForLookupsAnswersAsTheGradedClassesAndRefusesWhatDoesNotFi
         const std::vector<std::uint8_t> classes = graded->ClassesByHandIndex(3);
         ASSERT_EQ(classes, graded->ClassesByHandIndex(1)) << "the thread count changes nothing";
         const std::shared_ptr<const HandClasses> loaded =
-            HandClasses::ForLookups(test.deckCards, classes, graded->ClassRows());
+            HandClasses::ForLookups(test.deckCards, classes, nullptr, graded->ClassRows());
         ASSERT_NE(loaded, nullptr);
         for (const SuitClass& entry : graded->SuitClasses()) {
             // A member with its suits renamed falls in the same class, in any order.
@@ -99,12 +99,12 @@ TEST(HandClassesTest, ForLookupsAnswersAsTheGradedClassesAndRefusesWhatDoesNotFi
         const std::vector<std::uint8_t> shortList(classes.begin(), classes.end() - 1);
         std::vector<int> noLosingClass = graded->ClassRows();
         noLosingClass[0] = 0;
-        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, badClass, graded->ClassRows()), nullptr);
-        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, shortList, graded->ClassRows()), nullptr);
-        EXPECT_EQ(HandClasses::ForLookups(test.deckCards == 52 ? 53 : 52, classes, graded->ClassRows()), nullptr);
-        EXPECT_EQ(HandClasses::ForLookups(51, classes, graded->ClassRows()), nullptr);
-        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, classes, {}), nullptr);
-        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, classes, noLosingClass), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, badClass, nullptr, graded->ClassRows()), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, shortList, nullptr, graded->ClassRows()), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards == 52 ? 53 : 52, classes, nullptr, graded->ClassRows()), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(51, classes, nullptr, graded->ClassRows()), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, classes, nullptr, {}), nullptr);
+        EXPECT_EQ(HandClasses::ForLookups(test.deckCards, classes, nullptr, noLosingClass), nullptr);
     }
 }
 

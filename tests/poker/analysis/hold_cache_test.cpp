@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "poker/analysis/variant_games.h"
 #include "reference_games.h"
 
 namespace casino::analysis {
@@ -29,7 +31,10 @@ protected:
     // The values of a few holds, to compare evaluators.
     static std::vector<long double> Sample(const HoldEvaluator& evaluator) {
         std::vector<long double> values;
-        for (const FiveCards& hand : {FiveCards{0, 4, 8, 12, 40}, FiveCards{1, 2, 17, 33, 50}}) {
+        for (const FiveCards& hand : {FiveCards{0, 4, 8, 12, 40}, FiveCards{1, 2, 17, 33, 50}, FiveCards{3, 7, 11, 20, 52}}) {
+            if (hand[4] == kJokerCard && evaluator.DeckCards() != 53) {
+                continue;
+            }
             for (const HoldValue& hold : evaluator.RankHolds(hand)) {
                 values.push_back(hold.credits);
             }
@@ -49,6 +54,27 @@ TEST_F(HoldCacheTest, SecondUseLoadsWhatTheFirstBuilt) {
     const HoldEvaluator loaded = Load(game, 5, outcome);
     EXPECT_EQ(outcome, CacheOutcome::kLoaded);
     EXPECT_EQ(Sample(built), Sample(loaded));
+}
+
+// A loaded evaluator reads the file where it lies; a copy keeps answering after the evaluator
+// it was copied from is gone and the file with it, for the joker's deck and dealing too.
+TEST_F(HoldCacheTest, LoadedValuesOutliveTheirLoadAndTheFile) {
+    const GameDefinition game = VariantGame(PokerMode::JOKERS_WILD_MODE);
+    auto load = [&](CacheOutcome& outcome) {
+        return LoadOrBuildHoldEvaluator(game, 5, DeckModel::kGame, ResolveThreadCount(0), CacheUse::kReadWrite,
+                                        m_directory, &outcome);
+    };
+    CacheOutcome outcome{};
+    const HoldEvaluator built = load(outcome);
+    ASSERT_EQ(outcome, CacheOutcome::kBuilt);
+    std::optional<HoldEvaluator> copy;
+    {
+        const HoldEvaluator loaded = load(outcome);
+        ASSERT_EQ(outcome, CacheOutcome::kLoaded);
+        copy = loaded;
+    }
+    std::filesystem::remove_all(m_directory);
+    EXPECT_EQ(Sample(built), Sample(*copy));
 }
 
 TEST_F(HoldCacheTest, EveryInputNamesItsOwnFile) {
