@@ -4,7 +4,7 @@
 //   pay table    the multi-hand pay table with one bet column and the badges
 //   lucky cards  the two lucky cards, their marks and the double-pay sign
 //   high card    the overlay of the high-card double-up
-//   builder      the builder and the tablet narrowing
+//   builder
 
 #include "poker/table/multi_hand_layout.h"
 
@@ -18,7 +18,6 @@
 #include "platform/engine/image.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/text.h"
-#include "platform/services/platform.h"
 #include "poker/rules/poker_hands_manager.h"
 #include "cards/card_art.h"
 #include "poker/table/card_object.h"
@@ -246,17 +245,6 @@ void BuildHighCardOverlay(GameObject& root, PokerMgr& mgr) {
 }
 
 } // namespace
-
-bool IsTabletModel() { return Platform::Instance().Device().ModelName().find("iPad") != std::string::npos; }
-
-void NarrowForTablet(GameObject& object, float shift) {
-    constexpr float kTabletWidthScale = 0.75F;
-    const Vec3 scale = object.LocalScale();
-    object.SetLocalScale({scale.x * kTabletWidthScale, scale.y, scale.z});
-    Vec3 position = object.LocalPosition();
-    position.x += shift;
-    object.SetLocalPosition(position);
-}
 
 // ---- builder -----------------------------------------------------------------------
 

@@ -12,9 +12,4 @@ class PokerMgr;
 
 void BuildMultiHandLayout(GameObject& root, PokerMgr& mgr);
 
-// A tablet's screen is narrower for its height: the side panels of the ten-hand table
-// are narrowed and moved by `shift` towards the middle.
-bool IsTabletModel();
-void NarrowForTablet(GameObject& object, float shift);
-
 } // namespace casino

@@ -19,14 +19,13 @@
 #include "poker/rules/poker_mode.h"
 #include "poker/rules/variant_rules.h"
 #include "poker/table/card_object.h"
-#include "poker/table/lucky_card_rules.h"
-#include "poker/table/multi_hand_deal.h"
 #include "poker/table/poker_advisor.h"
 #include "poker/table/table_chips.h"
 #include "poker/table/table_double_up.h"
 #include "poker/table/table_lucky_cards.h"
 #include "poker/table/table_multi_hand.h"
 #include "poker/table/table_server_link.h"
+#include "poker/table/tablet_fit.h"
 #include "services/scene_loading.h"
 #include "state/common_mgr.h"
 #include "state/denomination.h"
@@ -56,8 +55,6 @@ std::int64_t ParseCredits(std::string_view text) {
     }
     return value;
 }
-
-std::string ModelName() { return Platform::Instance().Device().ModelName(); }
 
 void ScaleBy(GameObject& object, float factor) {
     const Vec3 scale = object.LocalScale();
@@ -130,7 +127,6 @@ void PokerMgr::Start() {
 
     m_SpeedText->SetText(SpeedName(store.VideoPokerSpeed()));
 
-    const bool iPad = ModelName().find("iPad") != std::string::npos;
     // The scene decides the play: the lobby loads the table that matches the player's
     // choice, and a table can only play the hands it shows.
     if (m_hasMultiHandViews) {
@@ -148,7 +144,7 @@ void PokerMgr::Start() {
         m_bHandMultiCount = 1;
         PokerHandsManager::SetHandPlay(HandPlay::Single);
         SetShown(m_HandButton, false);
-        if (iPad) {
+        if (IsTabletModel()) {
             ScaleBy(*m_handCategoriesPanel, 0.75F);
             ScaleBy(*m_CardsSingleBigPanel, 0.86F);
         }

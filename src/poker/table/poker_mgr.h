@@ -39,12 +39,12 @@
 #include "poker/table/double_up_rules.h"
 #include "poker/table/table_chips.h"
 #include "poker/table/table_double_up.h"
+#include "poker/table/table_lucky_cards.h"
 #include "poker/table/table_multi_hand.h"
 #include "poker/table/poker_round.h"
 
 namespace casino {
 
-class BusyOverlay;
 class Button;
 class CardObject;
 class GameObject;
@@ -58,7 +58,6 @@ std::string_view SpeedName(int speed);
 int NextSpeed(int speed);
 
 class PokerAdvisor;
-class TableLuckyCards;
 
 class PokerMgr : public Component, public PokerRound {
 public:

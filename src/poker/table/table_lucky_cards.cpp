@@ -8,7 +8,7 @@
 #include "platform/engine/image.h"
 #include "platform/random.h"
 #include "poker/table/lucky_card_rules.h"
-#include "poker/table/multi_hand_layout.h"
+#include "poker/table/tablet_fit.h"
 #include "poker/table/poker_round.h"
 
 namespace casino {

@@ -15,7 +15,7 @@
 #include "poker/table/card_object.h"
 #include "poker/table/hands_object.h"
 #include "poker/table/multi_hand_deal.h"
-#include "poker/table/multi_hand_layout.h"
+#include "poker/table/tablet_fit.h"
 #include "state/js_audio_manager.h"
 
 namespace casino {
