@@ -7,6 +7,7 @@
 
 #include "platform/random.h"
 #include "poker/table/lucky_card_rules.h"
+#include "poker/table/multi_hand_deal.h"
 #include "poker/analysis/variant_games.h"
 #include "poker/rules/base_poker_hands.h"
 #include "poker/rules/poker_hands_manager.h"
@@ -98,7 +99,9 @@ void PlayShare(const SimulationSettings& settings, const HoldEvaluator& strategy
         if (PokerHandsManager::LastDrawAttempts() > 1) {
             ++result.redraws;
         }
-        for (int hand = 1; hand < hands; ++hand) {
+        // As at the table, every extra hand dealt (in play or not) then gets the held cards,
+        // and a card of its own that repeats one of them is replaced from its deck.
+        for (int hand = 1; hand < dealtHands; ++hand) {
             CardHand& cards = final[static_cast<std::size_t>(hand)];
             cards = dealt[static_cast<std::size_t>(hand)];
             for (std::size_t slot = 0; slot < held.size(); ++slot) {
@@ -106,6 +109,10 @@ void PlayShare(const SimulationSettings& settings, const HoldEvaluator& strategy
                     cards[slot] = dealt[0][slot];
                 }
             }
+            ReplaceCardsRepeatingHeld(cards, held, dealt[static_cast<std::size_t>(hand)]);
+        }
+        if (settings.onRound) {
+            settings.onRound(std::span<const CardHand>(final.data(), static_cast<std::size_t>(hands)));
         }
 
         std::int64_t won = 0;

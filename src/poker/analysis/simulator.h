@@ -5,11 +5,14 @@
 // multi-hand play the damped deal, the extra hands and the lucky cards' double pay.
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "poker/analysis/hold_evaluator.h"
 #include "poker/analysis/parallel.h"
+#include "poker/rules/card_info_data.h"
 #include "poker/rules/poker_mode.h"
 
 namespace casino::analysis {
@@ -29,6 +32,9 @@ struct SimulationSettings {
     // from the seed, so a seed replays the same rounds for the same thread count. One
     // thread plays the seed's own stream.
     int threads = 1;
+    // Called with the final cards of the hands in play after every round, on the thread
+    // that played it; for checks of the dealing, empty in normal use.
+    std::function<void(std::span<const CardHand>)> onRound;
 };
 
 struct SimulationRowCount {

@@ -34,7 +34,12 @@ std::string Percent(const long double rate, const int digits) {
 
 std::filesystem::path MachineReturnFile(const std::filesystem::path& directory, const int mode, const int bet,
                                         const int hands) {
-    return directory / fmt::format("machine-return-{}-{}-{}-{}.txt", mode, bet, hands, TrueOddsPanel::MACHINE_ROUNDS);
+    // The revision of the simulated dealing is part of the name, so a figure measured by an
+    // older simulator (before its extra hands replaced cards repeating a held one) is
+    // measured again rather than shown.
+    constexpr int kDealingRevision = 2;
+    return directory / fmt::format("machine-return-r{}-{}-{}-{}-{}.txt", kDealingRevision, mode, bet, hands,
+                                   TrueOddsPanel::MACHINE_ROUNDS);
 }
 
 std::optional<MachineReturn> ReadMachineReturn(const std::filesystem::path& file) {

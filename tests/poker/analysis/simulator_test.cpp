@@ -11,6 +11,7 @@
 #include "poker/analysis/variant_games.h"
 #include "poker/rules/base_poker_hands.h"
 #include "poker/rules/poker_hands_manager.h"
+#include "poker/table/multi_hand_deal.h"
 
 namespace casino::analysis {
 namespace {
@@ -87,6 +88,27 @@ TEST(SimulatorTest, TenHandsDoubleSomeRounds) {
     // Both lucky cards turn up among fifty cards in a good share of rounds.
     EXPECT_GT(result.doublePays, 100);
     EXPECT_LT(result.doublePays, 1400);
+}
+
+// An extra hand is dealt from its own deck before the holds are copied in, so one of its
+// own cards can be a held card; the table replaces it, and so must the simulator, or the
+// measured return counts hands the machine never deals.
+TEST(SimulatorTest, NoHandInPlayHoldsACardTwice) {
+    for (const PokerMode mode : {PokerMode::JACKS_OR_BETTER_MODE, PokerMode::DEUCES_WILD_MODE, PokerMode::JOKERS_WILD_MODE}) {
+        SimulationSettings settings = Settings(mode, HandCount::kMulti, 10, 9);
+        int repeats = 0;
+        settings.onRound = [&](const std::span<const CardHand> hands) {
+            for (const CardHand& hand : hands) {
+                for (std::size_t first = 0; first < hand.size(); ++first) {
+                    for (std::size_t second = first + 1; second < hand.size(); ++second) {
+                        repeats += IsSameDeckCard(hand[first], hand[second]) ? 1 : 0;
+                    }
+                }
+            }
+        };
+        Simulate(settings, Strategy(mode));
+        EXPECT_EQ(repeats, 0) << ToInt(mode);
+    }
 }
 
 TEST(SimulatorTest, ThreadsSplitTheRoundsAndReplayForTheirCount) {
