@@ -67,8 +67,9 @@ void ScaleBy(GameObject& object, float factor) {
 
 PokerMgr::PokerMgr(TableLuckyCards& lucky, TableChips& chips, TableDoubleUp& doubleUp, TableMultiHand& multi)
     : m_hasMultiHandViews(multi.m_hasViews), m_HandInfoDatas(multi.m_HandInfoDatas),
-      m_HandtempInfoDatas(multi.m_HandtempInfoDatas), m_txtPayTitle(multi.m_txtPayTitle), m_txtPayNum(multi.m_txtPayNum),
-      m_WinHandCountSum(multi.m_WinHandCountSum), m_ImgLuckyCard1(lucky.m_ImgLuckyCard1), m_sprLuckyCardBack(lucky.m_sprLuckyCardBack),
+      m_HandtempInfoDatas(multi.m_HandtempInfoDatas), m_txtPayTitle(multi.m_txtPayTitle),
+      m_txtPayNum(multi.m_txtPayNum), m_WinHandCountSum(multi.m_WinHandCountSum),
+      m_ImgLuckyCard1(lucky.m_ImgLuckyCard1), m_sprLuckyCardBack(lucky.m_sprLuckyCardBack),
       m_nLuckyCardType1(lucky.m_nLuckyCardType1), m_nLuckyCardNum1(lucky.m_nLuckyCardNum1),
       m_nLuckyCardType2(lucky.m_nLuckyCardType2), m_nLuckyCardNum2(lucky.m_nLuckyCardNum2),
       m_BetDU(doubleUp.m_BetDU), m_nHighWinMulti(doubleUp.m_nHighWinMulti), m_Card2DU(doubleUp.m_Card2DU),
@@ -884,7 +885,10 @@ void PokerMgr::SettleIntoBalance(std::int64_t cents) {
 }
 
 const CardHand& PokerMgr::HandCards(int hand) const {
-    return hand <= 0 ? m_cardInfoDatas : m_HandInfoDatas[static_cast<std::size_t>(std::min(hand, EXTRA_HAND_COUNT) - 1)];
+    if (hand <= 0) {
+        return m_cardInfoDatas;
+    }
+    return m_HandInfoDatas[static_cast<std::size_t>(std::min(hand, EXTRA_HAND_COUNT) - 1)];
 }
 
 int PokerMgr::HandCode(int hand) const {
@@ -897,7 +901,9 @@ int PokerMgr::HandRow(int hand) const {
 
 CardObject& PokerMgr::MainCardView(int position) const { return *m_cardObjects[static_cast<std::size_t>(position)]; }
 
-const HandsObject& PokerMgr::PayTableRow(int row) const { return *m_handCategoryObjects[static_cast<std::size_t>(row)]; }
+const HandsObject& PokerMgr::PayTableRow(int row) const {
+    return *m_handCategoryObjects[static_cast<std::size_t>(row)];
+}
 
 void PokerMgr::EnableDoubleUpButton(ButtonState state) { EnableGameButton(m_DoubleUpButton, state); }
 
