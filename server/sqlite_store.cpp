@@ -13,6 +13,8 @@
 #include <fmt/core.h>
 #include <sqlite3.h>
 
+#include "server/sqlite_mutexes.h"
+
 namespace casino::server {
 
 namespace {
@@ -678,12 +680,15 @@ thread_local SqliteStore* SqliteStore::t_activeWriter = nullptr;
 
 std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file) {
     // Every connection is used by one thread at a time, so SQLite's own mutexes only cost;
-    // and its memory statistics take a process-wide lock on every allocation. Both must
-    // be set before SQLite initialises (later calls are refused, harmlessly).
+    // and its memory statistics take a process-wide lock on every allocation. The mutexes
+    // it still needs, around what the connections to one file share, spin before they
+    // sleep. All must be set before SQLite initialises (later calls are refused,
+    // harmlessly).
     static std::once_flag configured;
     std::call_once(configured, [] {
         sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        UseSpinningSqliteMutexes();
     });
     if (file.has_parent_path()) {
         std::error_code ignored;
