@@ -8,7 +8,19 @@
 # requests per second, save_long_point_bank2 at least 50 %, no errors, p99 at most 5 ms.
 # The server's log goes to a file, as it would in service, and its size is reported.
 #
-# Environment: DURATION (default 30s), CONNECTIONS (256), IDLE (10000), WRK_THREADS.
+# The servers and the load run on cores apart: nginx and casino-server (one after the
+# other) on SERVER_CORES, wrk and the idle connections' holder on CLIENT_CORES. Sharing
+# cores, the load generator takes turns with the server it measures, and its own waits
+# for a core show up as the server's latency. Each server runs one worker or I/O thread
+# per core it is given, and wrk one thread per client core.
+#
+# With RUNS above 1 the three runs are repeated in turn and the medians are printed: the
+# machine may be shared, and one run can meet a neighbour's burst.
+#
+# Environment: DURATION (default 30s), CONNECTIONS (256), IDLE (10000), RUNS (1),
+# SERVER_CORES and CLIENT_CORES (taskset lists; by default the eight least busy cores
+# at the start, four each, or halves of a smaller machine), WRK_THREADS (one per client
+# core).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -16,8 +28,8 @@ root=$(pwd)
 duration=${DURATION:-30s}
 connections=${CONNECTIONS:-256}
 idle=${IDLE:-10000}
+runs=${RUNS:-1}
 cores=$(nproc)
-threads=${WRK_THREADS:-$(( cores / 4 > 2 ? cores / 4 : 2 ))}
 
 # wrk and nginx are only needed here, so scripts/setup does not install them.
 missing=()
@@ -35,6 +47,45 @@ scripts/setup
 echo "bench: building casino-server (Release)"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASINO_TESTS=OFF -DCASINO_BENCH=ON >/dev/null
 cmake --build build/bench --parallel "${BUILD_JOBS:-$cores}" --target casino-server casino_bench_idle_connections >/dev/null
+
+# The cores this script may use, one number a line ("0-3,8" gives 0 1 2 3 8).
+expand_cores() {
+  local part
+  IFS=, read -ra parts <<< "$1"
+  for part in "${parts[@]}"; do
+    if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
+# The cores it may use, the least busy over the last second first.
+quietest_cores() {
+  local allowed before after
+  allowed=$(expand_cores "$(taskset -cp $$ | sed 's/.*: *//')" | paste -sd' ')
+  before=$(grep '^cpu[0-9]' /proc/stat); sleep 1; after=$(grep '^cpu[0-9]' /proc/stat)
+  paste -d' ' <(echo "$before") <(echo "$after") | awk -v allowed="$allowed" '
+    BEGIN { split(allowed, list, " "); for (i in list) ok[list[i]] = 1 }
+    { n = NF / 2; core = substr($1, 4); if (!(core in ok)) next
+      total = 0; for (i = 2; i <= n; i++) total += $(n + i) - $i
+      idle = $(n + 5) + $(n + 6) - $5 - $6
+      printf "%d %d\n", core, (total > 0 ? 100 - 100 * idle / total : 0) }' | sort -k2,2n -k1,1n | cut -d' ' -f1
+}
+# Chosen now rather than fixed: on a shared machine a neighbour's build may hold any core,
+# and a server pinned beside it would measure the neighbour.
+if [ -z "${SERVER_CORES:-}" ] || [ -z "${CLIENT_CORES:-}" ]; then
+  mapfile -t quiet < <(quietest_cores)
+  share=$(( ${#quiet[@]} >= 8 ? 4 : (${#quiet[@]} / 2 > 0 ? ${#quiet[@]} / 2 : 1) ))
+  server_list=$(printf '%s\n' "${quiet[@]:0:share}" | sort -n | paste -sd,)
+  client_list=$(printf '%s\n' "${quiet[@]:share:share}" | sort -n | paste -sd,)
+  server_cores=${SERVER_CORES:-$server_list}
+  client_cores=${CLIENT_CORES:-${client_list:-$server_list}}
+else
+  server_cores=$SERVER_CORES
+  client_cores=$CLIENT_CORES
+fi
+server_threads=$(expand_cores "$server_cores" | wc -l)
+threads=${WRK_THREADS:-$(expand_cores "$client_cores" | wc -l)}
+on_server_cores=(taskset -c "$server_cores")
+on_client_cores=(taskset -c "$client_cores")
+echo "bench: nginx and casino-server on cores $server_cores, wrk and the idle connections on cores $client_cores"
 
 ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
@@ -62,7 +113,7 @@ mkdir -p "$work/www" "$work/nginx"
 printf '0123456789abcdefghi\n' > "$work/www/static.txt"
 nginx_port=$(free_port 18080)
 cat > "$work/nginx/nginx.conf" <<CONF
-worker_processes auto;
+worker_processes $server_threads;
 worker_rlimit_nofile 65536;
 pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log;
@@ -86,7 +137,7 @@ http {
   }
 }
 CONF
-PATH="$PATH:/usr/sbin" nginx -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
+PATH="$PATH:/usr/sbin" "${on_server_cores[@]}" nginx -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
 pids+=($!)
 
 # casino-server with the rate limit and the per-address cap out of the way: one address
@@ -98,8 +149,8 @@ requests_per_second = 0
 idle_timeout_seconds = 300
 max_connections_per_address = 100000
 CONF
-build/bench/server/casino-server --listen "127.0.0.1:0" --data-dir "$work/data" \
-  --config "$work/casino.toml" > "$work/casino.out" 2> "$work/casino.log" &
+"${on_server_cores[@]}" build/bench/server/casino-server --listen "127.0.0.1:0" --threads "$server_threads" \
+  --data-dir "$work/data" --config "$work/casino.toml" > "$work/casino.out" 2> "$work/casino.log" &
 pids+=($!)
 
 for _ in $(seq 100); do
@@ -114,56 +165,82 @@ for thread in $(seq 0 $(( threads - 1 ))); do
 done
 
 
-declare -A rps p99 errors
-run() {
-  local name=$1 port=$2 idle_path=$3; shift 3
-  build/bench/bench/server/casino_bench_idle_connections 127.0.0.1 "$port" "$idle" "$idle_path" > "$work/idle-$name.out" &
-  local idle_pid=$!
-  pids+=($idle_pid)
-  for _ in $(seq 600); do grep -q holding "$work/idle-$name.out" 2>/dev/null && break; sleep 0.1; done
-  echo "bench: $name: $(cat "$work/idle-$name.out")"
-  wrk -t "$threads" -c "$connections" -d "$duration" --latency "$@" > "$work/wrk-$name.out"
-  kill "$idle_pid"; wait "$idle_pid" 2>/dev/null || true
-  echo "bench: $name: $(tail -n 1 "$work/idle-$name.out")"
-  rps[$name]=$(awk '/^Requests\/sec:/ {print $2}' "$work/wrk-$name.out")
-  p99[$name]=$(awk '$1 == "99%" {print $2}' "$work/wrk-$name.out")
-  local socket non2xx
-  socket=$(awk '/Socket errors:/ {gsub(",", ""); print $4 + $6 + $8 + $10}' "$work/wrk-$name.out")
-  non2xx=$(awk '/Non-2xx or 3xx responses:/ {print $5}' "$work/wrk-$name.out")
-  errors[$name]=$(( ${socket:-0} + ${non2xx:-0} ))
-}
-
-run nginx "$nginx_port" /static.txt "http://127.0.0.1:$nginx_port/static.txt"
-run get_point "$server_port" /ping -s bench/server/post.lua "http://127.0.0.1:$server_port" -- \
-  /Zel/get_point.php "Device_uid=DEVICE"
-run save_point "$server_port" /ping -s bench/server/post.lua "http://127.0.0.1:$server_port" -- \
-  /Zel/save_long_point_bank2.php "device_uid=DEVICE&user_name=Bench&game_point=123456&max_win_cash=5000&max_win_hit=3"
-
 to_ms() { # wrk prints 850.00us, 1.20ms or 1.01s
   awk -v v="$1" 'BEGIN { n = v + 0; if (v ~ /us$/) n /= 1000; else if (v ~ /[0-9]s$/ && v !~ /ms$/) n *= 1000; printf "%.2f", n }'
 }
 
+# The median of the numbers given (the mean of the middle two for an even count).
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Each run's figures, a space-separated list per name; errors are summed over the runs.
+declare -A rps p50 p99 errors
+run() {
+  local name=$1 port=$2 idle_path=$3; shift 3
+  "${on_client_cores[@]}" build/bench/bench/server/casino_bench_idle_connections 127.0.0.1 "$port" "$idle" "$idle_path" \
+    > "$work/idle-$name.out" &
+  local idle_pid=$!
+  pids+=($idle_pid)
+  for _ in $(seq 600); do grep -q holding "$work/idle-$name.out" 2>/dev/null && break; sleep 0.1; done
+  echo "bench: $name: $(cat "$work/idle-$name.out")"
+  "${on_client_cores[@]}" wrk -t "$threads" -c "$connections" -d "$duration" --latency "$@" > "$work/wrk-$name.out"
+  kill "$idle_pid"; wait "$idle_pid" 2>/dev/null || true
+  echo "bench: $name: $(tail -n 1 "$work/idle-$name.out")"
+  local socket non2xx
+  rps[$name]+=" $(awk '/^Requests\/sec:/ {print $2}' "$work/wrk-$name.out")"
+  p50[$name]+=" $(to_ms "$(awk '$1 == "50%" {print $2}' "$work/wrk-$name.out")")"
+  p99[$name]+=" $(to_ms "$(awk '$1 == "99%" {print $2}' "$work/wrk-$name.out")")"
+  socket=$(awk '/Socket errors:/ {gsub(",", ""); print $4 + $6 + $8 + $10}' "$work/wrk-$name.out")
+  non2xx=$(awk '/Non-2xx or 3xx responses:/ {print $5}' "$work/wrk-$name.out")
+  errors[$name]=$(( ${errors[$name]:-0} + ${socket:-0} + ${non2xx:-0} ))
+  echo "bench: $name: $(awk '/^Requests\/sec:/ {print $2}' "$work/wrk-$name.out") requests/s," \
+    "p50 $(to_ms "$(awk '$1 == "50%" {print $2}' "$work/wrk-$name.out")") ms," \
+    "p99 $(to_ms "$(awk '$1 == "99%" {print $2}' "$work/wrk-$name.out")") ms"
+}
+
+for round in $(seq "$runs"); do
+  [ "$runs" -gt 1 ] && echo "bench: round $round of $runs"
+  run nginx "$nginx_port" /static.txt "http://127.0.0.1:$nginx_port/static.txt"
+  run get_point "$server_port" /ping -s bench/server/post.lua "http://127.0.0.1:$server_port" -- \
+    /Zel/get_point.php "Device_uid=DEVICE"
+  run save_point "$server_port" /ping -s bench/server/post.lua "http://127.0.0.1:$server_port" -- \
+    /Zel/save_long_point_bank2.php "device_uid=DEVICE&user_name=Bench&game_point=123456&max_win_cash=5000&max_win_hit=3"
+done
+
+target_ms=5
+# shellcheck disable=SC2086 # the lists split on purpose
+nginx_rps=$(median ${rps[nginx]})
+# shellcheck disable=SC2086
+nginx_p99=$(median ${p99[nginx]})
 echo
-echo "casino-server benchmark: $cores cores, wrk $threads threads, $connections connections, $duration, $idle idle connections"
-printf '%-30s %14s %10s %9s %8s %s\n' run "requests/s" "p99 ms" errors "% nginx" target
+echo "casino-server benchmark: $cores cores; nginx and casino-server on cores $server_cores" \
+  "($server_threads workers or I/O threads), wrk ($threads threads) and the idle connections on cores $client_cores;" \
+  "$connections busy connections, $idle idle, $duration a run"
+[ "$runs" -gt 1 ] && echo "medians of $runs runs each"
+printf '%-27s %11s %7s %7s %10s %7s %8s  %s\n' run "requests/s" "p50 ms" "p99 ms" "nginx p99" errors "% nginx" target
 status=0
 for name in nginx get_point save_point; do
-  ratio=$(awk -v a="${rps[$name]}" -v b="${rps[nginx]}" 'BEGIN { printf "%.1f", 100 * a / b }')
-  ms=$(to_ms "${p99[$name]}")
+  # shellcheck disable=SC2086
+  name_rps=$(median ${rps[$name]})
+  # shellcheck disable=SC2086
+  name_p50=$(median ${p50[$name]})
+  # shellcheck disable=SC2086
+  name_p99=$(median ${p99[$name]})
+  ratio=$(awk -v a="$name_rps" -v b="$nginx_rps" 'BEGIN { printf "%.1f", 100 * a / b }')
   case $name in
-    nginx) target="-"; need=0 ;;
-    get_point) target=">= 60% of nginx"; need=60 ;;
-    save_point) target=">= 50% of nginx (SQLite)"; need=50 ;;
+    nginx) label="nginx, 20-byte static file"; target="p99 <= $target_ms ms"; need=0 ;;
+    get_point) label="get_point.php"; target=">= 60% of nginx, p99 <= $target_ms ms"; need=60 ;;
+    save_point) label="save_long_point_bank2.php"; target=">= 50% of nginx (SQLite), p99 <= $target_ms ms"; need=50 ;;
   esac
   verdict=ok
-  if awk -v r="$ratio" -v n="$need" -v m="$ms" -v e="${errors[$name]}" 'BEGIN { exit !(r < n || m > 5 || e > 0) }'; then
+  if [ "$name" != nginx ] &&
+     awk -v r="$ratio" -v n="$need" -v m="$name_p99" -v t="$target_ms" -v e="${errors[$name]}" \
+       'BEGIN { exit !(r < n || m > t || e > 0) }'; then
     verdict=MISSED; status=1
   fi
-  label=$name
-  [ "$name" = get_point ] && label="get_point.php"
-  [ "$name" = save_point ] && label="save_long_point_bank2.php"
-  [ "$name" = nginx ] && label="nginx, 20-byte static file"
-  printf '%-30s %14s %10s %9s %8s %s %s\n' "$label" "${rps[$name]}" "$ms" "${errors[$name]}" "$ratio" "$target" "$verdict"
+  printf '%-27s %11.0f %7.2f %7.2f %10.2f %7s %8s  %s %s\n' "$label" "$name_rps" "$name_p50" "$name_p99" "$nginx_p99" \
+    "${errors[$name]}" "$ratio" "$target" "$verdict"
 done
-echo "casino-server log: $(stat -c %s "$work/casino.log") bytes over the three runs (request lines capped by [log] access_lines_per_second)"
+echo "casino-server log: $(stat -c %s "$work/casino.log") bytes over the runs (request lines capped by [log] access_lines_per_second)"
 exit $status
