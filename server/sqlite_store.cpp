@@ -84,6 +84,8 @@ enum Statement : std::size_t {
     kSaveSlideCount,
     kBreakBank,
     kLogPurchase,
+    kBegin,
+    kCommit,
     kStatementCount,
 };
 
@@ -145,6 +147,11 @@ constexpr const char* kStatementText[kStatementCount] = {
     // kLogPurchase
     "INSERT INTO purchases (device_uid, user_name, balance, buy_name, buy_price, created) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+    // kBegin and kCommit frame every batch of writes; prepared once, they are not parsed
+    // again for every batch on the writer thread, which every write waits for.
+    "BEGIN IMMEDIATE",
+    // kCommit
+    "COMMIT",
 };
 
 #undef CASINO_INSERT_PLAYER
@@ -615,7 +622,7 @@ private:
         while (next < batch.size()) {
             const std::size_t first = next;
             try {
-                m_writer.Execute("BEGIN IMMEDIATE");
+                Query(m_writer, kBegin).Run();
             } catch (...) {
                 for (std::size_t index = first; index < batch.size(); ++index) {
                     errors[index] = std::current_exception();
@@ -643,7 +650,7 @@ private:
                 continue;
             }
             try {
-                m_writer.Execute("COMMIT");
+                Query(m_writer, kCommit).Run();
             } catch (...) {
                 const std::exception_ptr reason = std::current_exception();
                 sqlite3_exec(m_writer.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
