@@ -131,8 +131,9 @@ DrawTables DrawTables::Build(std::shared_ptr<const HandClasses> hands, const int
                 [&](const std::int64_t begin, const std::int64_t end, int) {
                     for (auto c = static_cast<std::uint32_t>(begin); c < static_cast<std::uint32_t>(end); ++c) {
                         std::uint8_t* counts = &tables.m_counts4[c * kMaxPayClasses];
-                        for (const std::uint32_t hand : subsets.Supersets(kHandSize - 1, c)) {
-                            ++counts[handClasses[hand]];
+                        for (const SubsetClasses::Extension& extension : subsets.Extensions(kHandSize - 1, c)) {
+                            std::uint8_t& count = counts[handClasses[extension.larger]];
+                            count = static_cast<std::uint8_t>(count + extension.count);
                         }
                     }
                 });
@@ -151,8 +152,8 @@ DrawTables DrawTables::Build(std::shared_ptr<const HandClasses> hands, const int
                     [&](const std::int64_t begin, const std::int64_t end, int) {
                         for (auto c = static_cast<std::uint32_t>(begin); c < static_cast<std::uint32_t>(end); ++c) {
                             ClassCounts sum{};
-                            for (const std::uint32_t larger : subsets.Supersets(size, c)) {
-                                tables.AddClassCounts(size + 1, larger, 1, sum);
+                            for (const SubsetClasses::Extension& larger : subsets.Extensions(size, c)) {
+                                tables.AddClassCounts(size + 1, larger.larger, larger.count, sum);
                             }
                             std::int32_t* out = &counts[c * kMaxPayClasses];
                             for (std::size_t k = 0; k < kMaxPayClasses; ++k) {

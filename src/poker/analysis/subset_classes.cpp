@@ -64,31 +64,113 @@ void SubsetClasses::Build(const int deckCards, const int threads) {
         });
     }
 
-    for (int size = 0; size < kHandSize; ++size) {
-        const auto& classes = m_classes[static_cast<std::size_t>(size)];
-        const auto width = static_cast<std::size_t>(deckCards - size);
-        auto& supersets = m_supersets[static_cast<std::size_t>(size)];
-        supersets.resize(classes.size() * width);
-        ParallelFor(static_cast<std::int64_t>(classes.size()), 64, threads,
-                    [&](const std::int64_t begin, const std::int64_t end, int) {
-                        std::array<int, kHandSize> hand{};
-                        for (auto c = static_cast<std::size_t>(begin); c < static_cast<std::size_t>(end); ++c) {
-                            const int* cards = classes[c].cards.data();
-                            std::uint32_t* out = &supersets[c * width];
-                            ForEachSuperset(cards, size, deckCards, [&](const int x, const int position,
-                                                                        const std::int64_t larger) {
-                                if (size + 1 < kHandSize) {
-                                    *out++ = ClassOfIndex(size + 1, larger);
-                                    return;
-                                }
-                                std::copy(cards, cards + position, hand.begin());
-                                hand[static_cast<std::size_t>(position)] = x;
-                                std::copy(cards + position, cards + size, hand.begin() + position + 1);
-                                *out++ = ClassOfHand(hand.data());
-                            });
-                        }
-                    });
+    for (int size = 0; size < kHandSize - 1; ++size) {
+        ExtendByIndex(size, threads);
     }
+    ExtendToHands(threads);
+}
+
+namespace {
+
+// Merges a list of extensions into one entry per class, in ascending class order; returns
+// how many entries are left at the front.
+std::size_t Merge(SubsetClasses::Extension* begin, SubsetClasses::Extension* end) {
+    std::sort(begin, end, [](const auto& a, const auto& b) { return a.larger < b.larger; });
+    std::size_t kept = 0;
+    for (auto* it = begin; it != end; ++it) {
+        if (kept > 0 && begin[kept - 1].larger == it->larger) {
+            begin[kept - 1].count += it->count;
+        } else {
+            begin[kept++] = *it;
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+void SubsetClasses::ExtendByIndex(const int size, const int threads) {
+    // Subsets of up to four cards have their class by index, so each class's extensions are
+    // read off its member with every card added.
+    const auto at = static_cast<std::size_t>(size);
+    const auto& classes = m_classes[at];
+    const auto width = static_cast<std::size_t>(m_deckCards - size);
+    m_extensions[at].resize(classes.size() * width);
+    m_extensionCounts[at].resize(classes.size());
+    ParallelFor(static_cast<std::int64_t>(classes.size()), 64, threads,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    for (auto c = static_cast<std::size_t>(begin); c < static_cast<std::size_t>(end); ++c) {
+                        Extension* out = &m_extensions[at][c * width];
+                        std::size_t added = 0;
+                        ForEachSuperset(classes[c].cards.data(), size, m_deckCards,
+                                        [&](int, int, const std::int64_t larger) {
+                                            out[added++] = Extension{ClassOfIndex(size + 1, larger), 1};
+                                        });
+                        m_extensionCounts[at][c] = static_cast<std::uint8_t>(Merge(out, out + added));
+                    }
+                });
+}
+
+void SubsetClasses::ExtendToHands(const int threads) {
+    // Hands have no class by index, and looking up the class of every four-card member with
+    // every card added would take a hundred thousand times as many lookups as there are four-
+    // card classes. The walk goes the other way: every class of hands lists the classes of its
+    // five four-card subsets by index. Over all member hands and their subsets, a class of
+    // four cards C and a class of hands H meet members(H) times for each of H's subsets in
+    // C, and that is members(C) times the number of ways to extend one set of C into H.
+    constexpr int kFour = kHandSize - 1;
+    const auto& hands = m_classes[kHandSize];
+    const auto& fours = m_classes[kFour];
+    std::vector<std::uint32_t> fourOfHand(hands.size() * kHandSize);
+    ParallelFor(static_cast<std::int64_t>(hands.size()), 1024, threads,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    for (auto h = static_cast<std::size_t>(begin); h < static_cast<std::size_t>(end); ++h) {
+                        const int* cards = hands[h].cards.data();
+                        for (int left = 0; left < kHandSize; ++left) {
+                            std::array<int, kFour> subset{};
+                            std::copy(cards, cards + left, subset.begin());
+                            std::copy(cards + left + 1, cards + kHandSize, subset.begin() + left);
+                            fourOfHand[h * kHandSize + static_cast<std::size_t>(left)] =
+                                ClassOfIndex(kFour, SubsetIndex(subset.data(), kFour));
+                        }
+                    }
+                });
+    // The meetings grouped by class of four cards (a counting sort, in hand order within one).
+    std::vector<std::uint32_t> start(fours.size() + 1, 0);
+    for (const std::uint32_t four : fourOfHand) {
+        ++start[four + 1];
+    }
+    for (std::size_t c = 0; c < fours.size(); ++c) {
+        start[c + 1] += start[c];
+    }
+    std::vector<std::uint32_t> meetings(fourOfHand.size());
+    std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
+    for (std::size_t at = 0; at < fourOfHand.size(); ++at) {
+        meetings[filled[fourOfHand[at]]++] = static_cast<std::uint32_t>(at / kHandSize);
+    }
+
+    const auto width = static_cast<std::size_t>(m_deckCards - kFour);
+    m_extensions[kFour].resize(fours.size() * width);
+    m_extensionCounts[kFour].resize(fours.size());
+    ParallelFor(static_cast<std::int64_t>(fours.size()), 64, threads,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    std::vector<Extension> met;
+                    for (auto c = static_cast<std::size_t>(begin); c < static_cast<std::size_t>(end); ++c) {
+                        met.clear();
+                        for (std::uint32_t i = start[c]; i < start[c + 1]; ++i) {
+                            met.push_back(Extension{meetings[i], static_cast<std::uint32_t>(hands[meetings[i]].members)});
+                        }
+                        const std::size_t kept = Merge(met.data(), met.data() + met.size());
+                        assert(kept <= width && "a set of four cards extends into at most one class per card");
+                        Extension* out = &m_extensions[kFour][c * width];
+                        for (std::size_t e = 0; e < kept; ++e) {
+                            assert(met[e].count % static_cast<std::uint32_t>(fours[c].members) == 0 &&
+                                   "the meetings of two classes are a whole number of extensions");
+                            out[e] = Extension{met[e].larger, met[e].count / static_cast<std::uint32_t>(fours[c].members)};
+                        }
+                        m_extensionCounts[kFour][c] = static_cast<std::uint8_t>(kept);
+                    }
+                });
 }
 
 } // namespace casino::analysis

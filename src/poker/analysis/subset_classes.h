@@ -40,20 +40,29 @@ public:
     // The class of a set of five cards of the deck, in any order.
     std::uint32_t ClassOfHand(const int* cards) const { return m_handClassOfKey.Find(SuitClassKey(cards, kHandSize)); }
 
-    // The classes of the DeckCards() - size subsets that add one card to a subset of class
-    // `of` of `size` cards (0 to 4), one per card added.
-    std::span<const std::uint32_t> Supersets(const int size, const std::uint32_t of) const {
+    // Of the DeckCards() - size subsets that add one card to a subset of class `of` of `size`
+    // cards (0 to 4), how many fall in each class one card larger, by ascending class.
+    struct Extension {
+        std::uint32_t larger = 0;
+        std::uint32_t count = 0;
+    };
+    std::span<const Extension> Extensions(const int size, const std::uint32_t of) const {
+        const auto at = static_cast<std::size_t>(size);
         const auto width = static_cast<std::size_t>(m_deckCards - size);
-        return {m_supersets[static_cast<std::size_t>(size)].data() + of * width, width};
+        return {m_extensions[at].data() + of * width, m_extensionCounts[at][of]};
     }
 
 private:
     void Build(int deckCards, int threads);
+    void ExtendByIndex(int size, int threads);
+    void ExtendToHands(int threads);
 
     int m_deckCards = 52;
     std::array<std::vector<SuitClassMember>, kHandSize + 1> m_classes;
     std::array<std::vector<std::uint32_t>, kHandSize> m_classOfIndex;
-    std::array<std::vector<std::uint32_t>, kHandSize> m_supersets;
+    // For each class, DeckCards() - size slots of which the first m_extensionCounts are used.
+    std::array<std::vector<Extension>, kHandSize> m_extensions;
+    std::array<std::vector<std::uint8_t>, kHandSize> m_extensionCounts;
     SuitClassMap m_handClassOfKey;
 };
 

@@ -1,6 +1,7 @@
 #include "poker/analysis/combinations.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <span>
 
@@ -87,9 +88,9 @@ TEST(SuitClassKeyTest, RenamingSuitsKeepsTheKeyAndOtherSetsDiffer) {
 }
 
 // Every subset index of every size falls in the class of its own cards, the classes' members
-// count every subset once, and each class lists the classes of the subsets one card larger
-// in the order of the card added; for both decks.
-TEST(SubsetClassesTest, IndicesAndSupersetsFallInTheClassesOfTheirCards) {
+// count every subset once, and each class counts the classes its member falls in with each
+// card added; for both decks.
+TEST(SubsetClassesTest, IndicesAndExtensionsFallInTheClassesOfTheirCards) {
     for (const int deckCards : {52, 53}) {
         SCOPED_TRACE(deckCards);
         const SubsetClasses& subsets = SubsetClasses::Of(deckCards, 3);
@@ -111,10 +112,13 @@ TEST(SubsetClassesTest, IndicesAndSupersetsFallInTheClassesOfTheirCards) {
                     ASSERT_EQ(keyOf(subsets.ClassOfIndex(size, index)), SuitClassKey(cards.data(), size)) << index;
                 }
                 const auto& larger = subsets.Classes(size + 1);
-                for (std::uint32_t c = 0; c < classes.size(); c += size == kHandSize - 1 ? 97 : 1) {
-                    const std::span<const std::uint32_t> supersets = subsets.Supersets(size, c);
-                    ASSERT_EQ(supersets.size(), static_cast<std::size_t>(deckCards - size));
-                    std::size_t next = 0;
+                std::map<std::uint64_t, std::uint32_t> largerOfKey;
+                for (std::uint32_t c = 0; c < larger.size(); ++c) {
+                    largerOfKey[SuitClassKey(larger[c].cards.data(), size + 1)] = c;
+                }
+                for (std::uint32_t c = 0; c < classes.size(); c += size == kHandSize - 1 ? 37 : 1) {
+                    // The member with every card added, one by one.
+                    std::map<std::uint32_t, std::uint32_t> expected;
                     for (int x = 0; x < deckCards; ++x) {
                         std::array<int, kHandSize + 1> extended{};
                         std::copy(classes[c].cards.begin(), classes[c].cards.begin() + size, extended.begin());
@@ -122,11 +126,16 @@ TEST(SubsetClassesTest, IndicesAndSupersetsFallInTheClassesOfTheirCards) {
                             continue;
                         }
                         extended[static_cast<std::size_t>(size)] = x;
-                        const std::uint32_t found = supersets[next++];
-                        ASSERT_EQ(SuitClassKey(larger[found].cards.data(), size + 1),
-                                  SuitClassKey(extended.data(), size + 1))
-                            << "class " << c << " with card " << x;
+                        ++expected[largerOfKey.at(SuitClassKey(extended.data(), size + 1))];
                     }
+                    std::map<std::uint32_t, std::uint32_t> listed;
+                    std::uint32_t previous = 0;
+                    for (const SubsetClasses::Extension& extension : subsets.Extensions(size, c)) {
+                        EXPECT_TRUE(listed.empty() || extension.larger > previous) << "ascending, each class once";
+                        previous = extension.larger;
+                        listed[extension.larger] = extension.count;
+                    }
+                    ASSERT_EQ(listed, expected) << "class " << c;
                 }
             } else {
                 for (std::uint32_t c = 0; c < classes.size(); c += 31) {
