@@ -1,6 +1,7 @@
 #include "poker/analysis/analyzer.h"
 
 #include <chrono>
+#include <mutex>
 #include <vector>
 
 #include "poker/analysis/combinations.h"
@@ -15,6 +16,36 @@ struct Totals {
     long double credits = 0;
     ClassChances classes{};
     std::array<HoldSizeResult, 6> holdSizes{};
+};
+
+// The deals' terms take tens of megabytes. Memory that fresh costs a page fault per page on
+// every analysis, which on many cores takes longer than the sums themselves, so one buffer is
+// kept for the process and reused by each analysis in turn; one that runs beside another
+// takes a buffer of its own. Every term is written before it is read, so the buffer is
+// never cleared.
+class TermBuffer {
+public:
+    explicit TermBuffer(const std::size_t size) : m_use(Mutex(), std::try_to_lock) {
+        m_terms = m_use.owns_lock() ? &Kept() : &m_own;
+        if (m_terms->size() < size) {
+            m_terms->resize(size);
+        }
+    }
+    long double* Data() { return m_terms->data(); }
+
+private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<long double>& Kept() {
+        static std::vector<long double> terms;
+        return terms;
+    }
+
+    std::unique_lock<std::mutex> m_use;
+    std::vector<long double> m_own;
+    std::vector<long double>* m_terms = nullptr;
 };
 
 } // namespace
@@ -34,7 +65,8 @@ AnalysisResult Analyze(const GameDefinition& game, const int bet, const DeckMode
     const auto payClasses = static_cast<std::size_t>(tables.Hands().ClassCount());
     const std::size_t stride = payClasses + 2; // the credits, the chance, the class chances
     const std::size_t deals = classes.size();
-    std::vector<long double> terms(deals * stride);
+    TermBuffer buffer(deals * stride);
+    long double* const terms = buffer.Data();
     std::vector<std::uint8_t> heldCards(classes.size());
     ParallelFor(
         static_cast<std::int64_t>(classes.size()), 512, workers,
