@@ -19,13 +19,17 @@ struct Totals {
 };
 
 // The deals' terms take tens of megabytes. Memory that fresh costs a page fault per page on
-// every analysis, which on many cores takes longer than the sums themselves, so one buffer is
-// kept for the process and reused by each analysis in turn; one that runs beside another
-// takes a buffer of its own. Every term is written before it is read, so the buffer is
-// never cleared.
+// every analysis, which on many cores takes longer than the sums themselves, so an analysis
+// on several threads uses one buffer kept for the process, each in turn; one on a single
+// thread (as the game's own runs in the background), or one beside another, takes a
+// buffer of its own and gives it back. Every term is written before it is read, so the
+// buffer is never cleared.
 class TermBuffer {
 public:
-    explicit TermBuffer(const std::size_t size) : m_use(Mutex(), std::try_to_lock) {
+    TermBuffer(const std::size_t size, const int threads) {
+        if (threads > 1) {
+            m_use = std::unique_lock(Mutex(), std::try_to_lock);
+        }
         m_terms = m_use.owns_lock() ? &Kept() : &m_own;
         if (m_terms->size() < size) {
             m_terms->resize(size);
@@ -65,7 +69,7 @@ AnalysisResult Analyze(const GameDefinition& game, const int bet, const DeckMode
     const auto payClasses = static_cast<std::size_t>(tables.Hands().ClassCount());
     const std::size_t stride = payClasses + 2; // the credits, the chance, the class chances
     const std::size_t deals = classes.size();
-    TermBuffer buffer(deals * stride);
+    TermBuffer buffer(deals * stride, workers);
     long double* const terms = buffer.Data();
     std::vector<std::uint8_t> heldCards(classes.size());
     ParallelFor(

@@ -21,13 +21,11 @@ const SubsetClasses& SubsetClasses::Of(const int deckCards, const int threads) {
 void SubsetClasses::Build(const int deckCards, const int threads) {
     m_deckCards = deckCards;
     const bool joker = deckCards == 53;
-    // The class lists are walked on their own threads, the largest first.
     for (int size = kHandSize; size >= 0; --size) {
         auto& classes = m_classes[static_cast<std::size_t>(size)];
-        const auto& ordinary = SuitClassList(size, false, threads);
-        classes.assign(ordinary.begin(), ordinary.end());
+        classes = SuitClassList(size, false, threads);
         if (joker && size > 0) {
-            const auto& withJoker = SuitClassList(size - 1, true, threads);
+            const std::vector<SuitClassMember> withJoker = SuitClassList(size - 1, true, threads);
             classes.insert(classes.end(), withJoker.begin(), withJoker.end());
         }
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
-#include <mutex>
 
 #include "poker/analysis/game_definition.h"
 #include "poker/analysis/parallel.h"
@@ -149,48 +148,44 @@ void ForEachSuitClass(const int ordinaryCards, const bool withJoker,
     walk.Place(0, ordinaryCards, kAllRanks);
 }
 
-const std::vector<SuitClassMember>& SuitClassList(const int ordinaryCards, const bool withJoker, const int threads) {
+std::vector<SuitClassMember> SuitClassList(const int ordinaryCards, const bool withJoker, const int threads) {
     assert(ordinaryCards >= 0 && ordinaryCards <= 5 && "a class has at most five ordinary cards");
-    static std::array<std::once_flag, 12> made;
-    static std::array<std::vector<SuitClassMember>, 12> lists;
-    const auto slot = static_cast<std::size_t>(ordinaryCards * 2 + (withJoker ? 1 : 0));
-    std::call_once(made[slot], [&] {
-        // The walk below each mask of the first suit is independent of the others, so the
-        // parts are walked side by side and joined in the walk's order.
-        std::vector<std::pair<std::uint32_t, int>> firsts;
-        ClassWalk::Masks(0, ordinaryCards, kAllRanks,
-                         [&](const std::uint32_t mask, const int count) { firsts.emplace_back(mask, count); });
-        std::vector<std::vector<SuitClassMember>> parts(firsts.size());
-        ParallelFor(static_cast<std::int64_t>(firsts.size()), 1, threads,
-                    [&](const std::int64_t begin, const std::int64_t end, int) {
-                        for (std::int64_t i = begin; i < end; ++i) {
-                            std::vector<SuitClassMember>& part = parts[static_cast<std::size_t>(i)];
-                            const std::function<void(const int*, int, int)> collect =
-                                [&part](const int* cards, const int count, const int members) {
-                                    SuitClassMember member;
-                                    std::copy(cards, cards + count, member.cards.begin());
-                                    member.count = count;
-                                    member.members = members;
-                                    part.push_back(member);
-                                };
-                            ClassWalk walk;
-                            walk.withJoker = withJoker;
-                            walk.visit = &collect;
-                            const auto [mask, count] = firsts[static_cast<std::size_t>(i)];
-                            walk.masks[0] = mask;
-                            walk.Place(1, ordinaryCards - count, mask);
-                        }
-                    });
-        std::size_t total = 0;
-        for (const auto& part : parts) {
-            total += part.size();
-        }
-        lists[slot].reserve(total);
-        for (const auto& part : parts) {
-            lists[slot].insert(lists[slot].end(), part.begin(), part.end());
-        }
-    });
-    return lists[slot];
+    // The walk below each mask of the first suit is independent of the others, so the parts
+    // are walked side by side and joined in the walk's order.
+    std::vector<std::pair<std::uint32_t, int>> firsts;
+    ClassWalk::Masks(0, ordinaryCards, kAllRanks,
+                     [&](const std::uint32_t mask, const int count) { firsts.emplace_back(mask, count); });
+    std::vector<std::vector<SuitClassMember>> parts(firsts.size());
+    ParallelFor(static_cast<std::int64_t>(firsts.size()), 1, threads,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    for (std::int64_t i = begin; i < end; ++i) {
+                        std::vector<SuitClassMember>& part = parts[static_cast<std::size_t>(i)];
+                        const std::function<void(const int*, int, int)> collect =
+                            [&part](const int* cards, const int count, const int members) {
+                                SuitClassMember member;
+                                std::copy(cards, cards + count, member.cards.begin());
+                                member.count = count;
+                                member.members = members;
+                                part.push_back(member);
+                            };
+                        ClassWalk walk;
+                        walk.withJoker = withJoker;
+                        walk.visit = &collect;
+                        const auto [mask, count] = firsts[static_cast<std::size_t>(i)];
+                        walk.masks[0] = mask;
+                        walk.Place(1, ordinaryCards - count, mask);
+                    }
+                });
+    std::size_t total = 0;
+    for (const auto& part : parts) {
+        total += part.size();
+    }
+    std::vector<SuitClassMember> list;
+    list.reserve(total);
+    for (const auto& part : parts) {
+        list.insert(list.end(), part.begin(), part.end());
+    }
+    return list;
 }
 
 SuitClassMap::SuitClassMap(const std::size_t expected) {

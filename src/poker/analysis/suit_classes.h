@@ -30,10 +30,9 @@ struct SuitClassMember {
     int members = 0;
 };
 
-// Every class that ForEachSuitClass visits, in its order, enumerated once per process (on
-// `threads` threads, the first caller's) and then shared between threads and between the
-// games analysed, read-only.
-const std::vector<SuitClassMember>& SuitClassList(int ordinaryCards, bool withJoker, int threads = 1);
+// Every class that ForEachSuitClass visits, in its order, walked on `threads` threads.
+// SubsetClasses keeps the lists a deck needs for the process.
+std::vector<SuitClassMember> SuitClassList(int ordinaryCards, bool withJoker, int threads = 1);
 
 // A map from class keys to small values (a pay class, or a slot number), filled once and then
 // shared read-only between threads.

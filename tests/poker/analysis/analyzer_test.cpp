@@ -108,7 +108,7 @@ TEST(HandClassesTest, ForLookupsAnswersAsTheGradedClassesAndRefusesWhatDoesNotFi
     }
 }
 
-// The shared list is walked in parts on several threads and joined in the walk's order.
+// The list is walked in parts on several threads and joined in the walk's order.
 TEST(SuitClassListTest, HoldsTheClassesInTheWalksOrder) {
     std::vector<SuitClassMember> walked;
     ForEachSuitClass(4, true, [&](const int* cards, const int count, const int members) {
