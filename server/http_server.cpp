@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 
 #include <boost/asio/bind_executor.hpp>
@@ -66,8 +67,47 @@ DescriptorPlan PlanConnections(const std::vector<net::io_context*>& workers, std
     return plan;
 }
 
+namespace {
+
+class Session;
+
+// A reply the store's thread has finished, on its way to its connection's I/O thread.
+struct Delivery {
+    std::shared_ptr<Session> session;
+    Reply reply;
+    unsigned version = 11;
+};
+
+// The replies waiting for one I/O thread. The store's thread answers a whole batch of
+// writes at once; the first reply of a batch posts one drain to the I/O thread and the
+// rest join it, so a batch wakes each I/O thread once instead of once a reply, and the
+// store's thread makes one system call a batch instead of one a reply.
+class Mailbox {
+public:
+    explicit Mailbox(net::io_context& context) : m_context(context) {}
+    // Any thread.
+    void Deliver(Delivery delivery);
+    // Once every I/O thread has stopped: what was never drained is dropped, and with it
+    // the connections it held.
+    void Drop();
+
+private:
+    // On the I/O thread only.
+    void Drain();
+
+    net::io_context& m_context;
+    std::mutex m_mutex;
+    std::vector<Delivery> m_waiting; // guarded by m_mutex
+    bool m_posted = false;           // guarded by m_mutex
+    std::vector<Delivery> m_draining;
+};
+
+} // namespace
+
 struct HttpServer::Context {
     std::vector<net::io_context*> workers;
+    // One for each worker, in the same order.
+    std::vector<std::unique_ptr<Mailbox>> mailboxes;
     std::size_t nextWorker = 0;
     tcp::acceptor acceptor;
     net::steady_timer retry;
@@ -95,7 +135,11 @@ struct HttpServer::Context {
           pictures(picturesRef), limiter(limiterRef), accessLog(accessLogRef), options(optionsValue),
           descriptors(PlanConnections(workers, optionsValue.maxConnectionsPerAddress)), connections(descriptors.limits),
           log(spdlog::default_logger()),
-          blockingReads(serviceRef.StoreInUse().Reads() == Store::ReadCost::MayBlock) {}
+          blockingReads(serviceRef.StoreInUse().Reads() == Store::ReadCost::MayBlock) {
+        for (net::io_context* worker : workers) {
+            mailboxes.push_back(std::make_unique<Mailbox>(*worker));
+        }
+    }
 
     ~Context() {
         if (spareDescriptor >= 0) {
@@ -172,9 +216,10 @@ const std::string& BusyRefusal() {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket&& socket, std::shared_ptr<HttpServer::Context> context, ConnectionLimits::Ticket ticket,
-            const RateLimiter::Address& address)
-        : m_stream(std::move(socket)), m_context(std::move(context)), m_ticket(std::move(ticket)), m_address(address) {
+    Session(tcp::socket&& socket, std::shared_ptr<HttpServer::Context> context, Mailbox& mailbox,
+            ConnectionLimits::Ticket ticket, const RateLimiter::Address& address)
+        : m_stream(std::move(socket)), m_context(std::move(context)), m_mailbox(mailbox), m_ticket(std::move(ticket)),
+          m_address(address) {
         beast::error_code ignored;
         m_stream.socket().set_option(tcp::no_delay(true), ignored);
     }
@@ -182,6 +227,9 @@ public:
     void Start() {
         net::dispatch(m_stream.get_executor(), beast::bind_front_handler(&Session::ReadNext, shared_from_this()));
     }
+
+    // A reply from the store, on this connection's own thread.
+    void Answer(Reply reply, unsigned version) { Respond(std::move(reply), version); }
 
 private:
     using Parser = http::request_parser<http::string_body>;
@@ -341,8 +389,8 @@ private:
                 if (!committed) {
                     *reply = Reply{503, Service::ErrorBody("storage unavailable"), std::move(reply->deviceTag)};
                 }
-                net::post(self->m_stream.get_executor(),
-                          [self, reply, version] { self->Respond(std::move(*reply), version); });
+                Mailbox& mailbox = self->m_mailbox;
+                mailbox.Deliver(Delivery{self, std::move(*reply), version});
             });
     }
 
@@ -421,6 +469,7 @@ private:
 
     beast::tcp_stream m_stream;
     std::shared_ptr<HttpServer::Context> m_context;
+    Mailbox& m_mailbox;
     ConnectionLimits::Ticket m_ticket;
     beast::flat_buffer m_buffer{HttpOptions::kHeaderLimit + HttpOptions::kBodyLimit + 4096};
     std::optional<Parser> m_parser;
@@ -433,6 +482,41 @@ private:
     std::string m_path;
     std::string m_deviceTag;
 };
+
+void Mailbox::Deliver(Delivery delivery) {
+    bool post = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_waiting.push_back(std::move(delivery));
+        post = !m_posted;
+        m_posted = true;
+    }
+    if (post) {
+        net::post(m_context, [this] { Drain(); });
+    }
+}
+
+void Mailbox::Drain() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_draining.swap(m_waiting);
+        m_posted = false;
+    }
+    for (Delivery& delivery : m_draining) {
+        delivery.session->Answer(std::move(delivery.reply), delivery.version);
+    }
+    // Both lists keep their room, so a steady stream of writes allocates nothing here.
+    m_draining.clear();
+}
+
+void Mailbox::Drop() {
+    std::vector<Delivery> dropped;
+    {
+        const std::lock_guard lock(m_mutex);
+        dropped.swap(m_waiting);
+    }
+    m_draining.clear();
+}
 
 void Accept(const std::shared_ptr<HttpServer::Context>& context);
 
@@ -477,6 +561,7 @@ void Admit(const std::shared_ptr<HttpServer::Context>& context, tcp::socket sock
     // context and moving the descriptor keeps every pending accept tied to that one
     // context, which is what makes shutting down in order possible.
     net::io_context& worker = *context->workers[context->nextWorker];
+    Mailbox& mailbox = *context->mailboxes[context->nextWorker];
     context->nextWorker = (context->nextWorker + 1) % context->workers.size();
     const tcp::endpoint::protocol_type protocol = remote.protocol();
     const auto descriptor = socket.release(error);
@@ -484,7 +569,7 @@ void Admit(const std::shared_ptr<HttpServer::Context>& context, tcp::socket sock
         tcp::socket moved(worker);
         moved.assign(protocol, descriptor, error);
         if (!error) {
-            std::make_shared<Session>(std::move(moved), context, std::move(ticket), address)->Start();
+            std::make_shared<Session>(std::move(moved), context, mailbox, std::move(ticket), address)->Start();
             return;
         }
     }
@@ -577,7 +662,13 @@ HttpServer::HttpServer(std::vector<net::io_context*> workers, const tcp::endpoin
                          plan.limits.budget, plan.limits.perAddress, plan.limits.reserve, plan.soft, plan.openAtStart);
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer() {
+    // Undelivered replies hold their connections, and the connections hold the context
+    // that holds the mailboxes: dropping them breaks the circle.
+    for (const std::unique_ptr<Mailbox>& mailbox : m_context->mailboxes) {
+        mailbox->Drop();
+    }
+}
 
 void HttpServer::Start() {
     net::dispatch(m_context->acceptor.get_executor(), [context = m_context] { Accept(context); });
