@@ -13,6 +13,10 @@ std::shared_ptr<const HandClasses> HandClasses::Grade(const GameDefinition& game
     auto hands = std::make_shared<HandClasses>();
     hands->m_deckCards = game.DeckCards();
     hands->m_subsets = &SubsetClasses::Of(hands->m_deckCards, threads);
+    // With the joker, the analysis looks up hands that hold the joker drawn.
+    if (hands->m_deckCards == 53) {
+        hands->m_subsets->PrepareHandLookups();
+    }
     const std::vector<SuitClassMember>& members = hands->m_subsets->Classes(kHandSize);
     hands->m_suitClasses.resize(members.size());
     std::vector<int> rowOfMember(members.size());
@@ -99,6 +103,7 @@ std::vector<std::uint8_t> HandClasses::ClassesByHandIndex(const int threads) con
     if (m_subsets == nullptr) {
         return {m_classOfHand.begin(), m_classOfHand.end()};
     }
+    m_subsets->PrepareHandLookups();
     const std::int64_t count = Binomial(m_deckCards, kHandSize);
     std::vector<std::uint8_t> classes(PackedHandClasses(static_cast<std::uint64_t>(count)));
     // Chunks of an even length, so that no byte is shared by two threads.

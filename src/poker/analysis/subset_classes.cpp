@@ -9,6 +9,29 @@
 
 namespace casino::analysis {
 
+namespace {
+
+// A map from the key of each class of a list to its place in the list.
+SuitClassMap ClassMap(const std::vector<SuitClassMember>& classes, const int threads) {
+    std::vector<std::uint64_t> keys(classes.size());
+    ParallelFor(static_cast<std::int64_t>(classes.size()), 4096, threads,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    for (auto c = static_cast<std::size_t>(begin); c < static_cast<std::size_t>(end); ++c) {
+                        keys[c] = SuitClassKey(classes[c].cards.data(), classes[c].count);
+                    }
+                });
+    SuitClassMap map(classes.size());
+    map.InsertAll(keys, [](const std::size_t c) { return static_cast<std::uint32_t>(c); }, threads);
+    return map;
+}
+
+} // namespace
+
+const SuitClassMap& SubsetClasses::HandMap() const {
+    std::call_once(m_handMapMade, [this] { m_handClassOfKey = ClassMap(m_classes[kHandSize], m_threads); });
+    return m_handClassOfKey;
+}
+
 const SubsetClasses& SubsetClasses::Of(const int deckCards, const int threads) {
     assert((deckCards == 52 || deckCards == 53) && "the analysis knows the decks of 52 and 53 cards");
     static std::array<std::once_flag, 2> made;
@@ -30,22 +53,14 @@ void SubsetClasses::Build(const int deckCards, const int threads) {
         }
     }
 
-    // A map from key to class for every size but the largest is small enough to stay in the
-    // cache while the subset indices are walked. The empty set, the one class of no cards,
-    // has the key that marks a free slot, so it needs no map.
-    std::array<SuitClassMap, kHandSize + 1> classOfKey;
-    for (int size = 1; size <= kHandSize; ++size) {
-        const auto& classes = m_classes[static_cast<std::size_t>(size)];
-        std::vector<std::uint64_t> keys(classes.size());
-        for (std::size_t c = 0; c < classes.size(); ++c) {
-            keys[c] = SuitClassKey(classes[c].cards.data(), classes[c].count);
-        }
-        SuitClassMap& map = classOfKey[static_cast<std::size_t>(size)];
-        map = SuitClassMap(classes.size());
-        map.InsertAll(keys, [](const std::size_t c) { return static_cast<std::uint32_t>(c); },
-                      size == kHandSize ? threads : 1);
+    // A map from key to class for every size below five is small enough to stay in the cache
+    // while the subset indices are walked. The empty set, the one class of no cards, has the
+    // key that marks a free slot, so it needs no map.
+    m_threads = threads;
+    std::array<SuitClassMap, kHandSize> classOfKey;
+    for (int size = 1; size < kHandSize; ++size) {
+        classOfKey[static_cast<std::size_t>(size)] = ClassMap(m_classes[static_cast<std::size_t>(size)], 1);
     }
-    m_handClassOfKey = std::move(classOfKey[kHandSize]);
 
     for (int size = 0; size < kHandSize; ++size) {
         const std::int64_t count = Binomial(deckCards, size);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -37,8 +38,13 @@ public:
         return m_classOfIndex[static_cast<std::size_t>(size)][static_cast<std::size_t>(index)];
     }
 
-    // The class of a set of five cards of the deck, in any order.
-    std::uint32_t ClassOfHand(const int* cards) const { return m_handClassOfKey.Find(SuitClassKey(cards, kHandSize)); }
+    // The class of a set of five cards of the deck, in any order. The map behind it is made
+    // on first use: an analysis without the joker never needs it, since it walks the hands
+    // by class.
+    std::uint32_t ClassOfHand(const int* cards) const { return HandMap().Find(SuitClassKey(cards, kHandSize)); }
+    // Makes that map now, on the threads the classes were worked out on, ahead of work on
+    // many threads that looks hands up.
+    void PrepareHandLookups() const { HandMap(); }
 
     // Of the DeckCards() - size subsets that add one card to a subset of class `of` of `size`
     // cards (0 to 4), how many fall in each class one card larger, by ascending class.
@@ -54,6 +60,7 @@ public:
 
 private:
     void Build(int deckCards, int threads);
+    const SuitClassMap& HandMap() const;
     void ExtendByIndex(int size, int threads);
     void ExtendToHands(int threads);
 
@@ -63,7 +70,9 @@ private:
     // For each class, DeckCards() - size slots of which the first m_extensionCounts are used.
     std::array<std::vector<Extension>, kHandSize> m_extensions;
     std::array<std::vector<std::uint8_t>, kHandSize> m_extensionCounts;
-    SuitClassMap m_handClassOfKey;
+    int m_threads = 1;
+    mutable std::once_flag m_handMapMade;
+    mutable SuitClassMap m_handClassOfKey;
 };
 
 // Calls visit(x, position, index) for every card x of a deck of `deckCards` outside the
