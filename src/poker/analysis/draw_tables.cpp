@@ -112,7 +112,8 @@ std::vector<std::uint8_t> HandClasses::ClassesByHandIndex(const int threads) con
         UnrankSubset(begin, kHandSize, cards.data());
         for (std::int64_t index = begin; index < end; ++index, NextSubset(cards.data(), kHandSize)) {
             const auto at = static_cast<std::size_t>(index);
-            classes[at / 2] |= static_cast<std::uint8_t>(m_payClasses[m_subsets->ClassOfHand(cards.data())] << (at % 2 * 4));
+            const unsigned payClass = m_payClasses[m_subsets->ClassOfHand(cards.data())];
+            classes[at / 2] |= static_cast<std::uint8_t>(payClass << (at % 2 * 4));
         }
     });
     return classes;

@@ -100,7 +100,8 @@ public:
     // Adds factor times the class counts of the final hands that contain the subset of
     // `size` cards (0 to 6) with the given cards (ascending) and subset index. Five cards are a
     // single hand; six are none.
-    void AddCounts(const int* ascendingCards, int size, std::int64_t index, std::int64_t factor, ClassCounts& out) const {
+    void AddCounts(const int* ascendingCards, const int size, const std::int64_t index, const std::int64_t factor,
+                   ClassCounts& out) const {
         if (size < kHandSize) {
             AddClassCounts(size, m_subsets->ClassOfIndex(size, index), factor, out);
         } else if (size == kHandSize) {

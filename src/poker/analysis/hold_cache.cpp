@@ -181,7 +181,8 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
         out.write(reinterpret_cast<const char*>(&length), sizeof(length));
         out.write(description.data(), static_cast<std::streamsize>(length));
         constexpr std::array<char, kAlignment> zeros{};
-        out.write(zeros.data(), static_cast<std::streamsize>(PaddingAfter(sizeof(kHeader) - 1 + sizeof(length) + length)));
+        const std::size_t written = sizeof(kHeader) - 1 + sizeof(length) + length;
+        out.write(zeros.data(), static_cast<std::streamsize>(PaddingAfter(written)));
         evaluator.Write(out, threads);
         out.close();
         if (out) {

@@ -254,7 +254,8 @@ void HoldEvaluator::FillTotals(const Universe& universe, const int handClass,
         } else if (size == kHandSize - 1) {
             totals[mask] = m_fourTotals[m_fourClassOfIndex[index]];
         } else if (size == kHandSize) {
-            totals[mask] = m_classPay[static_cast<std::size_t>(mask == kDealtCards ? handClass : HandClassOf(universe, mask))];
+            const int hand = mask == kDealtCards ? handClass : HandClassOf(universe, mask);
+            totals[mask] = m_classPay[static_cast<std::size_t>(hand)];
         } else {
             totals[mask] = 0;
         }
@@ -524,7 +525,8 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(const std::span<const std::byte
     }
     const auto fourTotals = reader.Array<std::int64_t>(fourClasses);
     std::uint64_t fours = 0;
-    if (!fourTotals || !reader.Value(fours) || fours != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize - 1))) {
+    if (!fourTotals || !reader.Value(fours) ||
+        fours != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize - 1))) {
         return std::nullopt;
     }
     const auto fourClassOfIndex = reader.Array<std::uint16_t>(fours);

@@ -171,15 +171,17 @@ void SubsetClasses::ExtendToHands(const int threads) {
                     for (auto c = static_cast<std::size_t>(begin); c < static_cast<std::size_t>(end); ++c) {
                         met.clear();
                         for (std::uint32_t i = start[c]; i < start[c + 1]; ++i) {
-                            met.push_back(Extension{meetings[i], static_cast<std::uint32_t>(hands[meetings[i]].members)});
+                            const std::uint32_t hand = meetings[i];
+                            met.push_back(Extension{hand, static_cast<std::uint32_t>(hands[hand].members)});
                         }
                         const std::size_t kept = Merge(met.data(), met.data() + met.size());
                         assert(kept <= width && "a set of four cards extends into at most one class per card");
                         Extension* out = &m_extensions[kFour][c * width];
                         for (std::size_t e = 0; e < kept; ++e) {
-                            assert(met[e].count % static_cast<std::uint32_t>(fours[c].members) == 0 &&
+                            const auto members = static_cast<std::uint32_t>(fours[c].members);
+                            assert(met[e].count % members == 0 &&
                                    "the meetings of two classes are a whole number of extensions");
-                            out[e] = Extension{met[e].larger, met[e].count / static_cast<std::uint32_t>(fours[c].members)};
+                            out[e] = Extension{met[e].larger, met[e].count / members};
                         }
                         m_extensionCounts[kFour][c] = static_cast<std::uint8_t>(kept);
                     }
