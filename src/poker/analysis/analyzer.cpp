@@ -18,12 +18,13 @@ struct Totals {
     std::array<HoldSizeResult, 6> holdSizes{};
 };
 
-// The deals' terms take tens of megabytes. Memory that fresh costs a page fault per page on
-// every analysis, which on many cores takes longer than the sums themselves, so an analysis
-// on several threads uses one buffer kept for the process, each in turn; one on a single
-// thread (as the game's own runs in the background), or one beside another, takes a
-// buffer of its own and gives it back. Every term is written before it is read, so the
-// buffer is never cleared.
+// The deals' terms take megabytes. Memory that fresh costs a page fault per page on every
+// analysis, which on many cores takes longer than the sums themselves, so an analysis on
+// several threads uses buffers kept for the process, each in turn; one on a single thread
+// (as the game's own runs in the background), or one beside another, takes buffers of its
+// own and gives them back. Every term is written before it is read, so a buffer is never
+// cleared.
+template <typename T>
 class TermBuffer {
 public:
     TermBuffer(const std::size_t size, const int threads) {
@@ -35,21 +36,21 @@ public:
             m_terms->resize(size);
         }
     }
-    long double* Data() { return m_terms->data(); }
+    T* Data() { return m_terms->data(); }
 
 private:
     static std::mutex& Mutex() {
         static std::mutex mutex;
         return mutex;
     }
-    static std::vector<long double>& Kept() {
-        static std::vector<long double> terms;
+    static std::vector<T>& Kept() {
+        static std::vector<T> terms;
         return terms;
     }
 
     std::unique_lock<std::mutex> m_use;
-    std::vector<long double> m_own;
-    std::vector<long double>* m_terms = nullptr;
+    std::vector<T> m_own;
+    std::vector<T>* m_terms = nullptr;
 };
 
 } // namespace
@@ -64,13 +65,23 @@ AnalysisResult Analyze(const GameDefinition& game, const int bet, const DeckMode
     const HoldEvaluator evaluator = HoldEvaluator::Build(tables, game.rows, bet, deck, workers);
 
     // Each deal's terms are kept and then added up in the order of the deals, so the sums
-    // come out the same to the last bit whatever the thread count.
+    // come out the same to the last bit whatever the thread count. A deal keeps its credits'
+    // term, its chance, and its final hands' counts with their chances, from which the sums
+    // below make the term of each pay class as FinalClassChances would, in a fraction of the
+    // memory.
     const auto& classes = tables.Hands().SuitClasses();
     const auto payClasses = static_cast<std::size_t>(tables.Hands().ClassCount());
-    const std::size_t stride = payClasses + 2; // the credits, the chance, the class chances
+    const std::size_t parts = evaluator.FinalParts();
     const std::size_t deals = classes.size();
-    TermBuffer buffer(deals * stride, workers);
-    long double* const terms = buffer.Data();
+    // By column, so that each sum below reads its terms in a row: the credits' terms, the
+    // chances, then each part's chance per final hand.
+    TermBuffer<long double> termBuffer(deals * (2 + parts), workers);
+    long double* const terms = termBuffer.Data();
+    long double* const chances = terms + deals;
+    long double* const partChances = chances + deals;
+    // Each part's counts of each pay class.
+    TermBuffer<std::int32_t> countBuffer(deals * parts * payClasses, workers);
+    std::int32_t* const counts = countBuffer.Data();
     std::vector<std::uint8_t> heldCards(classes.size());
     ParallelFor(
         static_cast<std::int64_t>(classes.size()), 512, workers,
@@ -80,38 +91,56 @@ AnalysisResult Analyze(const GameDefinition& game, const int bet, const DeckMode
                 const SuitClass& deal = classes[at];
                 const HoldEvaluator::DealOutcome outcome = evaluator.EvaluateDeal(tables, deal.cards, deal.payClass);
                 const long double chance = evaluator.DealChance(deal.cards) * deal.members;
-                // By column, so that each sum below reads its terms in a row.
                 terms[at] = chance * outcome.credits;
-                terms[deals + at] = chance;
-                for (std::size_t c = 0; c < payClasses; ++c) {
-                    terms[(2 + c) * deals + at] = chance * outcome.finalClasses[c];
+                chances[at] = chance;
+                for (std::size_t part = 0; part < parts; ++part) {
+                    partChances[part * deals + at] = outcome.finalCounts.chance[part];
+                    for (std::size_t c = 0; c < payClasses; ++c) {
+                        counts[(part * payClasses + c) * deals + at] = outcome.finalCounts.counts[part][c];
+                    }
                 }
                 heldCards[at] = static_cast<std::uint8_t>(BitCount(outcome.best));
             }
         },
         progress ? ProgressCallback([&](const double f) { progress(0.6 + 0.4 * f); }) : ProgressCallback{});
 
-    // Every column is summed in the order of the deals, the columns side by side.
+    // Every column is summed in the order of the deals, the columns side by side: the
+    // credits, then each pay class.
     Totals sum;
-    std::vector<long double> columns(stride, 0);
-    ParallelFor(static_cast<std::int64_t>(stride), 1, workers, [&](const std::int64_t begin, const std::int64_t end, int) {
-        for (auto column = static_cast<std::size_t>(begin); column < static_cast<std::size_t>(end); ++column) {
-            long double total = 0;
-            for (std::size_t at = 0; at < deals; ++at) {
-                total += terms[column * deals + at];
-            }
-            columns[column] = total;
-        }
-    });
+    std::vector<long double> columns(payClasses + 1, 0);
+    ParallelFor(static_cast<std::int64_t>(columns.size()), 1, workers,
+                [&](const std::int64_t begin, const std::int64_t end, int) {
+                    for (auto column = static_cast<std::size_t>(begin); column < static_cast<std::size_t>(end);
+                         ++column) {
+                        long double total = 0;
+                        if (column == 0) {
+                            for (std::size_t at = 0; at < deals; ++at) {
+                                total += terms[at];
+                            }
+                            columns[column] = total;
+                            continue;
+                        }
+                        const std::size_t c = column - 1;
+                        HoldEvaluator::FinalCounts final;
+                        for (std::size_t at = 0; at < deals; ++at) {
+                            for (std::size_t part = 0; part < parts; ++part) {
+                                final.chance[part] = partChances[part * deals + at];
+                                final.counts[part][c] = counts[(part * payClasses + c) * deals + at];
+                            }
+                            total += chances[at] * final.Of(c);
+                        }
+                        columns[column] = total;
+                    }
+                });
     sum.credits = columns[0];
     for (std::size_t c = 0; c < payClasses; ++c) {
-        sum.classes[c] = columns[2 + c];
+        sum.classes[c] = columns[1 + c];
     }
     // The chance per hold size is summed in deal order too, and stays on this thread.
     for (std::size_t at = 0; at < classes.size(); ++at) {
         auto& size = sum.holdSizes[heldCards[at]];
         size.deals += classes[at].members;
-        size.chance += terms[deals + at];
+        size.chance += chances[at];
     }
 
     AnalysisResult result;

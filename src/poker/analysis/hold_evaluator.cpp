@@ -366,7 +366,7 @@ HoldEvaluator::DealOutcome HoldEvaluator::EvaluateDeal(const DrawTables& tables,
         outcome.best = BestFairHold(totals);
         outcome.credits = HoldCredit(false, totals, outcome.best);
     }
-    outcome.finalClasses = FinalClassChances(tables, universe, handClass, outcome.best);
+    outcome.finalCounts = FinalClassCounts(tables, universe, handClass, outcome.best);
     return outcome;
 }
 
@@ -402,21 +402,28 @@ std::array<HoldValue, 32> HoldEvaluator::RankHolds(const FiveCards& cards) const
 ClassChances HoldEvaluator::FinalClassChances(const DrawTables& tables, const FiveCards& ascending,
                                               const unsigned mask) const {
     const Universe universe(ascending, JokerCanCome(ascending));
-    return FinalClassChances(tables, universe, HandClassOf(universe, kDealtCards), mask);
+    const FinalCounts counts = FinalClassCounts(tables, universe, HandClassOf(universe, kDealtCards), mask);
+    ClassChances chances{};
+    for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
+        chances[c] = counts.Of(c);
+    }
+    return chances;
 }
 
-ClassChances HoldEvaluator::FinalClassChances(const DrawTables& tables, const Universe& universe,
-                                              const int handClass, const unsigned mask) const {
+HoldEvaluator::FinalCounts HoldEvaluator::FinalClassCounts(const DrawTables& tables, const Universe& universe,
+                                                           const int handClass, const unsigned mask) const {
     const bool jokerCanCome = universe.size > kHandSize;
     const unsigned all = (1u << universe.size) - 1;
     const auto drawn = static_cast<std::size_t>(kHandSize - Kept(mask));
 
-    ClassChances chances{};
-    // Adds `chance` for every final hand that contains `kept` and none of `excluded`: the
-    // counts of the subsets that add an even number of excluded cards, less those that add
-    // an odd number.
-    auto addPart = [&](const long double chance, const unsigned kept, const unsigned excluded) {
-        std::array<std::int32_t, kMaxPayClasses> counts{};
+    FinalCounts final;
+    // Counts into `part`, at `chance` each, the final hands that contain `kept` and none of
+    // `excluded`: the counts of the subsets that add an even number of excluded cards, less
+    // those that add an odd number.
+    auto addPart = [&](const std::size_t part, const long double chance, const unsigned kept,
+                       const unsigned excluded) {
+        std::array<std::int32_t, kMaxPayClasses>& counts = final.counts[part];
+        final.chance[part] = chance;
         for (unsigned extra = excluded;; extra = (extra - 1) & excluded) {
             const unsigned subset = kept | extra;
             const int size = Kept(subset);
@@ -432,22 +439,19 @@ ClassChances HoldEvaluator::FinalClassChances(const DrawTables& tables, const Un
                 break;
             }
         }
-        for (std::size_t c = 0; c < kMaxPayClasses; ++c) {
-            chances[c] += chance * static_cast<long double>(counts[c]);
-        }
     };
     if (!GameJoker()) {
-        addPart(m_fairChance[drawn], mask, all & ~mask);
+        addPart(0, m_fairChance[drawn], mask, all & ~mask);
     } else if (jokerCanCome) {
-        addPart(m_without47[drawn], mask, all & ~mask);
-        addPart(m_with47[drawn], mask | 32u, 31u & ~mask);
+        addPart(0, m_without47[drawn], mask, all & ~mask);
+        addPart(1, m_with47[drawn], mask | 32u, 31u & ~mask);
     } else if ((mask & 16u) != 0) {
-        addPart(m_fairChance[drawn], mask, all & ~mask);
+        addPart(0, m_fairChance[drawn], mask, all & ~mask);
     } else {
-        addPart(m_without48[drawn], mask, all & ~mask);
-        addPart(m_with48[drawn], mask | 16u, all & ~(mask | 16u));
+        addPart(0, m_without48[drawn], mask, all & ~mask);
+        addPart(1, m_with48[drawn], mask | 16u, all & ~(mask | 16u));
     }
-    return chances;
+    return final;
 }
 
 long double HoldEvaluator::DealChance(const FiveCards& ascending) const {

@@ -55,13 +55,32 @@ public:
     // ascending cards).
     ClassChances FinalClassChances(const DrawTables& tables, const FiveCards& ascending, unsigned mask) const;
 
+    // The final hands of each pay class after a hold, counted in up to two parts with one
+    // chance per final hand each (the game's joker draw weighs the hands that take the joker
+    // apart from the others); an unused part counts nothing at no chance.
+    struct FinalCounts {
+        std::array<std::array<std::int32_t, kMaxPayClasses>, 2> counts{};
+        std::array<long double, 2> chance{};
+
+        // The chance of a final hand of class c, as FinalClassChances gives it.
+        long double Of(const std::size_t c) const {
+            long double total = 0;
+            for (std::size_t part = 0; part < chance.size(); ++part) {
+                total += chance[part] * static_cast<long double>(counts[part][c]);
+            }
+            return total;
+        }
+    };
+
     // What the analysis keeps of a deal: its best hold (as Evaluate chooses it), that hold's
-    // credits, and the chance of each pay class of the final hand after it.
+    // credits, and the final hands of each pay class after it.
     struct DealOutcome {
         unsigned best = 0;
         long double credits = 0;
-        ClassChances finalClasses{};
+        FinalCounts finalCounts{};
     };
+    // How many parts the final counts of this evaluator's deals use.
+    std::size_t FinalParts() const { return GameJoker() ? 2 : 1; }
     // The same figures as Evaluate and FinalClassChances give for a deal in ascending order
     // whose own pay class is known.
     DealOutcome EvaluateDeal(const DrawTables& tables, const FiveCards& ascending, int handClass) const;
@@ -90,8 +109,8 @@ private:
                      std::array<long double, 32>& credits) const;
     unsigned BestHold(const std::array<std::int64_t, 64>& totals, const std::array<long double, 32>& credits) const;
     unsigned BestFairHold(const std::array<std::int64_t, 64>& totals) const;
-    ClassChances FinalClassChances(const DrawTables& tables, const Universe& universe, int handClass,
-                                   unsigned mask) const;
+    FinalCounts FinalClassCounts(const DrawTables& tables, const Universe& universe, int handClass,
+                                 unsigned mask) const;
     bool GameJoker() const { return m_deck == DeckModel::kGame && m_deckCards == 53; }
     // Whether a discarded or undealt joker can still be drawn after this deal.
     bool JokerCanCome(const FiveCards& ascending) const {
