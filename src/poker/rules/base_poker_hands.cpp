@@ -9,91 +9,26 @@ int BasePokerHands::FindHands(const CardHand& cardData) {
 
 int BasePokerHands::FindHandsByRules(const CardHand& cardData) { return FindHands(cardData); }
 
-void BasePokerHands::BuildNaturalLookup() {
-    m_lookup.fill(LOOKUP_BY_RULES);
-    // Grades one hand by the rules and keeps its code and the kind of its marks. A mark
-    // pattern that is none of the three kinds leaves the entry to the rules.
-    const auto entryOf = [this](const CardHand& hand) -> std::uint16_t {
+void BasePokerHands::BuildLookup(const rules_detail::WildCards wild) {
+    const rules_detail::LookupHash& hash = rules_detail::LookupHashFor(wild);
+    m_lookup.fill(0);
+    // Grades one hand of each key by the rules and keeps its code and its marked nibbles.
+    // Marks that differ between two cards of one nibble cannot be kept by nibble, so such a
+    // key stays with the rules.
+    rules_detail::ForEachLookupHand(wild, [this, wild, &hash](const CardHand& hand) {
+        const rules_detail::LookupKey key = rules_detail::LookupKeyOf(wild, hand);
         const int code = FindHandsByRules(hand);
-        bool all = true;
-        bool none = true;
-        bool groups = true;
+        std::uint32_t marked = 0;
         for (std::size_t slot = 0; slot < hand.size(); ++slot) {
-            const bool marked = m_winningCardIndexes[slot];
-            int same = 0;
-            for (const CardInfoData& other : hand) {
-                same += other.number == hand[slot].number ? 1 : 0;
-            }
-            all = all && marked;
-            none = none && !marked;
-            groups = groups && marked == (same > 1);
+            marked |= static_cast<std::uint32_t>(m_winningCardIndexes[slot]) << key.nibbles[slot];
         }
-        if (code < 0 || code > 0xFF) {
-            return LOOKUP_BY_RULES;
+        bool byNibble = code > 0 && code < (1 << 16);
+        for (std::size_t slot = 0; slot < hand.size(); ++slot) {
+            byNibble = byNibble && m_winningCardIndexes[slot] == (((marked >> key.nibbles[slot]) & 1U) != 0U);
         }
-        if (!all && !none && !groups) {
-            return LOOKUP_BY_RULES;
-        }
-        const unsigned marks = all ? 1U << MARK_ALL_SHIFT : (none ? 0U : 1U << MARK_GROUPS_SHIFT);
-        return static_cast<std::uint16_t>(static_cast<unsigned>(code) | marks);
-    };
-
-    // Five distinct ranks: no sequence, a sequence, the ace-high sequence; each off-suit
-    // and suited.
-    constexpr std::array<std::array<int, CARD_COUNT>, 3> RUNS = {{{1, 3, 5, 7, 9}, {2, 3, 4, 5, 6}, {1, 10, 11, 12, 13}}};
-    for (std::size_t flush = 0; flush < 2; ++flush) {
-        for (std::size_t run = 0; run < RUNS.size(); ++run) {
-            CardHand hand;
-            for (std::size_t slot = 0; slot < hand.size(); ++slot) {
-                const int suit = flush == 1 || slot != 1 ? CardInfoData::SPADE_TYPE : CardInfoData::HEART_TYPE;
-                hand[slot] = CardInfoData(suit, RUNS[run][slot]);
-            }
-            m_lookup[flush * 3 + run] = entryOf(hand);
-        }
-    }
-
-    // Repeated ranks: one hand for every reachable index. A group takes the suits from the
-    // first up, so it always holds two suits and the hand is never a flush.
-    for (int lowCount = 2; lowCount <= 4; ++lowCount) {
-        for (const int highCount : {0, 2, 3}) {
-            if (lowCount + highCount > CARD_COUNT) {
-                continue;
-            }
-            for (int low = 1; low <= 13; ++low) {
-                for (int second = 1; second <= 13; ++second) {
-                    if (second == low || (highCount != 0 && second < low)) {
-                        continue;
-                    }
-                    CardHand hand;
-                    std::size_t slot = 0;
-                    const auto add = [&hand, &slot](const int rank, const int count) {
-                        for (int suit = 1; suit <= count; ++suit) {
-                            hand[slot++] = CardInfoData(suit, rank);
-                        }
-                    };
-                    add(low, lowCount);
-                    add(second, highCount == 0 ? 1 : highCount);
-                    // The remaining singles sit above the lowest single when only one rank
-                    // repeats, and anywhere else beside two groups.
-                    int next = highCount == 0 ? second + 1 : 1;
-                    int suit = 2;
-                    while (slot < hand.size() && next <= 13) {
-                        if (next != low && next != second) {
-                            hand[slot++] = CardInfoData(suit, next);
-                            suit = suit % CardInfoData::TYPE_COUNT + 1;
-                        }
-                        ++next;
-                    }
-                    if (slot < hand.size()) {
-                        continue;
-                    }
-                    const auto index = static_cast<std::size_t>(((lowCount * 4 + highCount) * 16 + low) * 16 + second);
-                    m_lookup[DISTINCT_ENTRIES + index] = entryOf(hand);
-                }
-            }
-        }
-    }
-    m_lookupBuilt = true;
+        m_lookup[hash.SlotOf(key.key)] = byNibble ? (static_cast<std::uint32_t>(code) << LOOKUP_CODE_SHIFT) | marked : 0U;
+    });
+    m_lookupHash = &hash;
 }
 
 int BasePokerHands::GetHandCategoryIndex(int) const { return -1; }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "poker/rules/card_info_data.h"
+#include "poker/rules/grading_lookup.h"
 #include "poker/rules/pay_table.h"
 
 namespace casino {
@@ -134,9 +135,9 @@ public:
     // hold five cards; the caller's cards are never changed.
     virtual int FindHands(const CardHand& cardData);
     // Grades the hand by trying the variant's categories one at a time, best first, with
-    // the same results and marks as FindHands. The natural variants' FindHands answers
-    // from small tables built from this form, and falls back to it for any hand the tables
-    // do not cover; tests and the benchmarks compare the two over every hand of the deck.
+    // the same results and marks as FindHands. Every variant's FindHands answers from a
+    // table built from this form, and falls back to it for any hand no deck deals; tests
+    // and the benchmarks compare the two over every hand of the deck.
     virtual int FindHandsByRules(const CardHand& cardData);
     // The pay-table row of a hand code, or -1 when this variant has none.
     virtual int GetHandCategoryIndex(int code) const;
@@ -234,11 +235,12 @@ protected:
 
     int GroupRank() const { return m_sameNumberList.Empty() ? 0 : m_sameNumberList[0]; }
 
-    // The lookup grading of a natural variant (no wild cards): FindHands of those variants
-    // calls it. A hand of five valid cards is graded from its rank counts and its suits with
-    // two table reads; anything else goes to FindHandsByRules. The tables are built from
-    // FindHandsByRules on the first call, one hand per table entry.
-    int FindNaturalHandsByLookup(const CardHand& cardData);
+    // The lookup grading that every variant's FindHands calls, for the variant's wild
+    // cards. A hand of five cards a deck can deal is graded with one table read from its
+    // key (see grading_lookup.h); anything else goes to FindHandsByRules. The table is
+    // built from FindHandsByRules on the first call, one hand per key.
+    template <rules_detail::WildCards Wild>
+    int FindHandsByLookup(const CardHand& cardData);
 
     CardMarks m_winningCardIndexes{};
     // The hand of the running FindHands and what is already known about it.
@@ -255,26 +257,21 @@ protected:
     mutable RankGroupList m_sameNumberCountList;
     mutable RankGroupList m_sameNumberList;
     mutable bool m_groupListsPending = false;
+    // The rank counts of the last lookup grading and the rank its rules treat as wild (0
+    // for none), from which the group lists are filled.
     std::uint64_t m_lookupCounts = 0;
+    int m_lookupWildNumber = 0;
 
 private:
     void RefreshGroupLists() const;
-    void BuildNaturalLookup();
-    // One entry of the lookup table: the hand code in the low byte, a bit for marking the
-    // cards of the repeated ranks and a bit for marking all five. LOOKUP_BY_RULES sends the
-    // hand to FindHandsByRules.
-    static constexpr unsigned MARK_GROUPS_SHIFT = 8;
-    static constexpr unsigned MARK_ALL_SHIFT = 9;
-    static constexpr std::uint16_t LOOKUP_BY_RULES = 0xFFFF;
-    // The table starts with the hands of five distinct ranks, indexed by flush * 3 + (0 no
-    // sequence, 1 sequence, 2 ace-high sequence). The hands with repeated ranks follow,
-    // indexed by ((lowGroupCount * 4 + highGroupCount) * 16 + lowGroupRank) * 16 + second
-    // rank, the second rank being the higher group's, or the lowest single's when only one
-    // rank repeats.
-    static constexpr std::size_t DISTINCT_ENTRIES = 6;
-    static constexpr std::size_t LOOKUP_ENTRIES = DISTINCT_ENTRIES + 24 * 16 * 16;
-    bool m_lookupBuilt = false;
-    std::array<std::uint16_t, LOOKUP_ENTRIES> m_lookup{};
+    void AddWildGroups(const rules_detail::RankCounts& counts) const;
+    void BuildLookup(rules_detail::WildCards wild);
+    // One entry of the lookup table: the marked nibbles (ranks, with the wild cards' nibble
+    // marked when they are) in the low 16 bits and the hand code above them. Code 0 sends
+    // the hand to FindHandsByRules: its rules marked the cards of one rank unevenly.
+    static constexpr unsigned LOOKUP_CODE_SHIFT = 16;
+    const rules_detail::LookupHash* m_lookupHash = nullptr;
+    std::array<std::uint32_t, rules_detail::LookupHash::SLOTS> m_lookup{};
 };
 
 } // namespace casino

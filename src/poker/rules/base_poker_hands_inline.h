@@ -141,71 +141,37 @@ inline void BasePokerHands::RefreshGroupLists() const {
     m_groupListsPending = false;
     m_sameNumberCountList.Clear();
     m_sameNumberList.Clear();
-    AddGroups(SplitWild(m_lookupCounts, 0));
+    if (m_lookupWildNumber == 0) {
+        AddGroups(SplitWild(m_lookupCounts, 0));
+    } else {
+        AddWildGroups(SplitWild(m_lookupCounts, m_lookupWildNumber));
+    }
 }
 
-inline int BasePokerHands::FindNaturalHandsByLookup(const CardHand& cardData) {
-    if (!m_lookupBuilt) {
-        BuildNaturalLookup();
+template <rules_detail::WildCards Wild>
+int BasePokerHands::FindHandsByLookup(const CardHand& cardData) {
+    if (m_lookupHash == nullptr) {
+        BuildLookup(Wild);
     }
-    std::uint64_t counts = 0;
-    std::uint32_t suits = 0;
-    std::uint64_t invalid = 0;
-    for (const CardInfoData& card : cardData) {
-        const auto number = static_cast<std::uint32_t>(card.number);
-        const auto type = static_cast<std::uint32_t>(card.type);
-        // Ranks below 1 or above 16 and suits below 1 or above 8 leave high bits here; the
-        // few just above the valid ones land in the nibbles and suit bits checked below.
-        // Bitwise operators keep the card loop free of branches.
-        invalid |= ((number - 1U) & ~15U) | ((type - 1U) & ~7U);
-        counts += std::uint64_t{1} << (4U * (number & 15U));
-        suits |= std::uint32_t{1} << (type & 7U);
-    }
-    // Nibble 0 holds rank 16, nibbles 14 and 15 ranks 14 and 15; bit 0 holds suit 8 and
-    // bits 5 to 7 suits 5 to 7.
-    constexpr std::uint64_t STRAY_NIBBLES = 0xFF00'0000'0000'000FULL;
-    invalid |= (counts & STRAY_NIBBLES) | (suits & ~0x1EU);
-    const RankCounts split{counts, 0};
-    const std::uint64_t repeated = split.Repeated();
-    const std::uint64_t present = split.Present();
-    const bool flush = (suits & (suits - 1U)) == 0U;
-    // Five cards of one suit with a repeated rank come from no real deck.
-    if ((invalid != 0U) | (flush & (repeated != 0U))) {
+    const rules_detail::LookupKey key = rules_detail::LookupKeyOf<Wild>(cardData);
+    if (key.invalid != 0U) {
         return FindHandsByRules(cardData);
     }
-    // Both indexes are computed and one is picked, without branches: whether the ranks
-    // repeat is a coin toss over the deck, and a branch on it mispredicts half the time.
-    // The bit set above every nibble keeps each count of trailing zeros off an empty word,
-    // which would cost a branch of its own; a missing group or single then reads nibble 15,
-    // the joker's, which a natural hand leaves empty.
-    constexpr std::uint64_t STOP = std::uint64_t{1} << 63;
-    const std::uint64_t run =
-        static_cast<std::uint64_t>((present >> std::countr_zero(present | STOP)) == rules_detail::FIVE_IN_A_ROW) |
-        (static_cast<std::uint64_t>(present == LOW_ROYAL_BITS) << 1U);
-    const std::uint64_t distinctIndex = ((0U - static_cast<std::uint64_t>(flush)) & 3U) + run;
-    const int low = rules_detail::NibbleIndex(repeated | STOP);
-    const std::uint64_t rest = repeated & (repeated - 1U);
-    const int high = rules_detail::NibbleIndex(rest | STOP);
-    const int lowestSingle = rules_detail::NibbleIndex((present & ~repeated) | STOP);
-    // The selections below are written as masks, since the compiler turns the plain
-    // conditional forms into branches.
-    const int second = high ^ ((high ^ lowestSingle) & -static_cast<int>(rest == 0U));
-    const auto groupedIndex = DISTINCT_ENTRIES + static_cast<std::uint64_t>(
-        (((split.CountOf(low) * 4 + split.CountOf(high)) * 16 + low) * 16) + second);
-    const std::uint64_t distinct = 0U - static_cast<std::uint64_t>(repeated == 0U);
-    const std::uint16_t entry = m_lookup[groupedIndex ^ ((groupedIndex ^ distinctIndex) & distinct)];
-    if (entry == LOOKUP_BY_RULES) {
+    const std::uint32_t entry = m_lookup[m_lookupHash->SlotOf(key.key)];
+    const auto code = static_cast<int>(entry >> LOOKUP_CODE_SHIFT);
+    if (code == 0) {
         return FindHandsByRules(cardData);
     }
-    // No card has rank 15, so the bit that a missing second group sets there marks nothing.
-    const std::uint32_t groupRanks = (std::uint32_t{1} << low) | (std::uint32_t{1} << high);
-    const std::uint32_t marked = (0U - ((entry >> MARK_ALL_SHIFT) & 1U)) | (groupRanks & (0U - ((entry >> MARK_GROUPS_SHIFT) & 1U)));
     for (std::size_t slot = 0; slot < cardData.size(); ++slot) {
-        m_winningCardIndexes[slot] = ((marked >> (static_cast<std::uint32_t>(cardData[slot].number) & 15U)) & 1U) != 0U;
+        m_winningCardIndexes[slot] = ((entry >> key.nibbles[slot]) & 1U) != 0U;
     }
-    m_lookupCounts = counts;
+    constexpr int WILD_NUMBER = Wild == rules_detail::WildCards::Deuces ? WILD_CARD_NUMBER
+                                : Wild == rules_detail::WildCards::Joker ? JOKER_NUMBER
+                                                                         : 0;
+    m_lookupCounts = key.counts;
+    m_lookupWildNumber = WILD_NUMBER;
     m_groupListsPending = true;
-    return entry & 0xFFU;
+    return code;
 }
 
 inline bool BasePokerHands::GradedMaySequence() const {
@@ -395,9 +361,11 @@ inline bool BasePokerHands::WildSequence(const CardHand& cardData, const int wil
 inline void BasePokerHands::WildGroupCount(const CardHand& cardData, const int wildNumber) {
     m_sameNumberCountList.Clear();
     m_sameNumberList.Clear();
-    const RankCounts counts = SplitWild(RankCountsOf(cardData), wildNumber);
-    AddGroups(counts);
+    AddWildGroups(SplitWild(RankCountsOf(cardData), wildNumber));
+}
 
+inline void BasePokerHands::AddWildGroups(const rules_detail::RankCounts& counts) const {
+    AddGroups(counts);
     const int wildCount = counts.wildCount;
     if (!m_sameNumberCountList.Empty()) {
         // The wild cards join the largest natural group, which the sort put last.

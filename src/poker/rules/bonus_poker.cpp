@@ -8,7 +8,7 @@ namespace casino {
 BonusPoker& BonusPoker::Instance() { return EvaluatorInstance<BonusPoker>::Get(); }
 void BonusPoker::DestroyInstance() { EvaluatorInstance<BonusPoker>::Destroy(); }
 
-int BonusPoker::FindHands(const CardHand& cardData) { return FindNaturalHandsByLookup(cardData); }
+int BonusPoker::FindHands(const CardHand& cardData) { return FindHandsByLookup<rules_detail::WildCards::None>(cardData); }
 
 int BonusPoker::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);

@@ -9,6 +9,10 @@ DeucesWild& DeucesWild::Instance() { return EvaluatorInstance<DeucesWild>::Get()
 void DeucesWild::DestroyInstance() { EvaluatorInstance<DeucesWild>::Destroy(); }
 
 int DeucesWild::FindHands(const CardHand& cardData) {
+    return FindHandsByLookup<rules_detail::WildCards::Deuces>(cardData);
+}
+
+int DeucesWild::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
@@ -82,7 +86,7 @@ PayTable TripleDeucesWild::GetPayTable() const { return TRIPLE_DEUCES_WILD_PAY_T
 BonusDeucesWild& BonusDeucesWild::InstanceBonus() { return EvaluatorInstance<BonusDeucesWild>::Get(); }
 void BonusDeucesWild::DestroyInstance() { EvaluatorInstance<BonusDeucesWild>::Destroy(); }
 
-int BonusDeucesWild::FindHands(const CardHand& cardData) {
+int BonusDeucesWild::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {
@@ -139,7 +143,7 @@ PayTable DoubleBonusDeucesWild::GetPayTable() const { return DOUBLE_BONUS_DEUCES
 SuperBonusDeucesWild& SuperBonusDeucesWild::InstanceSuper() { return EvaluatorInstance<SuperBonusDeucesWild>::Get(); }
 void SuperBonusDeucesWild::DestroyInstance() { EvaluatorInstance<SuperBonusDeucesWild>::Destroy(); }
 
-int SuperBonusDeucesWild::FindHands(const CardHand& cardData) {
+int SuperBonusDeucesWild::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {

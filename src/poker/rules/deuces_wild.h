@@ -11,7 +11,8 @@ public:
     static DeucesWild& Instance();
     static void DestroyInstance();
 
-    int FindHands(const CardHand& cardData) override;
+    int FindHands(const CardHand& cardData) final;
+    int FindHandsByRules(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 
@@ -51,7 +52,7 @@ public:
     static BonusDeucesWild& InstanceBonus();
     static void DestroyInstance();
 
-    int FindHands(const CardHand& cardData) override;
+    int FindHandsByRules(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 };
@@ -72,7 +73,7 @@ public:
     static SuperBonusDeucesWild& InstanceSuper();
     static void DestroyInstance();
 
-    int FindHands(const CardHand& cardData) override;
+    int FindHandsByRules(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 };

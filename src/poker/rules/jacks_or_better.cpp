@@ -8,7 +8,7 @@ namespace casino {
 JacksOrBetter& JacksOrBetter::Instance() { return EvaluatorInstance<JacksOrBetter>::Get(); }
 void JacksOrBetter::DestroyInstance() { EvaluatorInstance<JacksOrBetter>::Destroy(); }
 
-int JacksOrBetter::FindHands(const CardHand& cardData) { return FindNaturalHandsByLookup(cardData); }
+int JacksOrBetter::FindHands(const CardHand& cardData) { return FindHandsByLookup<rules_detail::WildCards::None>(cardData); }
 
 int JacksOrBetter::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);

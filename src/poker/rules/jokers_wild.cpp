@@ -9,6 +9,10 @@ JokersWild& JokersWild::Instance() { return EvaluatorInstance<JokersWild>::Get()
 void JokersWild::DestroyInstance() { EvaluatorInstance<JokersWild>::Destroy(); }
 
 int JokersWild::FindHands(const CardHand& cardData) {
+    return FindHandsByLookup<rules_detail::WildCards::Joker>(cardData);
+}
+
+int JokersWild::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);
     if (IsRoyalStraightFlush(cardData)) {

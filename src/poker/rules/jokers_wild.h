@@ -11,6 +11,7 @@ public:
     static void DestroyInstance();
 
     int FindHands(const CardHand& cardData) override;
+    int FindHandsByRules(const CardHand& cardData) override;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 

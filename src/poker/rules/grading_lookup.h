@@ -1,0 +1,140 @@
+#pragma once
+
+// The pieces of the lookup grading that do not depend on a variant's rules: how a hand
+// becomes a key, the perfect hash from keys to table slots, and the list of hands that
+// stand for every key a real deck can deal. BasePokerHands fills a table per variant from
+// its rule order, one graded hand per key.
+//
+// A hand's key is its rank counts, four bits per rank as elsewhere in the rules, with the
+// wild cards counted in their own nibble, plus one bit for whether the cards that are not
+// wild share a suit. The rules read nothing else: categories depend on the ranks, the
+// number of wild cards and the suit test alone, and the cards they mark are picked by
+// rank. So one table entry per key, holding the hand code and the marked ranks, answers
+// every hand of that key.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "poker/rules/card_info_data.h"
+
+namespace casino::rules_detail {
+
+// Which cards a variant treats as wild.
+enum class WildCards : std::uint8_t { None, Deuces, Joker };
+
+// What a family of variants deals and counts.
+struct LookupLayout {
+    // The nibble of each rank, looked up by the low five bits of the rank: 1 to 13 are
+    // themselves and the joker takes nibble 15 where the deck deals one. Every other rank
+    // lands in nibble 0, which marks the hand as one no deck deals.
+    std::array<std::uint8_t, 32> nibbleOf{};
+    // Added to the counts to find a nibble over its limit: its top bit is then set. Four of
+    // a rank at most, nothing in nibble 0, and at most one joker.
+    std::uint64_t limitAdd = 0;
+    // The nibble of the wild cards, or 16 (none) when no card is wild.
+    unsigned wildNibble = 16;
+    // The rank of a wild card, as a deck deals it, and how many a hand can hold.
+    std::int32_t wildRank = 0;
+    int maxWild = 0;
+};
+
+inline constexpr unsigned NO_WILD_NIBBLE = 16;
+inline constexpr unsigned JOKER_KEY_NIBBLE = 15;
+inline constexpr std::uint64_t NIBBLE_TOP_BITS = 0x8888'8888'8888'8888ULL;
+
+constexpr LookupLayout LayoutOf(const WildCards wild) {
+    LookupLayout layout;
+    for (int rank = 1; rank <= 13; ++rank) {
+        layout.nibbleOf[static_cast<std::size_t>(rank)] = static_cast<std::uint8_t>(rank);
+    }
+    // Nibble 0 may hold nothing (7 + 1 sets its top bit); nibbles 1 to 14 up to four.
+    layout.limitAdd = 0x7333'3333'3333'3337ULL;
+    if (wild == WildCards::Deuces) {
+        layout.wildNibble = 2;
+        layout.wildRank = 2;
+        layout.maxWild = 4;
+    } else if (wild == WildCards::Joker) {
+        layout.nibbleOf[20] = JOKER_KEY_NIBBLE;
+        // One joker at most: 6 + 2 sets the top bit.
+        layout.limitAdd = 0x6333'3333'3333'3337ULL;
+        layout.wildNibble = JOKER_KEY_NIBBLE;
+        layout.wildRank = 20;
+        layout.maxWild = 1;
+    } else {
+        layout.wildNibble = NO_WILD_NIBBLE;
+    }
+    return layout;
+}
+
+template <WildCards Wild>
+inline constexpr LookupLayout LOOKUP_LAYOUT = LayoutOf(Wild);
+
+// The key of a hand and what grading it needs besides.
+struct LookupKey {
+    std::uint64_t key = 0;
+    // The rank counts with the wild cards in their nibble, for the group lists.
+    std::uint64_t counts = 0;
+    // Non-zero when no deck deals the hand: a rank or suit out of range, too many of a
+    // rank, or a suited hand whose natural ranks repeat.
+    std::uint64_t invalid = 0;
+    std::array<std::uint8_t, CARD_COUNT> nibbles{};
+};
+
+template <WildCards Wild>
+inline LookupKey LookupKeyOf(const CardHand& cardData) {
+    constexpr const LookupLayout& layout = LOOKUP_LAYOUT<Wild>;
+    constexpr std::uint64_t NIBBLE_LOW = 0x1111'1111'1111'1111ULL;
+    constexpr std::uint64_t WILD_BITS =
+        layout.wildNibble == NO_WILD_NIBBLE ? 0 : std::uint64_t{0xF} << (4 * layout.wildNibble);
+    LookupKey result;
+    std::uint32_t suits = 0;
+    // Bitwise operators keep the card loop free of branches.
+    for (std::size_t slot = 0; slot < cardData.size(); ++slot) {
+        const auto number = static_cast<std::uint32_t>(cardData[slot].number);
+        const auto type = static_cast<std::uint32_t>(cardData[slot].type);
+        result.invalid |= (number & ~31U) | ((type - 1U) & ~3U);
+        const unsigned nibble = layout.nibbleOf[number & 31U];
+        result.nibbles[slot] = static_cast<std::uint8_t>(nibble);
+        result.counts += std::uint64_t{1} << (4 * nibble);
+        suits |= static_cast<std::uint32_t>(nibble != layout.wildNibble) << (type & 7U);
+    }
+    const std::uint64_t naturals = result.counts & ~WILD_BITS;
+    const std::uint64_t repeated = ((naturals >> 1) | (naturals >> 2)) & NIBBLE_LOW;
+    // No suit bit at all (every card wild) counts as one suit, as the rules count it.
+    const std::uint64_t flush = (suits & (suits - 1U)) == 0U ? 1U : 0U;
+    result.invalid |= ((result.counts + layout.limitAdd) & NIBBLE_TOP_BITS) | (flush & (repeated != 0U ? 1U : 0U));
+    // Nibble 0 of a valid hand is empty, so the suit bit can sit there.
+    result.key = result.counts | flush;
+    return result;
+}
+
+// A perfect hash of one family's keys into the table slots: a multiply spreads the key,
+// its top bits pick a bucket, and the bucket's displacement moves the next bits onto a
+// slot no other key takes. The multiplier and the displacements are found once per family
+// when its first table is built.
+struct LookupHash {
+    static constexpr unsigned BUCKET_BITS = 11;
+    static constexpr unsigned SLOT_BITS = 14;
+    static constexpr std::size_t SLOTS = std::size_t{1} << SLOT_BITS;
+
+    std::uint64_t multiplier = 0;
+    std::array<std::uint16_t, std::size_t{1} << BUCKET_BITS> displacement{};
+
+    std::size_t SlotOf(const std::uint64_t key) const {
+        const std::uint64_t spread = key * multiplier;
+        const auto bucket = static_cast<std::size_t>(spread >> (64 - BUCKET_BITS));
+        return static_cast<std::size_t>((spread >> (64 - BUCKET_BITS - SLOT_BITS)) ^ displacement[bucket]) & (SLOTS - 1);
+    }
+};
+
+// The hash of a family, built on first use; safe to call from several threads at once.
+const LookupHash& LookupHashFor(WildCards wild);
+
+// One hand for every key the family's deck can deal, each key once.
+void ForEachLookupHand(WildCards wild, const std::function<void(const CardHand&)>& visit);
+
+// The key of a hand under a family chosen at run time, for building the tables.
+LookupKey LookupKeyOf(WildCards wild, const CardHand& cardData);
+
+} // namespace casino::rules_detail
