@@ -1,5 +1,7 @@
 #include "poker/rules/base_poker_hands.h"
 
+#include <cassert>
+
 namespace casino {
 
 int BasePokerHands::FindHands(const CardHand& cardData) {
@@ -17,6 +19,7 @@ void BasePokerHands::BuildLookup(const rules_detail::WildCards wild) {
     // key stays with the rules.
     rules_detail::ForEachLookupHand(wild, [this, wild, &hash](const CardHand& hand) {
         const rules_detail::LookupKey key = rules_detail::LookupKeyOf(wild, hand);
+        assert(key.invalid == 0 && "BuildLookup: a key's hand must be one a deck deals");
         const int code = FindHandsByRules(hand);
         std::uint32_t marked = 0;
         for (std::size_t slot = 0; slot < hand.size(); ++slot) {
@@ -28,6 +31,9 @@ void BasePokerHands::BuildLookup(const rules_detail::WildCards wild) {
         }
         m_lookup[hash.SlotOf(key.key)] = byNibble ? (static_cast<std::uint32_t>(code) << LOOKUP_CODE_SHIFT) | marked : 0U;
     });
+    m_lookupWildNumber = wild == rules_detail::WildCards::Deuces ? WILD_CARD_NUMBER
+                         : wild == rules_detail::WildCards::Joker ? JOKER_NUMBER
+                                                                  : 0;
     m_lookupHash = &hash;
 }
 

@@ -154,8 +154,11 @@ int BasePokerHands::FindHandsByLookup(const CardHand& cardData) {
         BuildLookup(Wild);
     }
     const rules_detail::LookupKey key = rules_detail::LookupKeyOf<Wild>(cardData);
-    if (key.invalid != 0U) {
-        return FindHandsByRules(cardData);
+    // Suited hands are few, so the test for repeats waits behind the suit test.
+    if ((key.invalid != 0U) | key.suited) {
+        if (key.invalid != 0U || rules_detail::SuitedRepeats<Wild>(key.counts)) {
+            return FindHandsByRules(cardData);
+        }
     }
     const std::uint32_t entry = m_lookup[m_lookupHash->SlotOf(key.key)];
     const auto code = static_cast<int>(entry >> LOOKUP_CODE_SHIFT);
@@ -165,11 +168,7 @@ int BasePokerHands::FindHandsByLookup(const CardHand& cardData) {
     for (std::size_t slot = 0; slot < cardData.size(); ++slot) {
         m_winningCardIndexes[slot] = ((entry >> key.nibbles[slot]) & 1U) != 0U;
     }
-    constexpr int WILD_NUMBER = Wild == rules_detail::WildCards::Deuces ? WILD_CARD_NUMBER
-                                : Wild == rules_detail::WildCards::Joker ? JOKER_NUMBER
-                                                                         : 0;
     m_lookupCounts = key.counts;
-    m_lookupWildNumber = WILD_NUMBER;
     m_groupListsPending = true;
     return code;
 }

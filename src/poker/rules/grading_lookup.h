@@ -29,11 +29,16 @@ struct LookupLayout {
     // themselves and the joker takes nibble 15 where the deck deals one. Every other rank
     // lands in nibble 0, which marks the hand as one no deck deals.
     std::array<std::uint8_t, 32> nibbleOf{};
+    // One count in that nibble, so that the card loop adds it with one read.
+    std::array<std::uint64_t, 32> countOf{};
+    // Added to a card's suit before it picks its bit of the suit mask: a wild card's bit
+    // lands above the natural suits' byte, where the suit test does not look.
+    std::array<std::uint8_t, 32> suitOffset{};
     // Added to the counts to find a nibble over its limit: its top bit is then set. Four of
     // a rank at most, nothing in nibble 0, and at most one joker.
     std::uint64_t limitAdd = 0;
-    // The nibble of the wild cards, or 16 (none) when no card is wild.
-    unsigned wildNibble = 16;
+    // The nibble of the wild cards, or NO_WILD_NIBBLE when no card is wild.
+    unsigned wildNibble = 0;
     // The rank of a wild card, as a deck deals it, and how many a hand can hold.
     std::int32_t wildRank = 0;
     int maxWild = 0;
@@ -41,7 +46,11 @@ struct LookupLayout {
 
 inline constexpr unsigned NO_WILD_NIBBLE = 16;
 inline constexpr unsigned JOKER_KEY_NIBBLE = 15;
+inline constexpr unsigned WILD_SUIT_OFFSET = 8;
+inline constexpr std::uint64_t NIBBLE_LOW_ONES = 0x1111'1111'1111'1111ULL;
 inline constexpr std::uint64_t NIBBLE_TOP_BITS = 0x8888'8888'8888'8888ULL;
+// The suit bits of the suits 1 to 4.
+inline constexpr std::uint32_t DEALT_SUIT_BITS = 0x1EU;
 
 constexpr LookupLayout LayoutOf(const WildCards wild) {
     LookupLayout layout;
@@ -50,6 +59,7 @@ constexpr LookupLayout LayoutOf(const WildCards wild) {
     }
     // Nibble 0 may hold nothing (7 + 1 sets its top bit); nibbles 1 to 14 up to four.
     layout.limitAdd = 0x7333'3333'3333'3337ULL;
+    layout.wildNibble = NO_WILD_NIBBLE;
     if (wild == WildCards::Deuces) {
         layout.wildNibble = 2;
         layout.wildRank = 2;
@@ -61,8 +71,10 @@ constexpr LookupLayout LayoutOf(const WildCards wild) {
         layout.wildNibble = JOKER_KEY_NIBBLE;
         layout.wildRank = 20;
         layout.maxWild = 1;
-    } else {
-        layout.wildNibble = NO_WILD_NIBBLE;
+    }
+    for (std::size_t rank = 0; rank < layout.countOf.size(); ++rank) {
+        layout.countOf[rank] = std::uint64_t{1} << (4 * layout.nibbleOf[rank]);
+        layout.suitOffset[rank] = layout.nibbleOf[rank] == layout.wildNibble ? WILD_SUIT_OFFSET : 0;
     }
     return layout;
 }
@@ -75,38 +87,57 @@ struct LookupKey {
     std::uint64_t key = 0;
     // The rank counts with the wild cards in their nibble, for the group lists.
     std::uint64_t counts = 0;
-    // Non-zero when no deck deals the hand: a rank or suit out of range, too many of a
-    // rank, or a suited hand whose natural ranks repeat.
+    // Non-zero when no deck deals the hand for a plain reason: a rank or suit out of range,
+    // or too many of a rank. A suited hand may still be one no deck deals (see below).
     std::uint64_t invalid = 0;
+    // Whether the natural cards share a suit, or there are none.
+    bool suited = false;
     std::array<std::uint8_t, CARD_COUNT> nibbles{};
 };
 
 template <WildCards Wild>
 inline LookupKey LookupKeyOf(const CardHand& cardData) {
     constexpr const LookupLayout& layout = LOOKUP_LAYOUT<Wild>;
-    constexpr std::uint64_t NIBBLE_LOW = 0x1111'1111'1111'1111ULL;
-    constexpr std::uint64_t WILD_BITS =
-        layout.wildNibble == NO_WILD_NIBBLE ? 0 : std::uint64_t{0xF} << (4 * layout.wildNibble);
     LookupKey result;
+    std::uint32_t numbers = 0;
+    std::uint32_t types = 0;
     std::uint32_t suits = 0;
-    // Bitwise operators keep the card loop free of branches.
+    // The card loop has no branches and few operations: the range tests gather every
+    // rank and suit into one word each, and the tables give the rest with one read each.
     for (std::size_t slot = 0; slot < cardData.size(); ++slot) {
         const auto number = static_cast<std::uint32_t>(cardData[slot].number);
         const auto type = static_cast<std::uint32_t>(cardData[slot].type);
-        result.invalid |= (number & ~31U) | ((type - 1U) & ~3U);
-        const unsigned nibble = layout.nibbleOf[number & 31U];
-        result.nibbles[slot] = static_cast<std::uint8_t>(nibble);
-        result.counts += std::uint64_t{1} << (4 * nibble);
-        suits |= static_cast<std::uint32_t>(nibble != layout.wildNibble) << (type & 7U);
+        numbers |= number;
+        types |= type;
+        const std::uint32_t rank = number & 31U;
+        result.nibbles[slot] = layout.nibbleOf[rank];
+        result.counts += layout.countOf[rank];
+        if constexpr (Wild == WildCards::None) {
+            suits |= std::uint32_t{1} << (type & 31U);
+        } else {
+            suits |= std::uint32_t{1} << ((type + layout.suitOffset[rank]) & 31U);
+        }
     }
-    const std::uint64_t naturals = result.counts & ~WILD_BITS;
-    const std::uint64_t repeated = ((naturals >> 1) | (naturals >> 2)) & NIBBLE_LOW;
-    // No suit bit at all (every card wild) counts as one suit, as the rules count it.
-    const std::uint64_t flush = (suits & (suits - 1U)) == 0U ? 1U : 0U;
-    result.invalid |= ((result.counts + layout.limitAdd) & NIBBLE_TOP_BITS) | (flush & (repeated != 0U ? 1U : 0U));
-    // Nibble 0 of a valid hand is empty, so the suit bit can sit there.
-    result.key = result.counts | flush;
+    // Ranks and suits of 32 and more (or below 0) leave bits above the low five; suits 8 to
+    // 31 bits above the low three. Natural suits 0 and 5 to 7 leave their bits in the low
+    // byte. A wild card's suit counts for nothing in the rules, so it is not looked at.
+    const std::uint32_t naturalSuits = suits & 0xFFU;
+    result.invalid = ((numbers & ~31U) | (types & ~7U) | (naturalSuits & ~DEALT_SUIT_BITS)) |
+                     ((result.counts + layout.limitAdd) & NIBBLE_TOP_BITS);
+    result.suited = (naturalSuits & (naturalSuits - 1U)) == 0U;
+    // Nibble 0 of a valid hand is empty, so the suit test can sit there.
+    result.key = result.counts | static_cast<std::uint64_t>(result.suited);
     return result;
+}
+
+// True when the natural cards of a suited hand repeat a rank, which takes two copies of a
+// card: such a hand has no key in the table.
+template <WildCards Wild>
+constexpr bool SuitedRepeats(const std::uint64_t counts) {
+    constexpr unsigned wildNibble = LOOKUP_LAYOUT<Wild>.wildNibble;
+    constexpr std::uint64_t WILD_BITS = wildNibble == NO_WILD_NIBBLE ? 0 : std::uint64_t{0xF} << (4 * wildNibble);
+    const std::uint64_t naturals = counts & ~WILD_BITS;
+    return (((naturals >> 1) | (naturals >> 2)) & NIBBLE_LOW_ONES) != 0U;
 }
 
 // A perfect hash of one family's keys into the table slots: a multiply spreads the key,
