@@ -14,22 +14,22 @@ int BasePokerHands::FindHandsByRules(const CardHand& cardData) { return FindHand
 void BasePokerHands::BuildLookup(const rules_detail::WildCards wild) {
     const rules_detail::LookupHash& hash = rules_detail::LookupHashFor(wild);
     m_lookup.fill(0);
-    // Grades one hand of each key by the rules and keeps its code and its marked nibbles.
-    // Marks that differ between two cards of one nibble cannot be kept by nibble, so such a
-    // key stays with the rules.
+    // Grades one hand of each key by the rules and keeps its code and its marked ranks.
+    // Marks that differ between two cards of one rank cannot be kept by rank, so such a key
+    // stays with the rules.
     rules_detail::ForEachLookupHand(wild, [this, wild, &hash](const CardHand& hand) {
         const rules_detail::LookupKey key = rules_detail::LookupKeyOf(wild, hand);
         assert(key.invalid == 0 && "BuildLookup: a key's hand must be one a deck deals");
         const int code = FindHandsByRules(hand);
         std::uint32_t marked = 0;
         for (std::size_t slot = 0; slot < hand.size(); ++slot) {
-            marked |= static_cast<std::uint32_t>(m_winningCardIndexes[slot]) << key.nibbles[slot];
+            marked |= static_cast<std::uint32_t>(m_winningCardIndexes[slot]) << hand[slot].number;
         }
-        bool byNibble = code > 0 && code < (1 << 16);
+        bool byRank = code > 0 && code < (1 << (32 - LOOKUP_CODE_SHIFT));
         for (std::size_t slot = 0; slot < hand.size(); ++slot) {
-            byNibble = byNibble && m_winningCardIndexes[slot] == (((marked >> key.nibbles[slot]) & 1U) != 0U);
+            byRank = byRank && m_winningCardIndexes[slot] == (((marked >> hand[slot].number) & 1U) != 0U);
         }
-        m_lookup[hash.SlotOf(key.key)] = byNibble ? (static_cast<std::uint32_t>(code) << LOOKUP_CODE_SHIFT) | marked : 0U;
+        m_lookup[hash.SlotOf(key.key)] = byRank ? (static_cast<std::uint32_t>(code) << LOOKUP_CODE_SHIFT) | marked : 0U;
     });
     m_lookupWildNumber = wild == rules_detail::WildCards::Deuces ? WILD_CARD_NUMBER
                          : wild == rules_detail::WildCards::Joker ? JOKER_NUMBER

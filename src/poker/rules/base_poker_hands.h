@@ -266,10 +266,11 @@ private:
     void RefreshGroupLists() const;
     void AddWildGroups(const rules_detail::RankCounts& counts) const;
     void BuildLookup(rules_detail::WildCards wild);
-    // One entry of the lookup table: the marked nibbles (ranks, with the wild cards' nibble
-    // marked when they are) in the low 16 bits and the hand code above them. Code 0 sends
-    // the hand to FindHandsByRules: its rules marked the cards of one rank unevenly.
-    static constexpr unsigned LOOKUP_CODE_SHIFT = 16;
+    // One entry of the lookup table: a bit for each rank the rules mark (bit 1 for the ace
+    // to bit 13 for the king, bit 20 for the joker) and the hand code in the top byte.
+    // Code 0 sends the hand to FindHandsByRules: its rules marked the cards of one rank
+    // unevenly.
+    static constexpr unsigned LOOKUP_CODE_SHIFT = 24;
     const rules_detail::LookupHash* m_lookupHash = nullptr;
     std::array<std::uint32_t, rules_detail::LookupHash::SLOTS> m_lookup{};
 };

@@ -166,7 +166,8 @@ int BasePokerHands::FindHandsByLookup(const CardHand& cardData) {
         return FindHandsByRules(cardData);
     }
     for (std::size_t slot = 0; slot < cardData.size(); ++slot) {
-        m_winningCardIndexes[slot] = ((entry >> key.nibbles[slot]) & 1U) != 0U;
+        const auto rank = static_cast<std::uint32_t>(cardData[slot].number);
+        m_winningCardIndexes[slot] = ((entry >> (rank & 31U)) & 1U) != 0U;
     }
     m_lookupCounts = key.counts;
     m_groupListsPending = true;

@@ -13,6 +13,8 @@
 // every hand of that key.
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -92,25 +94,25 @@ struct LookupKey {
     std::uint64_t invalid = 0;
     // Whether the natural cards share a suit, or there are none.
     bool suited = false;
-    std::array<std::uint8_t, CARD_COUNT> nibbles{};
 };
 
 template <WildCards Wild>
 inline LookupKey LookupKeyOf(const CardHand& cardData) {
     constexpr const LookupLayout& layout = LOOKUP_LAYOUT<Wild>;
+    static_assert(sizeof(CardInfoData) == sizeof(std::uint64_t) && offsetof(CardInfoData, type) == 0);
+    // Ranks of 32 and more (or below 0) leave bits above the rank's low five; suits of 8 and
+    // more (or below 0) bits above the suit's low three.
+    constexpr std::uint64_t OUT_OF_RANGE = 0xFFFF'FFE0'FFFF'FFF8ULL;
     LookupKey result;
-    std::uint32_t numbers = 0;
-    std::uint32_t types = 0;
+    std::uint64_t cards = 0;
     std::uint32_t suits = 0;
-    // The card loop has no branches and few operations: the range tests gather every
-    // rank and suit into one word each, and the tables give the rest with one read each.
-    for (std::size_t slot = 0; slot < cardData.size(); ++slot) {
-        const auto number = static_cast<std::uint32_t>(cardData[slot].number);
-        const auto type = static_cast<std::uint32_t>(cardData[slot].type);
-        numbers |= number;
-        types |= type;
-        const std::uint32_t rank = number & 31U;
-        result.nibbles[slot] = layout.nibbleOf[rank];
+    // The card loop has no branches and few operations: one word gathers every card for
+    // the range tests, and the tables give the rest with one read each.
+    for (const CardInfoData& card : cardData) {
+        const auto bits = std::bit_cast<std::uint64_t>(card);
+        cards |= bits;
+        const auto type = static_cast<std::uint32_t>(bits);
+        const auto rank = static_cast<std::uint32_t>(bits >> 32) & 31U;
         result.counts += layout.countOf[rank];
         if constexpr (Wild == WildCards::None) {
             suits |= std::uint32_t{1} << (type & 31U);
@@ -118,11 +120,10 @@ inline LookupKey LookupKeyOf(const CardHand& cardData) {
             suits |= std::uint32_t{1} << ((type + layout.suitOffset[rank]) & 31U);
         }
     }
-    // Ranks and suits of 32 and more (or below 0) leave bits above the low five; suits 8 to
-    // 31 bits above the low three. Natural suits 0 and 5 to 7 leave their bits in the low
-    // byte. A wild card's suit counts for nothing in the rules, so it is not looked at.
+    // Natural suits 0 and 5 to 7 leave their bits in the low byte. A wild card's suit
+    // counts for nothing in the rules, so it is not looked at.
     const std::uint32_t naturalSuits = suits & 0xFFU;
-    result.invalid = ((numbers & ~31U) | (types & ~7U) | (naturalSuits & ~DEALT_SUIT_BITS)) |
+    result.invalid = (cards & OUT_OF_RANGE) | (naturalSuits & ~DEALT_SUIT_BITS) |
                      ((result.counts + layout.limitAdd) & NIBBLE_TOP_BITS);
     result.suited = (naturalSuits & (naturalSuits - 1U)) == 0U;
     // Nibble 0 of a valid hand is empty, so the suit test can sit there.
