@@ -33,9 +33,9 @@ struct LookupLayout {
     std::array<std::uint8_t, 32> nibbleOf{};
     // One count in that nibble, so that the card loop adds it with one read.
     std::array<std::uint64_t, 32> countOf{};
-    // Added to a card's suit before it picks its bit of the suit mask: a wild card's bit
-    // lands above the natural suits' byte, where the suit test does not look.
-    std::array<std::uint8_t, 32> suitOffset{};
+    // The suit bit of a card, by rank times 8 plus suit (low three bits of each): 1 << suit
+    // for a natural card and nothing for a wild one, whose suit counts for nothing.
+    std::array<std::uint32_t, 32 * 8> suitBitOf{};
     // Added to the counts to find a nibble over its limit: its top bit is then set. Four of
     // a rank at most, nothing in nibble 0, and at most one joker.
     std::uint64_t limitAdd = 0;
@@ -48,7 +48,6 @@ struct LookupLayout {
 
 inline constexpr unsigned NO_WILD_NIBBLE = 16;
 inline constexpr unsigned JOKER_KEY_NIBBLE = 15;
-inline constexpr unsigned WILD_SUIT_OFFSET = 8;
 inline constexpr std::uint64_t NIBBLE_LOW_ONES = 0x1111'1111'1111'1111ULL;
 inline constexpr std::uint64_t NIBBLE_TOP_BITS = 0x8888'8888'8888'8888ULL;
 // The suit bits of the suits 1 to 4.
@@ -76,7 +75,9 @@ constexpr LookupLayout LayoutOf(const WildCards wild) {
     }
     for (std::size_t rank = 0; rank < layout.countOf.size(); ++rank) {
         layout.countOf[rank] = std::uint64_t{1} << (4 * layout.nibbleOf[rank]);
-        layout.suitOffset[rank] = layout.nibbleOf[rank] == layout.wildNibble ? WILD_SUIT_OFFSET : 0;
+        for (std::size_t suit = 0; suit < 8; ++suit) {
+            layout.suitBitOf[rank * 8 + suit] = layout.nibbleOf[rank] == layout.wildNibble ? 0U : 1U << suit;
+        }
     }
     return layout;
 }
@@ -99,7 +100,9 @@ struct LookupKey {
 template <WildCards Wild>
 inline LookupKey LookupKeyOf(const CardHand& cardData) {
     constexpr const LookupLayout& layout = LOOKUP_LAYOUT<Wild>;
-    static_assert(sizeof(CardInfoData) == sizeof(std::uint64_t) && offsetof(CardInfoData, type) == 0);
+    // A card read as one word holds its suit in the low half and its rank in the high half.
+    static_assert(sizeof(CardInfoData) == sizeof(std::uint64_t) && offsetof(CardInfoData, type) == 0 &&
+                  std::endian::native == std::endian::little);
     // Ranks of 32 and more (or below 0) leave bits above the rank's low five; suits of 8 and
     // more (or below 0) bits above the suit's low three.
     constexpr std::uint64_t OUT_OF_RANGE = 0xFFFF'FFE0'FFFF'FFF8ULL;
@@ -114,18 +117,12 @@ inline LookupKey LookupKeyOf(const CardHand& cardData) {
         const auto type = static_cast<std::uint32_t>(bits);
         const auto rank = static_cast<std::uint32_t>(bits >> 32) & 31U;
         result.counts += layout.countOf[rank];
-        if constexpr (Wild == WildCards::None) {
-            suits |= std::uint32_t{1} << (type & 31U);
-        } else {
-            suits |= std::uint32_t{1} << ((type + layout.suitOffset[rank]) & 31U);
-        }
+        suits |= layout.suitBitOf[rank * 8 + (type & 7U)];
     }
-    // Natural suits 0 and 5 to 7 leave their bits in the low byte. A wild card's suit
-    // counts for nothing in the rules, so it is not looked at.
-    const std::uint32_t naturalSuits = suits & 0xFFU;
-    result.invalid = (cards & OUT_OF_RANGE) | (naturalSuits & ~DEALT_SUIT_BITS) |
+    // Natural suits 0 and 5 to 7 leave their bits outside the dealt suits'.
+    result.invalid = (cards & OUT_OF_RANGE) | (suits & ~DEALT_SUIT_BITS) |
                      ((result.counts + layout.limitAdd) & NIBBLE_TOP_BITS);
-    result.suited = (naturalSuits & (naturalSuits - 1U)) == 0U;
+    result.suited = (suits & (suits - 1U)) == 0U;
     // Nibble 0 of a valid hand is empty, so the suit test can sit there.
     result.key = result.counts | static_cast<std::uint64_t>(result.suited);
     return result;
