@@ -117,7 +117,11 @@ inline LookupKey LookupKeyOf(const CardHand& cardData) {
         const auto type = static_cast<std::uint32_t>(bits);
         const auto rank = static_cast<std::uint32_t>(bits >> 32) & 31U;
         result.counts += layout.countOf[rank];
-        suits |= layout.suitBitOf[rank * 8 + (type & 7U)];
+        if constexpr (Wild == WildCards::None) {
+            suits |= std::uint32_t{1} << (type & 7U);
+        } else {
+            suits |= layout.suitBitOf[rank * 8 + (type & 7U)];
+        }
     }
     // Natural suits 0 and 5 to 7 leave their bits outside the dealt suits'.
     result.invalid = (cards & OUT_OF_RANGE) | (suits & ~DEALT_SUIT_BITS) |
