@@ -272,7 +272,7 @@ private:
     // unevenly.
     static constexpr unsigned LOOKUP_CODE_SHIFT = 24;
     const rules_detail::LookupHash* m_lookupHash = nullptr;
-    std::array<std::uint32_t, rules_detail::LookupHash::SLOTS> m_lookup{};
+    std::array<std::uint32_t, rules_detail::LookupHash::MAX_SLOTS> m_lookup{};
 };
 
 } // namespace casino

@@ -160,7 +160,7 @@ int BasePokerHands::FindHandsByLookup(const CardHand& cardData) {
             return FindHandsByRules(cardData);
         }
     }
-    const std::uint32_t entry = m_lookup[m_lookupHash->SlotOf(key.key)];
+    const std::uint32_t entry = m_lookup[m_lookupHash->SlotOf<rules_detail::LookupSlotBits(Wild)>(key.key)];
     const auto code = static_cast<int>(entry >> LOOKUP_CODE_SHIFT);
     if (code == 0) {
         return FindHandsByRules(cardData);

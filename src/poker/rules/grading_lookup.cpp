@@ -44,14 +44,15 @@ bool PlaceKeys(const std::vector<std::uint64_t>& keys, LookupHash& hash) {
     // The fullest buckets go first, while the table is still empty.
     std::stable_sort(order.begin(), order.end(),
                      [&buckets](const std::size_t a, const std::size_t b) { return buckets[a].size() > buckets[b].size(); });
-    std::vector<bool> taken(LookupHash::SLOTS, false);
+    const std::size_t slotCount = std::size_t{1} << hash.slotBits;
+    std::vector<bool> taken(slotCount, false);
     std::vector<std::size_t> slots;
     for (const std::size_t bucket : order) {
         if (buckets[bucket].empty()) {
             break;
         }
         bool placed = false;
-        for (std::size_t displacement = 0; displacement < LookupHash::SLOTS && !placed; ++displacement) {
+        for (std::size_t displacement = 0; displacement < slotCount && !placed; ++displacement) {
             hash.displacement[bucket] = static_cast<std::uint16_t>(displacement);
             slots.clear();
             placed = true;
@@ -78,6 +79,7 @@ LookupHash BuildHash(const WildCards wild) {
     std::vector<std::uint64_t> keys;
     ForEachLookupHand(wild, [wild, &keys](const CardHand& hand) { keys.push_back(LookupKeyOf(wild, hand).key); });
     LookupHash hash;
+    hash.slotBits = LookupSlotBits(wild);
     // Odd multipliers from a fixed sequence, so every run finds the same hash; the first
     // usually serves.
     std::uint64_t candidate = 0x9E37'79B9'7F4A'7C15ULL;

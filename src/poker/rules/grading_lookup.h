@@ -142,24 +142,39 @@ constexpr bool SuitedRepeats(const std::uint64_t counts) {
     return (((naturals >> 1) | (naturals >> 2)) & NIBBLE_LOW_ONES) != 0U;
 }
 
-// A perfect hash of one family's keys into the table slots: a multiply spreads the key,
+// A perfect hash of one family's keys into its table slots: a multiply spreads the key,
 // its top bits pick a bucket, and the bucket's displacement moves the next bits onto a
 // slot no other key takes. The multiplier and the displacements are found once per family
 // when its first table is built.
 struct LookupHash {
     static constexpr unsigned BUCKET_BITS = 11;
-    static constexpr unsigned SLOT_BITS = 14;
-    static constexpr std::size_t SLOTS = std::size_t{1} << SLOT_BITS;
+    // The tables hold up to 2^14 slots. The families without the joker have under 8,000
+    // keys and use half of that, so that their table of 32 KB stays in the first-level
+    // cache; the joker's 10,000 keys need the whole.
+    static constexpr unsigned MAX_SLOT_BITS = 14;
+    static constexpr std::size_t MAX_SLOTS = std::size_t{1} << MAX_SLOT_BITS;
 
     std::uint64_t multiplier = 0;
+    unsigned slotBits = MAX_SLOT_BITS;
     std::array<std::uint16_t, std::size_t{1} << BUCKET_BITS> displacement{};
 
+    // The slot of a key; SlotBits must be this hash's slotBits.
+    template <unsigned SlotBits>
     std::size_t SlotOf(const std::uint64_t key) const {
+        static_assert(SlotBits <= MAX_SLOT_BITS);
         const std::uint64_t spread = key * multiplier;
         const auto bucket = static_cast<std::size_t>(spread >> (64 - BUCKET_BITS));
-        return static_cast<std::size_t>((spread >> (64 - BUCKET_BITS - SLOT_BITS)) ^ displacement[bucket]) & (SLOTS - 1);
+        constexpr std::size_t MASK = (std::size_t{1} << SlotBits) - 1;
+        return static_cast<std::size_t>((spread >> (64 - BUCKET_BITS - SlotBits)) ^ displacement[bucket]) & MASK;
+    }
+    std::size_t SlotOf(const std::uint64_t key) const {
+        return slotBits == MAX_SLOT_BITS ? SlotOf<MAX_SLOT_BITS>(key) : SlotOf<MAX_SLOT_BITS - 1>(key);
     }
 };
+
+constexpr unsigned LookupSlotBits(const WildCards wild) {
+    return wild == WildCards::Joker ? LookupHash::MAX_SLOT_BITS : LookupHash::MAX_SLOT_BITS - 1;
+}
 
 // The hash of a family, built on first use; safe to call from several threads at once.
 const LookupHash& LookupHashFor(WildCards wild);
