@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+
 namespace casino {
 
 int BasePokerHands::FindHands(const CardHand& cardData) {
@@ -12,14 +13,14 @@ int BasePokerHands::FindHands(const CardHand& cardData) {
 int BasePokerHands::FindHandsByRules(const CardHand& cardData) { return FindHands(cardData); }
 
 void BasePokerHands::BuildLookup(const rules_detail::WildCards wild) {
-    const rules_detail::LookupHash& hash = rules_detail::LookupHashFor(wild);
+    const rules_detail::LookupFamily& family = rules_detail::LookupFamilyOf(wild);
     m_lookup.fill(0);
     // Grades one hand of each key by the rules and keeps its code and its marked ranks.
     // Marks that differ between two cards of one rank cannot be kept by rank, so such a key
     // stays with the rules.
-    rules_detail::ForEachLookupHand(wild, [this, wild, &hash](const CardHand& hand) {
-        const rules_detail::LookupKey key = rules_detail::LookupKeyOf(wild, hand);
-        assert(key.invalid == 0 && "BuildLookup: a key's hand must be one a deck deals");
+    for (const std::uint64_t key : family.keys) {
+        const CardHand hand = rules_detail::HandOfKey(wild, key);
+        assert(rules_detail::LookupKeyOf(wild, hand).key == key && "BuildLookup: a key's hand must have that key");
         const int code = FindHandsByRules(hand);
         std::uint32_t marked = 0;
         for (std::size_t slot = 0; slot < hand.size(); ++slot) {
@@ -29,12 +30,12 @@ void BasePokerHands::BuildLookup(const rules_detail::WildCards wild) {
         for (std::size_t slot = 0; slot < hand.size(); ++slot) {
             byRank = byRank && m_winningCardIndexes[slot] == (((marked >> hand[slot].number) & 1U) != 0U);
         }
-        m_lookup[hash.SlotOf(key.key)] = byRank ? (static_cast<std::uint32_t>(code) << LOOKUP_CODE_SHIFT) | marked : 0U;
-    });
+        m_lookup[family.hash.SlotOf(key)] = byRank ? (static_cast<std::uint32_t>(code) << LOOKUP_CODE_SHIFT) | marked : 0U;
+    }
     m_lookupWildNumber = wild == rules_detail::WildCards::Deuces ? WILD_CARD_NUMBER
                          : wild == rules_detail::WildCards::Joker ? JOKER_NUMBER
                                                                   : 0;
-    m_lookupHash = &hash;
+    m_lookupHash = &family.hash;
 }
 
 int BasePokerHands::GetHandCategoryIndex(int) const { return -1; }

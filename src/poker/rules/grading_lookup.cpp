@@ -1,6 +1,7 @@
 #include "poker/rules/grading_lookup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <vector>
 
@@ -10,11 +11,20 @@ namespace {
 
 constexpr std::size_t BUCKETS = std::size_t{1} << LookupHash::BUCKET_BITS;
 
+const LookupLayout& LayoutFor(const WildCards wild) {
+    switch (wild) {
+    case WildCards::Deuces: return LOOKUP_LAYOUT<WildCards::Deuces>;
+    case WildCards::Joker: return LOOKUP_LAYOUT<WildCards::Joker>;
+    case WildCards::None:
+    default: return LOOKUP_LAYOUT<WildCards::None>;
+    }
+}
+
 // Visits every multiset of `size` ranks drawn from `ranks`, at most four of a rank, written
 // in ascending order into picked; `depth` ranks are already picked, none below ranks[from].
+template <typename Visit>
 void ForEachRankMultiset(const std::vector<std::int32_t>& ranks, const std::size_t from, const std::size_t size,
-                         std::array<std::int32_t, CARD_COUNT>& picked, const std::size_t depth,
-                         const std::function<void(std::size_t)>& visit) {
+                         std::array<std::int32_t, CARD_COUNT>& picked, const std::size_t depth, const Visit& visit) {
     if (depth >= size || depth >= picked.size()) {
         visit(size);
         return;
@@ -33,83 +43,87 @@ void ForEachRankMultiset(const std::vector<std::int32_t>& ranks, const std::size
 // Finds displacements that give every key a slot of its own under the multiplier; false
 // when two keys of one bucket cannot be told apart or a bucket finds no room.
 bool PlaceKeys(const std::vector<std::uint64_t>& keys, LookupHash& hash) {
-    std::vector<std::vector<std::uint64_t>> buckets(BUCKETS);
+    const unsigned slotShift = 64 - LookupHash::BUCKET_BITS - hash.slotBits;
+    const std::size_t slotCount = std::size_t{1} << hash.slotBits;
+    // Each key's bucket and its slot before displacement, bucket by bucket.
+    std::vector<std::size_t> bucketStart(BUCKETS + 1, 0);
     for (const std::uint64_t key : keys) {
-        buckets[static_cast<std::size_t>((key * hash.multiplier) >> (64 - LookupHash::BUCKET_BITS))].push_back(key);
+        ++bucketStart[static_cast<std::size_t>((key * hash.multiplier) >> (64 - LookupHash::BUCKET_BITS)) + 1];
+    }
+    for (std::size_t bucket = 0; bucket < BUCKETS; ++bucket) {
+        bucketStart[bucket + 1] += bucketStart[bucket];
+    }
+    std::vector<std::uint16_t> baseSlots(keys.size());
+    std::vector<std::size_t> filled(bucketStart.begin(), bucketStart.end() - 1);
+    for (const std::uint64_t key : keys) {
+        const std::uint64_t spread = key * hash.multiplier;
+        const auto bucket = static_cast<std::size_t>(spread >> (64 - LookupHash::BUCKET_BITS));
+        baseSlots[filled[bucket]++] = static_cast<std::uint16_t>((spread >> slotShift) & (slotCount - 1));
     }
     std::vector<std::size_t> order(BUCKETS);
     for (std::size_t bucket = 0; bucket < BUCKETS; ++bucket) {
         order[bucket] = bucket;
     }
     // The fullest buckets go first, while the table is still empty.
+    const auto sizeOf = [&bucketStart](const std::size_t bucket) { return bucketStart[bucket + 1] - bucketStart[bucket]; };
     std::stable_sort(order.begin(), order.end(),
-                     [&buckets](const std::size_t a, const std::size_t b) { return buckets[a].size() > buckets[b].size(); });
-    const std::size_t slotCount = std::size_t{1} << hash.slotBits;
-    std::vector<bool> taken(slotCount, false);
-    std::vector<std::size_t> slots;
+                     [&sizeOf](const std::size_t a, const std::size_t b) { return sizeOf(a) > sizeOf(b); });
+
+    // The free slots, with each slot's place in the list, so that taking one is quick.
+    std::vector<std::uint16_t> freeSlots(slotCount);
+    std::vector<std::uint16_t> placeOf(slotCount);
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+        freeSlots[slot] = static_cast<std::uint16_t>(slot);
+        placeOf[slot] = static_cast<std::uint16_t>(slot);
+    }
+    std::vector<std::uint8_t> taken(slotCount, 0);
+    const auto take = [&](const std::size_t slot) {
+        taken[slot] = 1;
+        const std::uint16_t place = placeOf[slot];
+        freeSlots[place] = freeSlots.back();
+        placeOf[freeSlots[place]] = place;
+        freeSlots.pop_back();
+    };
     for (const std::size_t bucket : order) {
-        if (buckets[bucket].empty()) {
+        const std::size_t first = bucketStart[bucket];
+        const std::size_t last = bucketStart[bucket + 1];
+        if (first == last) {
             break;
         }
+        // The first key of the bucket lands on a free slot whatever the displacement, so
+        // only the displacements that send it to a free slot are tried.
         bool placed = false;
-        for (std::size_t displacement = 0; displacement < slotCount && !placed; ++displacement) {
-            hash.displacement[bucket] = static_cast<std::uint16_t>(displacement);
-            slots.clear();
+        for (std::size_t candidate = 0; candidate < freeSlots.size() && !placed; ++candidate) {
+            const std::size_t displacement = baseSlots[first] ^ freeSlots[candidate];
             placed = true;
-            for (const std::uint64_t key : buckets[bucket]) {
-                const std::size_t slot = hash.SlotOf(key);
-                if (taken[slot] || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
-                    placed = false;
-                    break;
+            for (std::size_t key = first + 1; key < last && placed; ++key) {
+                const std::size_t slot = baseSlots[key] ^ displacement;
+                placed = taken[slot] == 0;
+                // Two keys of the bucket on one slot.
+                for (std::size_t other = first; other < key && placed; ++other) {
+                    placed = (baseSlots[other] ^ displacement) != slot;
                 }
-                slots.push_back(slot);
+            }
+            if (placed) {
+                hash.displacement[bucket] = static_cast<std::uint16_t>(displacement);
+                for (std::size_t key = first; key < last; ++key) {
+                    take(baseSlots[key] ^ displacement);
+                }
             }
         }
         if (!placed) {
             return false;
         }
-        for (const std::size_t slot : slots) {
-            taken[slot] = true;
-        }
     }
     return true;
 }
 
-LookupHash BuildHash(const WildCards wild) {
+// Every key the family's deck can deal, each once.
+std::vector<std::uint64_t> LookupKeysOf(const WildCards wild) {
     std::vector<std::uint64_t> keys;
-    ForEachLookupHand(wild, [wild, &keys](const CardHand& hand) { keys.push_back(LookupKeyOf(wild, hand).key); });
-    LookupHash hash;
-    hash.slotBits = LookupSlotBits(wild);
-    // Odd multipliers from a fixed sequence, so every run finds the same hash; the first
-    // usually serves.
-    std::uint64_t candidate = 0x9E37'79B9'7F4A'7C15ULL;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        hash.multiplier = candidate | 1U;
-        if (PlaceKeys(keys, hash)) {
-            return hash;
-        }
-        candidate = candidate * 0xD6E8'FEB8'6659'FD93ULL + 0x2545'F491'4F6C'DD1DULL;
-    }
-    assert(false && "LookupHashFor: no multiplier separates the keys; the table needs more slots");
-    return hash;
-}
-
-} // namespace
-
-const LookupHash& LookupHashFor(const WildCards wild) {
-    static const LookupHash natural = BuildHash(WildCards::None);
-    static const LookupHash deuces = BuildHash(WildCards::Deuces);
-    static const LookupHash joker = BuildHash(WildCards::Joker);
-    switch (wild) {
-    case WildCards::Deuces: return deuces;
-    case WildCards::Joker: return joker;
-    case WildCards::None:
-    default: return natural;
-    }
-}
-
-void ForEachLookupHand(const WildCards wild, const std::function<void(const CardHand&)>& visit) {
-    const LookupLayout layout = LayoutOf(wild);
+    // Room for the most keys of any family, so that the list grows only once.
+    keys.reserve(std::size_t{10'000});
+    const LookupLayout& layout = LayoutFor(wild);
     std::vector<std::int32_t> naturalRanks;
     for (std::int32_t rank = 1; rank <= 13; ++rank) {
         if (rank != layout.wildRank) {
@@ -120,32 +134,45 @@ void ForEachLookupHand(const WildCards wild, const std::function<void(const Card
         std::array<std::int32_t, CARD_COUNT> picked{};
         const auto visitRanks = [&](const std::size_t size) {
             bool distinct = true;
-            for (std::size_t slot = 1; slot < size; ++slot) {
-                distinct = distinct && picked[slot] != picked[slot - 1];
+            std::uint64_t counts = static_cast<std::uint64_t>(wildCount) * layout.countOf[static_cast<std::size_t>(layout.wildRank)];
+            for (std::size_t slot = 0; slot < size; ++slot) {
+                distinct = distinct && (slot == 0 || picked[slot] != picked[slot - 1]);
+                counts += layout.countOf[static_cast<std::size_t>(picked[slot])];
             }
-            for (const bool suited : {false, true}) {
-                // A suited hand needs distinct natural ranks, and an off-suit one two natural
-                // cards at least.
-                if ((suited && !distinct) || (!suited && distinct && size < 2)) {
-                    continue;
-                }
-                CardHand hand;
-                for (std::size_t slot = 0; slot < size; ++slot) {
-                    // The copies of a rank take suits from the first up; distinct ranks
-                    // share the first suit, but for the first card when they must not.
-                    const auto copy = std::count(picked.begin(), picked.begin() + static_cast<std::ptrdiff_t>(slot), picked[slot]);
-                    const int suit = !distinct ? static_cast<int>(copy) + 1 : (!suited && slot == 0 ? 2 : 1);
-                    hand[slot] = CardInfoData(suit, picked[slot]);
-                }
-                for (std::size_t extra = 0; size + extra < hand.size(); ++extra) {
-                    hand[size + extra] = CardInfoData(static_cast<std::int32_t>(extra) + 1, layout.wildRank);
-                }
-                visit(hand);
+            // A suited hand needs distinct natural ranks, and an off-suit one two natural
+            // cards at least.
+            if (!distinct || size >= 2) {
+                keys.push_back(counts);
+            }
+            if (distinct) {
+                keys.push_back(counts | 1U);
             }
         };
         ForEachRankMultiset(naturalRanks, 0, static_cast<std::size_t>(CARD_COUNT - wildCount), picked, 0, visitRanks);
     }
+    return keys;
 }
+
+LookupFamily BuildFamily(const WildCards wild) {
+    LookupFamily family;
+    family.keys = LookupKeysOf(wild);
+    const std::vector<std::uint64_t>& keys = family.keys;
+    LookupHash& hash = family.hash;
+    hash.slotBits = LookupSlotBits(wild);
+    // Odd multipliers from a fixed sequence, so every run finds the same hash; the first
+    // serves for every family today.
+    std::uint64_t candidate = 0x9E37'79B9'7F4A'7C15ULL;
+    bool placed = false;
+    for (int attempt = 0; attempt < 64 && !placed; ++attempt) {
+        hash.multiplier = candidate | 1U;
+        placed = PlaceKeys(keys, hash);
+        candidate = candidate * 0xD6E8'FEB8'6659'FD93ULL + 0x2545'F491'4F6C'DD1DULL;
+    }
+    assert(placed && "LookupFamilyOf: no multiplier separates the keys; the table needs more slots");
+    return family;
+}
+
+} // namespace
 
 LookupKey LookupKeyOf(const WildCards wild, const CardHand& cardData) {
     switch (wild) {
@@ -153,6 +180,54 @@ LookupKey LookupKeyOf(const WildCards wild, const CardHand& cardData) {
     case WildCards::Joker: return LookupKeyOf<WildCards::Joker>(cardData);
     case WildCards::None:
     default: return LookupKeyOf<WildCards::None>(cardData);
+    }
+}
+
+CardHand HandOfKey(const WildCards wild, const std::uint64_t key) {
+    const LookupLayout& layout = LayoutFor(wild);
+    const std::uint64_t counts = key & ~std::uint64_t{1};
+    const bool suited = (key & 1U) != 0U;
+    const std::uint64_t wildBits = layout.wildNibble == NO_WILD_NIBBLE ? 0 : std::uint64_t{0xF} << (4 * layout.wildNibble);
+    const std::uint64_t naturals = counts & ~wildBits;
+    const bool distinct = (((naturals >> 1) | (naturals >> 2)) & NIBBLE_LOW_ONES) == 0U;
+    CardHand hand;
+    std::size_t slot = 0;
+    bool firstNatural = true;
+    for (std::uint64_t rest = counts; rest != 0 && slot < hand.size();) {
+        const auto nibble = static_cast<unsigned>(std::countr_zero(rest)) / 4;
+        rest &= ~(std::uint64_t{0xF} << (4 * nibble));
+        const auto count = static_cast<int>((counts >> (4 * nibble)) & 0xFU);
+        const bool wildCard = nibble == layout.wildNibble;
+        const std::int32_t rank = wildCard ? layout.wildRank : static_cast<std::int32_t>(nibble);
+        for (int copy = 0; copy < count && slot < hand.size(); ++copy) {
+            // The copies of a rank take suits from the first up, and so do the wild cards;
+            // distinct natural ranks share the first suit, but for the first card when they
+            // must not.
+            const int suit = wildCard || !distinct ? copy + 1 : (!suited && firstNatural ? 2 : 1);
+            firstNatural = firstNatural && wildCard;
+            hand[slot++] = CardInfoData(suit, rank);
+        }
+    }
+    assert(slot == hand.size() && "HandOfKey: the key must hold five cards");
+    return hand;
+}
+
+const LookupFamily& LookupFamilyOf(const WildCards wild) {
+    // Each family is built the first time it is asked for, and only then.
+    switch (wild) {
+    case WildCards::Deuces: {
+        static const LookupFamily deuces = BuildFamily(WildCards::Deuces);
+        return deuces;
+    }
+    case WildCards::Joker: {
+        static const LookupFamily joker = BuildFamily(WildCards::Joker);
+        return joker;
+    }
+    case WildCards::None:
+    default: {
+        static const LookupFamily natural = BuildFamily(WildCards::None);
+        return natural;
+    }
     }
 }
 

@@ -16,7 +16,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <vector>
 
 #include "poker/rules/card_info_data.h"
 
@@ -176,13 +176,22 @@ constexpr unsigned LookupSlotBits(const WildCards wild) {
     return wild == WildCards::Joker ? LookupHash::MAX_SLOT_BITS : LookupHash::MAX_SLOT_BITS - 1;
 }
 
-// The hash of a family, built on first use; safe to call from several threads at once.
-const LookupHash& LookupHashFor(WildCards wild);
+// What the tables of one family share: the hash, and every key the family's deck can
+// deal, each once.
+struct LookupFamily {
+    LookupHash hash;
+    std::vector<std::uint64_t> keys;
+};
 
-// One hand for every key the family's deck can deal, each key once.
-void ForEachLookupHand(WildCards wild, const std::function<void(const CardHand&)>& visit);
-
-// The key of a hand under a family chosen at run time, for building the tables.
+// The key of a hand under a family chosen at run time.
 LookupKey LookupKeyOf(WildCards wild, const CardHand& cardData);
+
+// A hand of the given key: the cards of each rank take the suits from the first up, and
+// the natural cards of an off-suit key with distinct ranks all but one suit.
+CardHand HandOfKey(WildCards wild, std::uint64_t key);
+
+// The family of the given wild cards, built on first use; safe to call from several
+// threads at once.
+const LookupFamily& LookupFamilyOf(WildCards wild);
 
 } // namespace casino::rules_detail
