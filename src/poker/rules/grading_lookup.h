@@ -50,8 +50,6 @@ inline constexpr unsigned NO_WILD_NIBBLE = 16;
 inline constexpr unsigned JOKER_KEY_NIBBLE = 15;
 inline constexpr std::uint64_t NIBBLE_LOW_ONES = 0x1111'1111'1111'1111ULL;
 inline constexpr std::uint64_t NIBBLE_TOP_BITS = 0x8888'8888'8888'8888ULL;
-// The suit bits of the suits 1 to 4.
-inline constexpr std::uint32_t DEALT_SUIT_BITS = 0x1EU;
 
 constexpr LookupLayout LayoutOf(const WildCards wild) {
     LookupLayout layout;
@@ -108,25 +106,34 @@ inline LookupKey LookupKeyOf(const CardHand& cardData) {
     constexpr std::uint64_t OUT_OF_RANGE = 0xFFFF'FFE0'FFFF'FFF8ULL;
     LookupKey result;
     std::uint64_t cards = 0;
-    std::uint32_t suits = 0;
     // The card loop has no branches and few operations: one word gathers every card for
     // the range tests, and the tables give the rest with one read each.
-    for (const CardInfoData& card : cardData) {
-        const auto bits = std::bit_cast<std::uint64_t>(card);
-        cards |= bits;
-        const auto type = static_cast<std::uint32_t>(bits);
-        const auto rank = static_cast<std::uint32_t>(bits >> 32) & 31U;
-        result.counts += layout.countOf[rank];
-        if constexpr (Wild == WildCards::None) {
-            suits |= std::uint32_t{1} << (type & 7U);
-        } else {
-            suits |= layout.suitBitOf[rank * 8 + (type & 7U)];
+    if constexpr (Wild == WildCards::None) {
+        // Five cards share a suit exactly when the suits' bitwise and equals their or. Any
+        // suit below 8 is graded so, as the rules test the suits for equality alone.
+        std::uint64_t common = ~std::uint64_t{0};
+        for (const CardInfoData& card : cardData) {
+            const auto bits = std::bit_cast<std::uint64_t>(card);
+            cards |= bits;
+            common &= bits;
+            result.counts += layout.countOf[static_cast<std::uint32_t>(bits >> 32) & 31U];
         }
+        result.suited = static_cast<std::uint32_t>(cards ^ common) == 0U;
+        result.invalid = (cards & OUT_OF_RANGE) | ((result.counts + layout.limitAdd) & NIBBLE_TOP_BITS);
+    } else {
+        std::uint32_t suits = 0;
+        for (const CardInfoData& card : cardData) {
+            const auto bits = std::bit_cast<std::uint64_t>(card);
+            cards |= bits;
+            const auto rank = static_cast<std::uint32_t>(bits >> 32) & 31U;
+            result.counts += layout.countOf[rank];
+            suits |= layout.suitBitOf[rank * 8 + (static_cast<std::uint32_t>(bits) & 7U)];
+        }
+        // The natural cards' suits must match one another; a wild card's suit counts for
+        // nothing in the rules, so it is not looked at.
+        result.suited = (suits & (suits - 1U)) == 0U;
+        result.invalid = (cards & OUT_OF_RANGE) | ((result.counts + layout.limitAdd) & NIBBLE_TOP_BITS);
     }
-    // Natural suits 0 and 5 to 7 leave their bits outside the dealt suits'.
-    result.invalid = (cards & OUT_OF_RANGE) | (suits & ~DEALT_SUIT_BITS) |
-                     ((result.counts + layout.limitAdd) & NIBBLE_TOP_BITS);
-    result.suited = (suits & (suits - 1U)) == 0U;
     // Nibble 0 of a valid hand is empty, so the suit test can sit there.
     result.key = result.counts | static_cast<std::uint64_t>(result.suited);
     return result;
