@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-
 namespace casino {
 
 int BasePokerHands::FindHands(const CardHand& cardData) {

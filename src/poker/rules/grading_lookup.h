@@ -1,9 +1,9 @@
 #pragma once
 
 // The pieces of the lookup grading that do not depend on a variant's rules: how a hand
-// becomes a key, the perfect hash from keys to table slots, and the list of hands that
-// stand for every key a real deck can deal. BasePokerHands fills a table per variant from
-// its rule order, one graded hand per key.
+// becomes a key, the perfect hash from keys to table slots, and the list of keys a real
+// deck can deal, with a hand for each. BasePokerHands fills a table per variant from its
+// rule order, one graded hand per key.
 //
 // A hand's key is its rank counts, four bits per rank as elsewhere in the rules, with the
 // wild cards counted in their own nibble, plus one bit for whether the cards that are not
