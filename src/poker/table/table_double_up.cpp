@@ -189,9 +189,7 @@ void TableDoubleUp::PickColour(ColourGuess guess) {
     m_nSelectCardType = result.suit;
     m_CardBigDU->SetCardInfoData(CardInfoData(result.suit, 1));
     m_CardBigDU->ShowFrontDoubleUpCard();
-    if (result.won) {
-        m_BetDU *= COLOUR_WIN_FACTOR;
-    }
+    BookGuess(result.won, COLOUR_WIN_FACTOR);
     Invoke(result.won ? "DUWinReveal" : "DULoseReveal", kGuessRevealSeconds);
 }
 
@@ -204,13 +202,17 @@ void TableDoubleUp::PickSuit(int suit) {
     m_textGameResultDU->SetText("");
     m_CardBigDU->ShowBack();
     const DoubleUpResult result = DrawSuitGuess(suit, Random::Instance());
-    if (result.won) {
-        m_BetDU *= SUIT_WIN_FACTOR;
-    }
+    BookGuess(result.won, SUIT_WIN_FACTOR);
     m_nSelectCardType = result.suit;
     m_CardBigDU->SetCardInfoData(CardInfoData(result.suit, 1));
     m_CardBigDU->ShowFrontDoubleUpCard();
     Invoke(result.won ? "DUWinReveal" : "DULoseReveal", kGuessRevealSeconds);
+}
+
+void TableDoubleUp::BookGuess(bool won, std::int64_t factor) {
+    // The guess is decided here and the reveal only shows it, so a table that closes while
+    // the card turns settles what the guess won, and nothing of a stake it lost.
+    m_BetDU = won ? m_BetDU * factor : 0;
 }
 
 void TableDoubleUp::RevealDoubleUpResult(bool won) {
@@ -232,7 +234,6 @@ void TableDoubleUp::RevealDoubleUpResult(bool won) {
         WriteDoubleUpStakeTexts();
         m_textGameResultDU->SetText("YOU WIN");
     } else {
-        m_BetDU = 0;
         m_table->UpdateTotalWinAmountLabel("0");
         m_textGameResultDU->SetText("YOU LOSE");
     }
@@ -334,6 +335,14 @@ void TableDoubleUp::ClickedHighCard(int index) {
     m_bHighCardResolving = true;
     m_nSelectOpenCardIndex = index;
     m_nSelectHighCard = m_HighCardPlayerNumber[static_cast<std::size_t>(index)];
+    // The pick decides the game at once, as a guess does; ResultHighGame only shows it.
+    if (HighCardPickWins()) {
+        m_BetDU *= 2;
+        m_nHighWinMulti *= 2;
+    } else {
+        m_BetDU = 0;
+        m_nHighWinMulti = 1;
+    }
     ShowHighCardView(index + 1);
     ShowHighCardPickTag(index);
     Invoke("ResultHighGame", kHighCardResultSeconds);
@@ -351,19 +360,17 @@ void TableDoubleUp::ShowHighCardView(int view) {
     }
 }
 
+bool TableDoubleUp::HighCardPickWins() const { return m_nSelectHighCard > m_nHighCardDealerNumber; }
+
 void TableDoubleUp::ResultHighGame() {
-    if (m_nSelectHighCard > m_nHighCardDealerNumber) {
+    if (HighCardPickWins()) {
         PlaySound("Scratch_win");
         m_table->SetTitle("YOU WIN");
-        m_BetDU *= 2;
-        m_nHighWinMulti *= 2;
         const std::int64_t credits = m_table->CreditCents() > 0 ? m_BetDU / m_table->CreditCents() : 0;
         m_table->UpdateTotalWinAmountLabel(std::to_string(credits));
         Invoke("ShowAllHighCard1", kHighCardWinPause);
     } else {
         PlaySound("p1_DoubleUpFail");
-        m_BetDU = 0;
-        m_nHighWinMulti = 1;
         m_table->UpdateTotalWinAmountLabel("0");
         m_table->SetTitle("YOU LOSE");
         Invoke("ShowAllHighCard1", kHighCardLosePause);

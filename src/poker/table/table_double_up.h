@@ -133,6 +133,10 @@ private:
     void EnableDoubleUpPicks(ButtonState state);
     void PickColour(ColourGuess guess);
     void PickSuit(int suit);
+    // Doubles (or more) the stake in play after a won guess, or clears it after a lost one.
+    void BookGuess(bool won, std::int64_t factor);
+    // Whether the high-card pick beats the dealer's card.
+    bool HighCardPickWins() const;
     void RevealDoubleUpResult(bool won);
     void ShowHighCardView(int view);
     // Shows the tag over high-card pick `index` (0 to 3), or over none for -1.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "../table_fixture.h"
+#include "poker/table/card_object.h"
 #include "poker/table/table_double_up.h"
 
 namespace casino::test {
@@ -161,6 +164,89 @@ TEST_F(DoubleUpRoundTest, EveryStakeComesBackThroughTheRoundExactlyOnce) {
             EXPECT_EQ(ledger.m_balance, LedgerRound::kOpening - kWin + left);
             EXPECT_EQ(CommonMgr::Instance().Cash(), kPlayerCash) << "the game moved the balance past the round";
             CloseTable();
+        }
+    }
+}
+
+// What a guess or a pick wins or loses is decided as it is made; the card turning over
+// afterwards only shows it. A table that closes during that moment (the window closed, the
+// game quit, another scene) books the decided outcome: the doubled stake after a win,
+// nothing after a loss, and never the stake the player has just lost.
+enum class Pick { Red, Hearts, HigherCard, LowerCard };
+enum class WayOut { Quit, TableCloses };
+
+struct DecidedCase {
+    const char* name;
+    std::string_view room;
+    Pick pick;
+};
+
+TEST_F(DoubleUpRoundTest, ATableClosingWhileTheCardTurnsBooksWhatThePickDecided) {
+    constexpr std::int64_t kWin = 400;
+    const DecidedCase cases[] = {
+        {"a colour guess", POKER_SINGLE_HAND_SCENE, Pick::Red},
+        {"a suit guess", POKER_SINGLE_HAND_SCENE, Pick::Hearts},
+        {"a high-card pick that beats the dealer", POKER_MULTI_HAND_SCENE, Pick::HigherCard},
+        {"a high-card pick that does not", POKER_MULTI_HAND_SCENE, Pick::LowerCard},
+    };
+    for (const DecidedCase& c : cases) {
+        for (const WayOut way : {WayOut::Quit, WayOut::TableCloses}) {
+            int wins = 0;
+            int losses = 0;
+            for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+                SCOPED_TRACE(fmt::format("{}, {}, seed {}", c.name, way == WayOut::Quit ? "quitting" : "the table closing",
+                                         seed));
+                OpenTable({.m_cash = 100'000, .m_seed = seed, .m_scene = c.room});
+                TableDoubleUp& doubleUp = Mgr().DoubleUp();
+                const LedgerRound& ledger = UseLedger();
+                Mgr().m_CurrentWinCash = kWin;
+                doubleUp.DoubleUpButtonClicked();
+                ASSERT_TRUE(doubleUp.IsDoubleUpOpen());
+
+                std::int64_t decided = 0;
+                if (c.pick == Pick::Red || c.pick == Pick::Hearts) {
+                    ASSERT_TRUE(Drive().Click(c.pick == Pick::Red ? "m_btnRedDU" : "m_btnHeartDU"));
+                    // The result ace is on the card as it starts to turn.
+                    const int suit = doubleUp.m_CardBigDU->m_cardInfoData.type;
+                    const bool won = c.pick == Pick::Red
+                                         ? suit == CardInfoData::HEART_TYPE || suit == CardInfoData::DIAMOND_TYPE
+                                         : suit == CardInfoData::HEART_TYPE;
+                    decided = won ? kWin * (c.pick == Pick::Red ? COLOUR_WIN_FACTOR : SUIT_WIN_FACTOR) : 0;
+                } else {
+                    const bool higher = c.pick == Pick::HigherCard;
+                    int index = -1;
+                    for (int j = 0; j < HIGH_CARD_PLAYER_CARDS && index < 0; ++j) {
+                        const bool beats =
+                            doubleUp.m_HighCardPlayerNumber[static_cast<std::size_t>(j)] > doubleUp.m_nHighCardDealerNumber;
+                        index = beats == higher ? j : -1;
+                    }
+                    ASSERT_GE(index, 0);
+                    ASSERT_TRUE(Drive().Click(fmt::format("Button HighCard{}", index + 1)));
+                    decided = higher ? 2 * kWin : 0;
+                }
+                wins += decided > 0 ? 1 : 0;
+                losses += decided == 0 ? 1 : 0;
+                Drive().Frames(2);
+                ASSERT_TRUE(doubleUp.IsDoubleUpOpen()) << "the card is still turning";
+
+                if (way == WayOut::Quit) {
+                    m_engine->Quit();
+                }
+                m_driver.reset();
+                m_engine.reset();
+                std::vector<Entry> expected{{Move::Take, kWin}};
+                if (decided > 0) {
+                    expected.push_back({Move::Settle, decided});
+                }
+                EXPECT_EQ(ledger.m_entries, expected)
+                    << "booked:" << Describe(ledger.m_entries) << ", decided:" << Describe(expected);
+                CloseTable();
+            }
+            // The seeds give a guess that wins and one that loses.
+            if (c.pick == Pick::Red || c.pick == Pick::Hearts) {
+                EXPECT_GT(wins, 0) << c.name;
+                EXPECT_GT(losses, 0) << c.name;
+            }
         }
     }
 }
