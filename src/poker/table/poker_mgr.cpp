@@ -568,6 +568,9 @@ Task PokerMgr::DrawSequence() {
 }
 
 void PokerMgr::JudgeGame() {
+    // The last win is this round's from here on: a losing round leaves none, so that
+    // neither the session's count nor DOUBLE UP sees the win of a round before.
+    m_CurrentWinCash = 0;
     const int code = PokerHandsManager::FindHands(m_cardInfoDatas);
     if (code == BasePokerHands::HIGH_CARD) {
         MarkWinningCards(CardMarks{});
@@ -591,9 +594,7 @@ void PokerMgr::JudgeGame() {
     }
     UpdateTotalWinAmountLabel(amountText);
     const std::int64_t amount = ParseCredits(amountText);
-    if (amount <= 0) {
-        m_CurrentWinCash = 0;
-    } else {
+    if (amount > 0) {
         UpdateCashByAnimation(amount * m_realBetCash);
         SaveBalanceOnServer();
         m_CurrentWinCash = amount * m_realBetCash;
@@ -604,6 +605,8 @@ void PokerMgr::JudgeGame() {
 }
 
 void PokerMgr::JudgeGameMulti() {
+    // As in JudgeGame: a losing round leaves no last win.
+    m_CurrentWinCash = 0;
     MarkWinningCards(m_mainHandWinningCards);
     std::int64_t multiplier = 1;
     if (m_lucky.IsFindResultLuckyCard()) {
