@@ -226,6 +226,7 @@ void PrintGradingSummary() {
 bool LookupMatchesRules() {
     const auto matches = [](const PokerMode mode, const std::vector<CardHand>& hands) {
         BasePokerHands& evaluator = PokerHandsManager::EvaluatorFor(mode);
+        evaluator.PrepareLookup();
         for (const CardHand& hand : hands) {
             const int fast = evaluator.FindHands(hand);
             const casino::CardMarks fastMarks = evaluator.GetWinningCardIndexes();

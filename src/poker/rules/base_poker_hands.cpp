@@ -11,6 +11,12 @@ int BasePokerHands::FindHands(const CardHand& cardData) {
 
 int BasePokerHands::FindHandsByRules(const CardHand& cardData) { return FindHands(cardData); }
 
+void BasePokerHands::PrepareLookupFor(const rules_detail::WildCards wild) {
+    if (m_lookupHash == nullptr) {
+        BuildLookup(wild);
+    }
+}
+
 void BasePokerHands::BuildLookup(const rules_detail::WildCards wild) {
     const rules_detail::LookupFamily& family = rules_detail::LookupFamilyOf(wild);
     m_lookup.fill(0);

@@ -139,6 +139,10 @@ public:
     // table built from this form, and falls back to it for any hand no deck deals; tests
     // and the benchmarks compare the two over every hand of the deck.
     virtual int FindHandsByRules(const CardHand& cardData);
+    // Builds the lookup table that FindHands answers from, if it is not built yet. FindHands
+    // builds it by itself once it has graded a few thousand hands by the rules; this is for
+    // callers about to grade many hands and for tests of the table. Nothing in the base.
+    virtual void PrepareLookup() {}
     // The pay-table row of a hand code, or -1 when this variant has none.
     virtual int GetHandCategoryIndex(int code) const;
     // A fresh copy of the pay table in its display form, best category first.
@@ -241,6 +245,8 @@ protected:
     // built from FindHandsByRules on the first call, one hand per key.
     template <rules_detail::WildCards Wild>
     int FindHandsByLookup(const CardHand& cardData);
+    // The body of PrepareLookup for a variant with the given wild cards.
+    void PrepareLookupFor(rules_detail::WildCards wild);
 
     CardMarks m_winningCardIndexes{};
     // The hand of the running FindHands and what is already known about it.
@@ -271,6 +277,8 @@ private:
     // Code 0 sends the hand to FindHandsByRules: its rules marked the cards of one rank
     // unevenly.
     static constexpr unsigned LOOKUP_CODE_SHIFT = 24;
+    static constexpr int GRADINGS_BEFORE_LOOKUP = 4096;
+    int m_gradedBeforeLookup = 0;
     const rules_detail::LookupHash* m_lookupHash = nullptr;
     std::array<std::uint32_t, rules_detail::LookupHash::MAX_SLOTS> m_lookup{};
 };

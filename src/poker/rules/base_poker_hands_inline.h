@@ -151,6 +151,12 @@ inline void BasePokerHands::RefreshGroupLists() const {
 template <rules_detail::WildCards Wild>
 int BasePokerHands::FindHandsByLookup(const CardHand& cardData) {
     if (m_lookupHash == nullptr) {
+        // A command that grades a handful of hands would spend more on the table than on
+        // the hands, so the first few thousand go by the rules.
+        if (m_gradedBeforeLookup < GRADINGS_BEFORE_LOOKUP) {
+            ++m_gradedBeforeLookup;
+            return FindHandsByRules(cardData);
+        }
         BuildLookup(Wild);
     }
     const rules_detail::LookupKey key = rules_detail::LookupKeyOf<Wild>(cardData);

@@ -10,6 +10,8 @@ void BonusPoker::DestroyInstance() { EvaluatorInstance<BonusPoker>::Destroy(); }
 
 int BonusPoker::FindHands(const CardHand& cardData) { return FindHandsByLookup<rules_detail::WildCards::None>(cardData); }
 
+void BonusPoker::PrepareLookup() { PrepareLookupFor(rules_detail::WildCards::None); }
+
 int BonusPoker::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);

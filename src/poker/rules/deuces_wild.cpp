@@ -12,6 +12,8 @@ int DeucesWild::FindHands(const CardHand& cardData) {
     return FindHandsByLookup<rules_detail::WildCards::Deuces>(cardData);
 }
 
+void DeucesWild::PrepareLookup() { PrepareLookupFor(rules_detail::WildCards::Deuces); }
+
 int DeucesWild::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);

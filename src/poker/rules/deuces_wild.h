@@ -13,6 +13,7 @@ public:
 
     int FindHands(const CardHand& cardData) final;
     int FindHandsByRules(const CardHand& cardData) override;
+    void PrepareLookup() final;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 

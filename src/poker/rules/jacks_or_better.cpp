@@ -10,6 +10,8 @@ void JacksOrBetter::DestroyInstance() { EvaluatorInstance<JacksOrBetter>::Destro
 
 int JacksOrBetter::FindHands(const CardHand& cardData) { return FindHandsByLookup<rules_detail::WildCards::None>(cardData); }
 
+void JacksOrBetter::PrepareLookup() { PrepareLookupFor(rules_detail::WildCards::None); }
+
 int JacksOrBetter::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);

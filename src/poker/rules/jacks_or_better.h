@@ -15,6 +15,7 @@ public:
 
     int FindHands(const CardHand& cardData) override;
     int FindHandsByRules(const CardHand& cardData) override;
+    void PrepareLookup() final;
     int GetHandCategoryIndex(int code) const override;
     PayTable GetPayTable() const override;
 

@@ -12,6 +12,8 @@ int JokersWild::FindHands(const CardHand& cardData) {
     return FindHandsByLookup<rules_detail::WildCards::Joker>(cardData);
 }
 
+void JokersWild::PrepareLookup() { PrepareLookupFor(rules_detail::WildCards::Joker); }
+
 int JokersWild::FindHandsByRules(const CardHand& cardData) {
     BeginFindHands(cardData);
     GetSameNumberMaxCount(cardData);

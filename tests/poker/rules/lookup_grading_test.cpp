@@ -57,6 +57,8 @@ std::string Graded(BasePokerHands& evaluator, const int code) {
 
 void ExpectLookupMatchesRules(const M mode, const CardHand& hand, const std::string& label) {
     BasePokerHands& evaluator = PokerHandsManager::EvaluatorFor(mode);
+    // Without this the first few thousand hands would go by the rules both ways.
+    evaluator.PrepareLookup();
     const std::string fast = Graded(evaluator, evaluator.FindHands(hand));
     const std::string rules = Graded(evaluator, evaluator.FindHandsByRules(hand));
     EXPECT_EQ(fast, rules) << GetModeName(mode) << ": " << label;
@@ -224,6 +226,21 @@ TEST_F(LookupGradingTest, RandomDealtHandsMatchTheRules) {
     // Jokers Wild deals from 53 cards; a tenth of its hands hold the joker.
     for (int round = 0; round < 20000; ++round) {
         ExpectLookupMatchesRules(M::JOKERS_WILD_MODE, RandomHand(random, 53), "random joker-deck hand " + std::to_string(round));
+    }
+}
+
+// A fresh evaluator grades by the rules until it has graded enough hands to build its
+// table; the hands on both sides of that point must grade as the rules grade them.
+TEST_F(LookupGradingTest, GradingStaysTheSameWhenTheTableIsBuilt) {
+    Random random(77);
+    for (const M mode : AllModes()) {
+        PokerHandsManager::ResetState();
+        BasePokerHands& evaluator = PokerHandsManager::EvaluatorFor(mode);
+        for (int round = 0; round < 6000; ++round) {
+            const CardHand hand = RandomHand(random, mode == M::JOKERS_WILD_MODE ? 53 : 52);
+            const std::string graded = Graded(evaluator, evaluator.FindHands(hand));
+            EXPECT_EQ(graded, Graded(evaluator, evaluator.FindHandsByRules(hand))) << GetModeName(mode) << ": hand " << round;
+        }
     }
 }
 
