@@ -49,6 +49,37 @@ constexpr char kMagic[8] = {'V', 'P', 'H', 'O', 'L', 'D', '0', '3'};
 
 int Kept(const unsigned mask) { return BitCount(mask); }
 
+// The 32 holds of a hand by the number of cards kept, each size in ascending mask order:
+// holds of size k are kHoldsBySize[kSizeStart[k]] up to kHoldsBySize[kSizeStart[k + 1]].
+constexpr std::array<unsigned, 32> kHoldsBySize = [] {
+    std::array<unsigned, 32> holds{};
+    std::size_t next = 0;
+    for (int size = 0; size <= kHandSize; ++size) {
+        for (unsigned mask = 0; mask < 32; ++mask) {
+            if (BitCount(mask) == size) {
+                holds[next++] = mask;
+            }
+        }
+    }
+    return holds;
+}();
+constexpr std::array<std::size_t, kHandSize + 2> kSizeStart = {0, 1, 6, 16, 26, 31, 32};
+
+// After this, totals[S] is the pay summed over the final hands that contain S and none of
+// the universe's other cards: for each card, the totals of the subsets without it lose those
+// of the same subsets with it.
+template <int Cards>
+void KeepOnlyExactly(std::array<std::int64_t, 64>& totals) {
+    constexpr unsigned subsets = 1u << Cards;
+    for (unsigned bit = 1; bit < subsets; bit <<= 1) {
+        for (unsigned high = 0; high < subsets; high += 2 * bit) {
+            for (unsigned low = 0; low < bit; ++low) {
+                totals[high + low] -= totals[high + low + bit];
+            }
+        }
+    }
+}
+
 // The largest of a list of class numbers, found without an early exit so that the loop runs
 // in vector steps.
 std::uint16_t LargestOf(const std::span<const std::uint16_t> values) {
@@ -232,6 +263,9 @@ HoldEvaluator HoldEvaluator::Build(const DrawTables& tables, const std::vector<P
 }
 
 void HoldEvaluator::PrepareChances() {
+    m_dealChance[0] = GameJoker() ? ChanceWithoutJoker(52, kHandSize)
+                                  : 1.0L / static_cast<long double>(Binomial(m_deckCards, kHandSize));
+    m_dealChance[1] = ChanceWithJoker(52, kHandSize);
     const int left = m_deckCards - kHandSize;
     for (int drawn = 0; drawn <= kHandSize; ++drawn) {
         const auto d = static_cast<std::size_t>(drawn);
@@ -245,6 +279,25 @@ void HoldEvaluator::PrepareChances() {
 
 void HoldEvaluator::FillTotals(const Universe& universe, const int handClass,
                                std::array<std::int64_t, 64>& totals) const {
+    if (universe.size == kHandSize) {
+        // The dealt cards alone: the holds by size, so that each size reads its own table.
+        totals[0] = m_totals[0][0];
+        for (int size = 1; size < kHandSize - 1; ++size) {
+            const auto& table = m_totals[static_cast<std::size_t>(size)];
+            for (std::size_t at = kSizeStart[static_cast<std::size_t>(size)];
+                 at < kSizeStart[static_cast<std::size_t>(size) + 1]; ++at) {
+                const unsigned mask = kHoldsBySize[at];
+                totals[mask] = table[static_cast<std::size_t>(universe.index[mask])];
+            }
+        }
+        for (std::size_t at = kSizeStart[kHandSize - 1]; at < kSizeStart[kHandSize]; ++at) {
+            const unsigned mask = kHoldsBySize[at];
+            totals[mask] = m_fourTotals[m_fourClassOfIndex[static_cast<std::size_t>(universe.index[mask])]];
+        }
+        totals[kDealtCards] = m_classPay[static_cast<std::size_t>(handClass)];
+        KeepOnlyExactly<kHandSize>(totals);
+        return;
+    }
     const unsigned subsets = 1u << universe.size;
     for (unsigned mask = 0; mask < subsets; ++mask) {
         const int size = Kept(mask);
@@ -260,16 +313,7 @@ void HoldEvaluator::FillTotals(const Universe& universe, const int handClass,
             totals[mask] = 0;
         }
     }
-    // After this, totals[S] is the pay summed over the final hands that contain S and none of
-    // the universe's other cards.
-    for (int bit = 0; bit < universe.size; ++bit) {
-        const unsigned b = 1u << bit;
-        for (unsigned mask = 0; mask < subsets; ++mask) {
-            if ((mask & b) == 0) {
-                totals[mask] -= totals[mask | b];
-            }
-        }
-    }
+    KeepOnlyExactly<kHandSize + 1>(totals);
 }
 
 int HoldEvaluator::HandClassOf(const Universe& universe, const unsigned mask) const {
@@ -321,23 +365,21 @@ unsigned HoldEvaluator::BestFairHold(const std::array<std::int64_t, 64>& totals)
     // totals compare as they are, the first mask winning a tie. The best of each size then
     // compare by totals scaled by the number of final hands exactly, so that holds of equal
     // value tie exactly, and of equal values the one keeping more cards wins.
-    std::array<unsigned, kHandSize + 1> bestOfSize{};
-    std::array<bool, kHandSize + 1> seen{};
-    for (unsigned mask = 0; mask < 32; ++mask) {
-        const auto kept = static_cast<std::size_t>(Kept(mask));
-        if (!seen[kept] || totals[mask] > totals[bestOfSize[kept]]) {
-            bestOfSize[kept] = mask;
-            seen[kept] = true;
-        }
-    }
     const int left = m_deckCards - kHandSize;
-    unsigned best = bestOfSize[0];
-    for (int kept = 1; kept <= kHandSize; ++kept) {
-        const unsigned mask = bestOfSize[static_cast<std::size_t>(kept)];
-        const std::int64_t lhs = totals[mask] * Binomial(left, kHandSize - Kept(best));
-        const std::int64_t rhs = totals[best] * Binomial(left, kHandSize - kept);
+    unsigned best = 0;
+    for (std::size_t kept = 1; kept <= kHandSize; ++kept) {
+        unsigned sizeBest = kHoldsBySize[kSizeStart[kept]];
+        std::int64_t sizeTotal = totals[sizeBest];
+        for (std::size_t at = kSizeStart[kept] + 1; at < kSizeStart[kept + 1]; ++at) {
+            const unsigned mask = kHoldsBySize[at];
+            const bool better = totals[mask] > sizeTotal;
+            sizeBest = better ? mask : sizeBest;
+            sizeTotal = better ? totals[mask] : sizeTotal;
+        }
+        const std::int64_t lhs = sizeTotal * Binomial(left, kHandSize - Kept(best));
+        const std::int64_t rhs = totals[best] * Binomial(left, kHandSize - static_cast<int>(kept));
         if (lhs >= rhs) {
-            best = mask;
+            best = sizeBest;
         }
     }
     return best;
@@ -455,11 +497,7 @@ HoldEvaluator::FinalCounts HoldEvaluator::FinalClassCounts(const DrawTables& tab
 }
 
 long double HoldEvaluator::DealChance(const FiveCards& ascending) const {
-    if (!GameJoker()) {
-        return 1.0L / static_cast<long double>(Binomial(m_deckCards, kHandSize));
-    }
-    return ascending[kHandSize - 1] == kJokerCard ? ChanceWithJoker(52, kHandSize)
-                                                  : ChanceWithoutJoker(52, kHandSize);
+    return GameJoker() && ascending[kHandSize - 1] == kJokerCard ? m_dealChance[1] : m_dealChance[0];
 }
 
 void HoldEvaluator::Write(std::ostream& out, const int threads) const {

@@ -140,6 +140,9 @@ private:
     // left, and for the game's joker draw (draw_weights.h) with 47 or 48 ordinary cards left,
     // without and with the joker among the new cards.
     std::array<long double, 6> m_fairChance{};
+    // The chance of one particular deal: without the joker (or of any deal of a fair deck),
+    // and with it under the game's joker dealing.
+    std::array<long double, 2> m_dealChance{};
     std::array<long double, 6> m_without47{}, m_with47{}, m_without48{}, m_with48{};
 };
 
