@@ -45,9 +45,9 @@ public:
     static std::shared_ptr<const HandClasses> Grade(const GameDefinition& game, int threads = 1);
     // Classes for lookups from the pay class of every hand by its subset index (what
     // ClassesByHandIndex returns), as a cache file keeps them, so that loading needs no walk
-    // over the classes and SuitClasses() is then empty. Nothing when the lists do not fit
-    // together.
-    // The classes are used where they lie; `owner` keeps them for as long as the classes live.
+    // over the classes and SuitClasses() is then empty. The classes are read where they lie,
+    // and `owner` keeps them for as long as the classes live. Nothing when the lists do not
+    // fit together.
     static std::shared_ptr<const HandClasses> ForLookups(int deckCards, std::span<const std::uint8_t> classOfHand,
                                                          std::shared_ptr<const void> owner,
                                                          std::vector<int> classRows);

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
-#include <cstdlib>
-#include <fstream>
 #include <system_error>
 
-#include <fmt/format.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +24,6 @@ namespace casino::analysis {
 namespace {
 
 constexpr char kHeader[] = "casino hold values v2\n";
-constexpr std::size_t kMaxDescription = 1 << 16;
 // Far more than the hold values of a deck of 53 cards take.
 constexpr std::size_t kMaxFileBytes = 64 << 20;
 // The hold values start at a multiple of this after the description, so that they can be
