@@ -229,11 +229,12 @@ for name in nginx get_point save_point; do
   name_p99=$(median ${p99[$name]})
   ratio=$(awk -v a="$name_rps" -v b="$nginx_rps" 'BEGIN { printf "%.1f", 100 * a / b }')
   case $name in
-    nginx) label="nginx, 20-byte static file"; target="p99 <= $target_ms ms"; need=0 ;;
+    nginx) label="nginx, 20-byte static file"; target="the peer"; need=0 ;;
     get_point) label="get_point.php"; target=">= 60% of nginx, p99 <= $target_ms ms"; need=60 ;;
     save_point) label="save_long_point_bank2.php"; target=">= 50% of nginx (SQLite), p99 <= $target_ms ms"; need=50 ;;
   esac
   verdict=ok
+  [ "$name" = nginx ] && verdict=""
   if [ "$name" != nginx ] &&
      awk -v r="$ratio" -v n="$need" -v m="$name_p99" -v t="$target_ms" -v e="${errors[$name]}" \
        'BEGIN { exit !(r < n || m > t || e > 0) }'; then
