@@ -19,8 +19,8 @@
 #
 # Environment: DURATION (default 30s), CONNECTIONS (256), IDLE (10000), RUNS (1),
 # SERVER_CORES and CLIENT_CORES (taskset lists; by default the eight least busy cores
-# at the start, four each, or halves of a smaller machine), WRK_THREADS (one per client
-# core).
+# when each round starts, four each, or halves of a smaller machine), WRK_THREADS (one
+# per client core).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -68,24 +68,36 @@ quietest_cores() {
       idle = $(n + 5) + $(n + 6) - $5 - $6
       printf "%d %d\n", core, (total > 0 ? 100 - 100 * idle / total : 0) }' | sort -k2,2n -k1,1n | cut -d' ' -f1
 }
-# Chosen now rather than fixed: on a shared machine a neighbour's build may hold any core,
-# and a server pinned beside it would measure the neighbour.
-if [ -z "${SERVER_CORES:-}" ] || [ -z "${CLIENT_CORES:-}" ]; then
-  mapfile -t quiet < <(quietest_cores)
-  share=$(( ${#quiet[@]} >= 8 ? 4 : (${#quiet[@]} / 2 > 0 ? ${#quiet[@]} / 2 : 1) ))
-  server_list=$(printf '%s\n' "${quiet[@]:0:share}" | sort -n | paste -sd,)
-  client_list=$(printf '%s\n' "${quiet[@]:share:share}" | sort -n | paste -sd,)
-  server_cores=${SERVER_CORES:-$server_list}
-  client_cores=${CLIENT_CORES:-${client_list:-$server_list}}
-else
-  server_cores=$SERVER_CORES
-  client_cores=$CLIENT_CORES
-fi
+# Chosen afresh for every round rather than fixed: on a shared machine a neighbour's
+# build may hold any core, and a server pinned beside it would measure the neighbour.
+choose_cores() {
+  if [ -n "${SERVER_CORES:-}" ] && [ -n "${CLIENT_CORES:-}" ]; then
+    server_cores=$SERVER_CORES
+    client_cores=$CLIENT_CORES
+  else
+    local quiet share server_list client_list
+    mapfile -t quiet < <(quietest_cores)
+    share=$(( ${#quiet[@]} >= 8 ? 4 : (${#quiet[@]} / 2 > 0 ? ${#quiet[@]} / 2 : 1) ))
+    server_list=$(printf '%s\n' "${quiet[@]:0:share}" | sort -n | paste -sd,)
+    client_list=$(printf '%s\n' "${quiet[@]:share:share}" | sort -n | paste -sd,)
+    server_cores=${SERVER_CORES:-$server_list}
+    client_cores=${CLIENT_CORES:-${client_list:-$server_list}}
+  fi
+  on_server_cores=(taskset -c "$server_cores")
+  on_client_cores=(taskset -c "$client_cores")
+  echo "bench: nginx and casino-server on cores $server_cores, wrk and the idle connections on cores $client_cores"
+}
+# Moves the running servers, every thread and every nginx worker, to the cores chosen.
+pin_servers() {
+  local pid
+  for pid in "$nginx_pid" $(ps --ppid "$nginx_pid" -o pid=) "$server_pid"; do
+    taskset -acp "$server_cores" "$pid" >/dev/null
+  done
+}
+choose_cores
 server_threads=$(expand_cores "$server_cores" | wc -l)
-threads=${WRK_THREADS:-$(expand_cores "$client_cores" | wc -l)}
-on_server_cores=(taskset -c "$server_cores")
-on_client_cores=(taskset -c "$client_cores")
-echo "bench: nginx and casino-server on cores $server_cores, wrk and the idle connections on cores $client_cores"
+client_count=$(expand_cores "$client_cores" | wc -l)
+threads=${WRK_THREADS:-$client_count}
 
 ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
@@ -138,7 +150,8 @@ http {
 }
 CONF
 PATH="$PATH:/usr/sbin" "${on_server_cores[@]}" nginx -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
-pids+=($!)
+nginx_pid=$!
+pids+=($nginx_pid)
 
 # casino-server with the rate limit and the per-address cap out of the way: one address
 # makes every request here.
@@ -151,7 +164,8 @@ max_connections_per_address = 100000
 CONF
 "${on_server_cores[@]}" build/bench/server/casino-server --listen "127.0.0.1:0" --threads "$server_threads" \
   --data-dir "$work/data" --config "$work/casino.toml" > "$work/casino.out" 2> "$work/casino.log" &
-pids+=($!)
+server_pid=$!
+pids+=($server_pid)
 
 for _ in $(seq 100); do
   server_port=$(sed -n 's/^casino-server listening on 127.0.0.1://p' "$work/casino.out")
@@ -201,6 +215,10 @@ run() {
 
 for round in $(seq "$runs"); do
   [ "$runs" -gt 1 ] && echo "bench: round $round of $runs"
+  if [ "$round" -gt 1 ]; then
+    choose_cores
+    pin_servers
+  fi
   run nginx "$nginx_port" /static.txt "http://127.0.0.1:$nginx_port/static.txt"
   run get_point "$server_port" /ping -s bench/server/post.lua "http://127.0.0.1:$server_port" -- \
     /Zel/get_point.php "Device_uid=DEVICE"
@@ -214,9 +232,9 @@ nginx_rps=$(median ${rps[nginx]})
 # shellcheck disable=SC2086
 nginx_p99=$(median ${p99[nginx]})
 echo
-echo "casino-server benchmark: $cores cores; nginx and casino-server on cores $server_cores" \
-  "($server_threads workers or I/O threads), wrk ($threads threads) and the idle connections on cores $client_cores;" \
-  "$connections busy connections, $idle idle, $duration a run"
+echo "casino-server benchmark: $cores cores; nginx and casino-server on $server_threads cores" \
+  "($server_threads workers or I/O threads), wrk ($threads threads) and the idle connections on $client_count others" \
+  "(the rounds' cores are listed above); $connections busy connections, $idle idle, $duration a run"
 [ "$runs" -gt 1 ] && echo "medians of $runs runs each"
 printf '%-27s %11s %7s %7s %10s %7s %8s  %s\n' run "requests/s" "p50 ms" "p99 ms" "nginx p99" errors "% nginx" target
 status=0
