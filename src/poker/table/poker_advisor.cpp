@@ -145,8 +145,13 @@ bool PokerAdvisor::WarnBeforeDraw() {
     }
     const std::optional<HoldAdvice> advice = CurrentAdvice();
     if (!advice) {
-        return false;
+        // A multi-hand deal's values take a fraction of a second on their worker, so a quick
+        // DRAW waits for them and Update draws once they are in. Single-hand values may still
+        // be building for a new pay table, which can take long, so the draw goes ahead.
+        m_drawAwaitingAdvice = m_table->LuckyCardsInPlay() && !AdviceFailed();
+        return m_drawAwaitingAdvice;
     }
+    m_drawAwaitingAdvice = false;
     const unsigned held = MaskOf(m_table->HeldCards());
     const long double cost = advice->CostOf(held);
     // Holds of the same worth differ only by rounding in the last digits.
@@ -238,6 +243,13 @@ void PokerAdvisor::Update(float /*deltaSeconds*/) {
         SetShown(m_MistakePanel, false);
     }
     m_wasAwaiting = awaiting;
+    if (m_drawAwaitingAdvice && (!awaiting || CurrentAdvice() || AdviceFailed())) {
+        m_drawAwaitingAdvice = false;
+        if (awaiting) {
+            // The DRAW the player pressed: it warns now if the hold is worse, else it draws.
+            m_table->Draw();
+        }
+    }
     if (m_HintButton->IsInteractable() != awaiting) {
         m_HintButton->SetInteractable(awaiting);
     }

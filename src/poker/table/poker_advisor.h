@@ -83,7 +83,8 @@ public:
 
     // Called as the player presses DRAW. With the warning turned on and a hold worth less
     // than the best, it opens the warning and returns true: the draw waits for the player's
-    // choice. Without ready hold values it never stands in the way.
+    // choice. In multi-hand play a draw pressed before the round's values are in waits for
+    // them too, and goes on by itself; single-hand play draws without values not yet built.
     bool WarnBeforeDraw();
     bool IsWarningOpen() const;
     // CHANGE HOLD: the warning closes and the best hold is marked; the player holds.
@@ -109,6 +110,8 @@ private:
     bool m_hintsEnabled = true;
     bool m_mistakeWarning = false;
     bool m_holdConfirmed = false;
+    // A DRAW pressed while the round's values were still being worked out.
+    bool m_drawAwaitingAdvice = false;
     bool m_wasAwaiting = false;
     bool m_hintOpen = false;
     bool m_hintFilled = false;

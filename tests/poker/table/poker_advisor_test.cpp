@@ -288,6 +288,42 @@ TEST_F(MistakeWarningTest, WeighsTheWholeRoundOnTheTenHandTable) {
     }
 }
 
+// The round's values of a ten-hand deal take a moment on their worker. A player who draws
+// before they are in is still warned: the draw waits for them, then warns or goes ahead.
+TEST_F(MistakeWarningTest, ADrawBeforeTheRoundsValuesAreInWaitsForThem) {
+    const HoldChoice choices[] = {
+        {"the king and ace that one hand would keep", "9d 6c Kc 3s Ah", {o, o, H, o, H}, true},
+        {"the ace alone", "9d 6c Kc 3s Ah", {o, o, o, o, H}, false},
+    };
+    for (const HoldChoice& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        OpenWarningTable(true, POKER_MULTI_HAND_SCENE);
+        DealHand(choice.cards);
+        for (std::size_t slot = 0; slot < choice.held.size(); ++slot) {
+            if (choice.held[slot]) {
+                Mgr().m_cardObjects[slot]->SetHoldActive(true, HoldAnimation::Off);
+                Mgr().ClickedCaraObject(static_cast<int>(slot));
+            }
+        }
+        ASSERT_TRUE(Drive().Click("m_drawButton"));
+        // The walk runs in real time while the frames go on.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto drawStarted = [this] { return Mgr().m_revealing || !Mgr().m_isPlayingGame; };
+        while (!Shown("m_MistakePanel") && Advisor().CurrentAdvice() == std::nullopt && !drawStarted()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the round's values never arrived";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Drive().Frames(1);
+        }
+        Drive().Frames(2);
+        EXPECT_EQ(Shown("m_MistakePanel"), choice.warned);
+        if (choice.warned) {
+            EXPECT_EQ(HandOf(), std::string(choice.cards)) << "the draw waits for the player's choice";
+        } else {
+            EXPECT_TRUE(WaitFor([this] { return !Mgr().m_isPlayingGame; })) << "the draw went ahead";
+        }
+    }
+}
+
 TEST_F(MistakeWarningTest, ChangeLeavesTheHoldToThePlayerAndKeepDrawsWithIt) {
     OpenWarningTable(true);
     DealAndHold("Ah Kh Qh Jh 9h", {H, H, H, H, H});
