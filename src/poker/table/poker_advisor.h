@@ -42,8 +42,9 @@ public:
     virtual bool AwaitingDraw() const = 0;
     // Draws with the holds as the player set them (after the player chose to keep them).
     virtual void Draw() = 0;
-    // True from the deal until the round's result is known.
-    virtual bool RoundInPlay() const = 0;
+    // How many rounds the table has judged since it opened. The session counts a round as
+    // this number moves, which no deal can hide, however soon it follows.
+    virtual std::int64_t RoundsJudged() const = 0;
     // After a round: the pay-table row of each hand in play (-1 for none) and the credits
     // the round paid.
     virtual int HandRow(int hand) const = 0;

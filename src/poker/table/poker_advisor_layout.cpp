@@ -46,7 +46,7 @@ public:
     }
 
     void Draw() override { m_mgr.DrawButtonClicked(); }
-    bool RoundInPlay() const override { return m_mgr.m_isPlayingGame; }
+    std::int64_t RoundsJudged() const override { return m_mgr.m_roundsJudged; }
     int HandRow(const int hand) const override {
         return hand >= 0 && hand < PokerMgr::HAND_COUNT_MAX ? m_mgr.m_handRows[static_cast<std::size_t>(hand)] : -1;
     }

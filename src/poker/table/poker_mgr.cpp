@@ -571,6 +571,7 @@ void PokerMgr::JudgeGame() {
     // The last win is this round's from here on: a losing round leaves none, so that
     // neither the session's count nor DOUBLE UP sees the win of a round before.
     m_CurrentWinCash = 0;
+    ++m_roundsJudged;
     const int code = PokerHandsManager::FindHands(m_cardInfoDatas);
     if (code == BasePokerHands::HIGH_CARD) {
         MarkWinningCards(CardMarks{});
@@ -607,6 +608,7 @@ void PokerMgr::JudgeGame() {
 void PokerMgr::JudgeGameMulti() {
     // As in JudgeGame: a losing round leaves no last win.
     m_CurrentWinCash = 0;
+    ++m_roundsJudged;
     MarkWinningCards(m_mainHandWinningCards);
     std::int64_t multiplier = 1;
     if (m_lucky.IsFindResultLuckyCard()) {

@@ -90,6 +90,8 @@ public:
     bool m_openRoundDealt = false;
     bool m_openRoundDrawn = false;
     std::int64_t m_CurrentWinCash = 0;
+    // The rounds judged since the table opened (their last win is m_CurrentWinCash).
+    std::int64_t m_roundsJudged = 0;
     std::int64_t m_currentCash = 0;
     std::int64_t m_lastCash = 0;
     int m_CurrentCategoryCount = 9;

@@ -244,11 +244,10 @@ void TrueOddsPanel::Refresh() {
 }
 
 void TrueOddsPanel::Update(float /*deltaSeconds*/) {
-    const bool inPlay = m_table->RoundInPlay();
-    if (m_wasInPlay && !inPlay) {
+    if (const std::int64_t judged = m_table->RoundsJudged(); judged != m_roundsCounted) {
+        m_roundsCounted = judged;
         CountRound();
     }
-    m_wasInPlay = inPlay;
     if (IsOpen()) {
         Refresh();
     }

@@ -91,7 +91,8 @@ private:
     std::thread m_worker;
     int m_workBet = 0;
     int m_workHands = 0;
-    bool m_wasInPlay = false;
+    // The table's count of judged rounds when the session last counted one.
+    std::int64_t m_roundsCounted = 0;
     // The session: rounds and hands played, credits bet and won, and the hands of each row.
     std::int64_t m_rounds = 0;
     std::int64_t m_hands = 0;

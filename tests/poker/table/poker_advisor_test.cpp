@@ -396,41 +396,48 @@ TEST_F(AdvisorTest, TheOddsPanelShowsTheExactReturnTheMachinesReturnAndTheSessio
 }
 
 // The session adds up what each round paid, so a losing round after a winning one adds
-// nothing, at one hand and at ten.
+// nothing, at one hand and at ten; and it counts every round, also one dealt in the frame
+// right after the last one ended (a player tapping DRAW and DEAL where both sit).
 TEST_F(AdvisorTest, TheSessionAddsUpWhatEachRoundPaid) {
+    constexpr int kRounds = 12;
     for (const std::string_view room : {POKER_SINGLE_HAND_SCENE, POKER_MULTI_HAND_SCENE}) {
-        SCOPED_TRACE(room);
-        const int hands = room == POKER_SINGLE_HAND_SCENE ? 1 : PokerMgr::HAND_COUNT_MAX;
-        // A figure kept earlier, so that opening the panel measures nothing.
-        WriteMachineReturn(MachineReturnFile(m_directory, ToInt(PokerMode::JACKS_OR_BETTER_MODE), 5, hands),
-                           {.rounds = TrueOddsPanel::MACHINE_ROUNDS, .returnRate = 0.97L, .confidenceLow = 0.96L,
-                            .confidenceHigh = 0.98L});
-        OpenTable({.m_cash = 10'000'000, .m_seed = 4, .m_scene = room});
-        m_engine->FindObject("TrueOddsPanel")->GetComponent<TrueOddsPanel>()->SetCacheDirectory(m_directory);
-        ASSERT_TRUE(Drive().Click("m_betMaxButton"));
-        std::int64_t bet = 0;
-        std::int64_t won = 0;
-        bool lastPaid = false;
-        bool lossAfterWin = false;
-        for (int round = 0; round < 12; ++round) {
-            const std::int64_t before = Cash();
-            Deal();
-            const std::int64_t stake = before - Cash();
-            Draw();
-            // A player's pause before the next deal.
-            Drive().Wait(0.5);
-            const std::int64_t paid = (Cash() - before + stake) / Mgr().m_realBetCash;
-            lossAfterWin = lossAfterWin || (lastPaid && paid == 0);
-            lastPaid = paid > 0;
-            bet += stake / Mgr().m_realBetCash;
-            won += paid;
+        for (const double pause : {0.5, 0.0}) {
+            SCOPED_TRACE(fmt::format("{}, {} s between rounds", room, pause));
+            const int hands = room == POKER_SINGLE_HAND_SCENE ? 1 : PokerMgr::HAND_COUNT_MAX;
+            // A figure kept earlier, so that opening the panel measures nothing.
+            WriteMachineReturn(MachineReturnFile(m_directory, ToInt(PokerMode::JACKS_OR_BETTER_MODE), 5, hands),
+                               {.rounds = TrueOddsPanel::MACHINE_ROUNDS, .returnRate = 0.97L, .confidenceLow = 0.96L,
+                                .confidenceHigh = 0.98L});
+            OpenTable({.m_cash = 10'000'000, .m_seed = 4, .m_scene = room});
+            m_engine->FindObject("TrueOddsPanel")->GetComponent<TrueOddsPanel>()->SetCacheDirectory(m_directory);
+            ASSERT_TRUE(Drive().Click("m_betMaxButton"));
+            std::int64_t bet = 0;
+            std::int64_t won = 0;
+            bool lastPaid = false;
+            bool lossAfterWin = false;
+            for (int round = 0; round < kRounds; ++round) {
+                const std::int64_t before = Cash();
+                Deal();
+                const std::int64_t stake = before - Cash();
+                Draw();
+                if (pause > 0) {
+                    Drive().Wait(pause);
+                }
+                const std::int64_t paid = (Cash() - before + stake) / Mgr().m_realBetCash;
+                lossAfterWin = lossAfterWin || (lastPaid && paid == 0);
+                lastPaid = paid > 0;
+                bet += stake / Mgr().m_realBetCash;
+                won += paid;
+            }
+            ASSERT_TRUE(lossAfterWin) << "the seed gives a losing round after a winning one";
+            Drive().Frames(1);
+            ASSERT_TRUE(Drive().Click("m_OddsButton"));
+            const std::string expected =
+                fmt::format("{} rounds \u00b7 {} hands \u00b7 bet {} \u00b7 won {} ", kRounds, kRounds * hands, bet, won);
+            EXPECT_NE(Text("m_OddsPanel/Frame/m_SessionText").find(expected), std::string::npos)
+                << Text("m_OddsPanel/Frame/m_SessionText") << ", played: " << expected;
+            CloseTable();
         }
-        ASSERT_TRUE(lossAfterWin) << "the seed gives a losing round after a winning one";
-        ASSERT_TRUE(Drive().Click("m_OddsButton"));
-        EXPECT_NE(Text("m_OddsPanel/Frame/m_SessionText").find(fmt::format("bet {} \u00b7 won {} ", bet, won)),
-                  std::string::npos)
-            << Text("m_OddsPanel/Frame/m_SessionText") << ", played: bet " << bet << ", won " << won;
-        CloseTable();
     }
 }
 
