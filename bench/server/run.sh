@@ -75,11 +75,13 @@ choose_cores() {
     server_cores=$SERVER_CORES
     client_cores=$CLIENT_CORES
   else
-    local quiet share server_list client_list
-    mapfile -t quiet < <(quietest_cores)
+    # Cores given for one side are left to it.
+    local quiet share from server_list client_list
+    mapfile -t quiet < <(quietest_cores | grep -vxF -f <(expand_cores "${SERVER_CORES:-}${CLIENT_CORES:+,$CLIENT_CORES}"))
     share=$(( ${#quiet[@]} >= 8 ? 4 : (${#quiet[@]} / 2 > 0 ? ${#quiet[@]} / 2 : 1) ))
+    from=$share; [ -n "${SERVER_CORES:-}" ] && from=0
     server_list=$(printf '%s\n' "${quiet[@]:0:share}" | sort -n | paste -sd,)
-    client_list=$(printf '%s\n' "${quiet[@]:share:share}" | sort -n | paste -sd,)
+    client_list=$(printf '%s\n' "${quiet[@]:from:share}" | sort -n | paste -sd,)
     server_cores=${SERVER_CORES:-$server_list}
     client_cores=${CLIENT_CORES:-${client_list:-$server_list}}
   fi
