@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
-#include <string>
+#include <cstring>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "poker/analysis/hold_evaluator.h"
 #include "poker/analysis/pay_table_file.h"
@@ -13,7 +14,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)casino::analysis::ParsePayTableJson(text);
-    std::istringstream stream{std::string(text)};
-    (void)casino::analysis::HoldEvaluator::Read(stream);
+    // The cache's binary form is read where it lies, so it is copied to memory aligned as a
+    // mapped file is.
+    std::vector<std::uint64_t> aligned((size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
+    if (size > 0) {
+        std::memcpy(aligned.data(), data, size);
+    }
+    (void)casino::analysis::HoldEvaluator::Read(std::as_bytes(std::span<const std::uint64_t>(aligned)).first(size),
+                                                nullptr);
     return 0;
 }

@@ -187,8 +187,8 @@ bool MultiHandValues::Walk(const FiveCards& dealt, const unsigned mask, const st
         const auto pay = static_cast<double>(row >= 0 ? m_rowPay[static_cast<std::size_t>(row)] : 0);
         const auto extraChance = static_cast<double>(hasJoker ? extraJoker : extraPlain);
         const auto mainChance = mainCanDraw ? static_cast<double>(hasJoker ? mainJoker : mainPlain) : 0.0;
-        m_extra.pay += extraChance * pay;
-        m_main.pay += mainChance * pay;
+        m_extra.pay += static_cast<long double>(extraChance * pay);
+        m_main.pay += static_cast<long double>(mainChance * pay);
         for (int i = 0; i < drawn; ++i) {
             const int first = hand[static_cast<std::size_t>(kept + i)];
             if (first == kJokerCard) {
@@ -244,10 +244,10 @@ long double MultiHandValues::Combine(const FiveCards& dealt, const unsigned mask
     const auto found = [&held](const HandSums& sums, const int a, const int b) {
         const auto ua = static_cast<std::size_t>(a);
         const auto ub = static_cast<std::size_t>(b);
-        const long double payA = held[ua] ? sums.pay : sums.cardPay[ua];
-        const long double payB = held[ub] ? sums.pay : sums.cardPay[ub];
-        const long double chanceA = held[ua] ? 1 : sums.cardChance[ua];
-        const long double chanceB = held[ub] ? 1 : sums.cardChance[ub];
+        const long double payA = held[ua] ? sums.pay : static_cast<long double>(sums.cardPay[ua]);
+        const long double payB = held[ub] ? sums.pay : static_cast<long double>(sums.cardPay[ub]);
+        const auto chanceA = static_cast<long double>(held[ua] ? 1 : sums.cardChance[ua]);
+        const auto chanceB = static_cast<long double>(held[ub] ? 1 : sums.cardChance[ub]);
         Found f{payA, payB, 0, chanceA, chanceB, 0};
         if (held[ua] && held[ub]) {
             f.payBoth = sums.pay;
@@ -260,8 +260,8 @@ long double MultiHandValues::Combine(const FiveCards& dealt, const unsigned mask
             f.chanceBoth = chanceA;
         } else {
             const std::size_t pair = PairIndex(std::min(a, b), std::max(a, b));
-            f.payBoth = sums.pairPay[pair];
-            f.chanceBoth = sums.pairChance[pair];
+            f.payBoth = static_cast<long double>(sums.pairPay[pair]);
+            f.chanceBoth = static_cast<long double>(sums.pairChance[pair]);
         }
         return f;
     };
