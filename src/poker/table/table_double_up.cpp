@@ -179,21 +179,16 @@ void TableDoubleUp::ClickedDUDiamond() { PickSuit(CardInfoData::DIAMOND_TYPE); }
 void TableDoubleUp::ClickedDUClova() { PickSuit(CardInfoData::CLOVER_TYPE); }
 
 void TableDoubleUp::PickColour(ColourGuess guess) {
-    PlaySound("poker_card");
-    EnableDoubleUpPicks(ButtonState::Disabled);
-    m_table->EnableGameButton(m_btnExitDU, ButtonState::Disabled);
-    m_table->EnableGameButton(m_btnTakeDU, ButtonState::Disabled);
-    m_textGameResultDU->SetText("");
-    m_CardBigDU->ShowBack();
-    const DoubleUpResult result = DrawColourGuess(guess, Random::Instance());
-    m_nSelectCardType = result.suit;
-    m_CardBigDU->SetCardInfoData(CardInfoData(result.suit, 1));
-    m_CardBigDU->ShowFrontDoubleUpCard();
-    BookGuess(result.won, COLOUR_WIN_FACTOR);
-    Invoke(result.won ? "DUWinReveal" : "DULoseReveal", kGuessRevealSeconds);
+    StartGuess();
+    PlayGuess(DrawColourGuess(guess, Random::Instance()), COLOUR_WIN_FACTOR);
 }
 
 void TableDoubleUp::PickSuit(int suit) {
+    StartGuess();
+    PlayGuess(DrawSuitGuess(suit, Random::Instance()), SUIT_WIN_FACTOR);
+}
+
+void TableDoubleUp::StartGuess() {
     PlaySound("poker_card");
     EnableDoubleUpPicks(ButtonState::Disabled);
     m_table->EnableGameButton(m_btnExitDU, ButtonState::Disabled);
@@ -201,18 +196,16 @@ void TableDoubleUp::PickSuit(int suit) {
     // The last guess's result would otherwise stand over the card while this one turns.
     m_textGameResultDU->SetText("");
     m_CardBigDU->ShowBack();
-    const DoubleUpResult result = DrawSuitGuess(suit, Random::Instance());
-    BookGuess(result.won, SUIT_WIN_FACTOR);
+}
+
+void TableDoubleUp::PlayGuess(const DoubleUpResult& result, std::int64_t factor) {
+    // The guess is decided here and the reveal only shows it, so a table that closes while
+    // the card turns settles what the guess won, and nothing of a stake it lost.
+    m_BetDU = result.won ? m_BetDU * factor : 0;
     m_nSelectCardType = result.suit;
     m_CardBigDU->SetCardInfoData(CardInfoData(result.suit, 1));
     m_CardBigDU->ShowFrontDoubleUpCard();
     Invoke(result.won ? "DUWinReveal" : "DULoseReveal", kGuessRevealSeconds);
-}
-
-void TableDoubleUp::BookGuess(bool won, std::int64_t factor) {
-    // The guess is decided here and the reveal only shows it, so a table that closes while
-    // the card turns settles what the guess won, and nothing of a stake it lost.
-    m_BetDU = won ? m_BetDU * factor : 0;
 }
 
 void TableDoubleUp::RevealDoubleUpResult(bool won) {

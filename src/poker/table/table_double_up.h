@@ -133,8 +133,10 @@ private:
     void EnableDoubleUpPicks(ButtonState state);
     void PickColour(ColourGuess guess);
     void PickSuit(int suit);
-    // Doubles (or more) the stake in play after a won guess, or clears it after a lost one.
-    void BookGuess(bool won, std::int64_t factor);
+    // A colour or suit guess: the controls are held and the card turned down, then the
+    // drawn result doubles (or more) the stake in play or clears it, and the card turns up.
+    void StartGuess();
+    void PlayGuess(const DoubleUpResult& result, std::int64_t factor);
     // Whether the high-card pick beats the dealer's card.
     bool HighCardPickWins() const;
     void RevealDoubleUpResult(bool won);
