@@ -211,6 +211,13 @@ const HoldChoice kHoldChoices[] = {
     {"a hold worth the same as the best", "7h 7d 7s 7c 2h", {H, H, H, H, o}, false},
 };
 
+// At ten hands the lucky cards' double pay makes the ace alone better than the king and ace
+// that one hand would keep.
+const HoldChoice kTenHandChoices[] = {
+    {"the king and ace that one hand would keep", "9d 6c Kc 3s Ah", {o, o, H, o, H}, true},
+    {"the ace alone", "9d 6c Kc 3s Ah", {o, o, o, o, H}, false},
+};
+
 class MistakeWarningTest : public AdvisorTest {
 protected:
     void OpenWarningTable(const bool warning, const std::string_view scene = POKER_SINGLE_HAND_SCENE) {
@@ -262,11 +269,7 @@ TEST_F(MistakeWarningTest, FiresForAWorseHoldOnly) {
 // On the ten-hand table the warning weighs the whole round, lucky cards included: the hold
 // that is best for one hand is the mistake there.
 TEST_F(MistakeWarningTest, WeighsTheWholeRoundOnTheTenHandTable) {
-    const HoldChoice choices[] = {
-        {"the king and ace that one hand would keep", "9d 6c Kc 3s Ah", {o, o, H, o, H}, true},
-        {"the ace alone", "9d 6c Kc 3s Ah", {o, o, o, o, H}, false},
-    };
-    for (const HoldChoice& choice : choices) {
+    for (const HoldChoice& choice : kTenHandChoices) {
         SCOPED_TRACE(choice.name);
         OpenWarningTable(true, POKER_MULTI_HAND_SCENE);
         DealAndHold(choice.cards, choice.held);
@@ -291,11 +294,7 @@ TEST_F(MistakeWarningTest, WeighsTheWholeRoundOnTheTenHandTable) {
 // The round's values of a ten-hand deal take a moment on their worker. A player who draws
 // before they are in is still warned: the draw waits for them, then warns or goes ahead.
 TEST_F(MistakeWarningTest, ADrawBeforeTheRoundsValuesAreInWaitsForThem) {
-    const HoldChoice choices[] = {
-        {"the king and ace that one hand would keep", "9d 6c Kc 3s Ah", {o, o, H, o, H}, true},
-        {"the ace alone", "9d 6c Kc 3s Ah", {o, o, o, o, H}, false},
-    };
-    for (const HoldChoice& choice : choices) {
+    for (const HoldChoice& choice : kTenHandChoices) {
         SCOPED_TRACE(choice.name);
         OpenWarningTable(true, POKER_MULTI_HAND_SCENE);
         DealHand(choice.cards);
