@@ -4,6 +4,7 @@
 
 #include <array>
 #include <new>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -16,9 +17,20 @@ namespace casino::server {
 
 namespace {
 
-// One for each of SQLite's static mutex numbers; the first two numbers ask for a new
-// mutex instead and leave their slots unused.
-std::array<sqlite3_mutex, SQLITE_MUTEX_STATIC_VFS3 + 1> g_staticMutexes;
+// One for each of SQLite's static mutexes, indexed by its number; the first two numbers ask
+// for a new mutex instead and leave their slots unused.
+constexpr std::size_t kStaticMutexCount = SQLITE_MUTEX_STATIC_VFS3 + 1;
+
+template <std::size_t... Numbers>
+constexpr std::array<sqlite3_mutex, sizeof...(Numbers)> ReadyStaticMutexes(std::index_sequence<Numbers...>) {
+    return {{((void)Numbers, sqlite3_mutex{PTHREAD_ADAPTIVE_MUTEX_INITIALIZER_NP})...}};
+}
+
+// Ready before any code runs, and never made again: SQLite starts its mutexes on every
+// thread whose first use of it meets another thread's still in progress, while that thread
+// may already hold one of these, so starting them again would open a held lock.
+constinit std::array<sqlite3_mutex, kStaticMutexCount> g_staticMutexes =
+    ReadyStaticMutexes(std::make_index_sequence<kStaticMutexCount>());
 
 bool Initialise(pthread_mutex_t& mutex, int kind) {
     pthread_mutexattr_t attributes;
@@ -30,21 +42,11 @@ bool Initialise(pthread_mutex_t& mutex, int kind) {
     return made;
 }
 
-int Start() {
-    for (sqlite3_mutex& entry : g_staticMutexes) {
-        if (!Initialise(entry.mutex, PTHREAD_MUTEX_ADAPTIVE_NP)) {
-            return SQLITE_NOMEM;
-        }
-    }
-    return SQLITE_OK;
-}
+// SQLite asks for these to be harmless however often they run and from whichever thread;
+// the static mutexes need nothing from them.
+int Start() { return SQLITE_OK; }
 
-int End() {
-    for (sqlite3_mutex& entry : g_staticMutexes) {
-        pthread_mutex_destroy(&entry.mutex);
-    }
-    return SQLITE_OK;
-}
+int End() { return SQLITE_OK; }
 
 sqlite3_mutex* Allocate(int type) {
     if (type == SQLITE_MUTEX_FAST || type == SQLITE_MUTEX_RECURSIVE) {

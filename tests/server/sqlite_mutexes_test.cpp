@@ -21,8 +21,12 @@ protected:
         // Whatever ran before in this process may have started SQLite with its own.
         sqlite3_shutdown();
         ASSERT_TRUE(UseSpinningSqliteMutexes());
+        ASSERT_EQ(sqlite3_config(SQLITE_CONFIG_GETMUTEX, &s_methods), SQLITE_OK);
         ASSERT_EQ(sqlite3_initialize(), SQLITE_OK);
     }
+
+    // The methods SQLite was given, so that a test can call them as SQLite does.
+    static inline sqlite3_mutex_methods s_methods{};
 
     // Whether another thread can take the mutex at this moment.
     static bool OtherThreadGetsIn(sqlite3_mutex* mutex) {
@@ -94,6 +98,22 @@ TEST_F(SqliteMutexesTest, AStaticMutexIsTheSameOneEveryTimeAndEachNumberHasItsOw
     sqlite3_mutex_leave(first);
     sqlite3_mutex_free(first);
     sqlite3_mutex_free(second);
+}
+
+// Two threads whose first use of SQLite overlaps both start its mutexes, the second while
+// the first already holds the main one; SQLite leaves it to the mutexes to make every start
+// after the first harmless, and likewise an end followed by a start.
+TEST_F(SqliteMutexesTest, StartingTheMutexesAgainLeavesAHeldStaticMutexHeld) {
+    for (const int type : {SQLITE_MUTEX_STATIC_MAIN, SQLITE_MUTEX_STATIC_VFS1}) {
+        SCOPED_TRACE(type);
+        sqlite3_mutex* mutex = sqlite3_mutex_alloc(type);
+        ASSERT_NE(mutex, nullptr);
+        sqlite3_mutex_enter(mutex);
+        ASSERT_EQ(s_methods.xMutexInit(), SQLITE_OK);
+        EXPECT_FALSE(OtherThreadGetsIn(mutex));
+        sqlite3_mutex_leave(mutex);
+        EXPECT_TRUE(OtherThreadGetsIn(mutex));
+    }
 }
 
 TEST_F(SqliteMutexesTest, ThreadsThatMeetOnAMutexNeverLoseAnUpdate) {
