@@ -21,6 +21,11 @@ namespace casino {
 
 namespace {
 
+// "1 round", "2 rounds".
+std::string Count(const std::int64_t count, const std::string_view noun) {
+    return fmt::format("{} {}{}", count, noun, count == 1 ? "" : "s");
+}
+
 // Rounds per step of the simulation: between steps the worker looks whether the table closed.
 constexpr std::int64_t kRoundsPerStep = 100'000;
 constexpr long double kZ95 = 1.959964L;
@@ -222,8 +227,8 @@ void TrueOddsPanel::Refresh() {
                                    Percent(work.machine->confidenceHigh, 2))
                      : fmt::format("This machine's dealing, best play, {}: {}", handsText, MEASURING_TEXT));
     m_SessionText->SetText(fmt::format(
-        "SESSION  {} rounds \u00b7 {} hands \u00b7 bet {} \u00b7 won {} \u00b7 return {}", m_rounds, m_hands, m_creditsBet,
-        m_creditsWon,
+        "SESSION  {} \u00b7 {} \u00b7 bet {} \u00b7 won {} \u00b7 return {}", Count(m_rounds, "round"), Count(m_hands, "hand"),
+        m_creditsBet, m_creditsWon,
         m_creditsBet > 0 ? Percent(static_cast<long double>(m_creditsWon) / static_cast<long double>(m_creditsBet), 1)
                          : std::string("\u2013")));
     for (std::size_t row = 0; row < m_OddsRowTitle.size(); ++row) {

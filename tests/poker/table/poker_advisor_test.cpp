@@ -388,7 +388,7 @@ TEST_F(AdvisorTest, TheOddsPanelShowsTheExactReturnTheMachinesReturnAndTheSessio
               "This machine's dealing, best play, one hand: 97.12% (95% between 97.02% and 97.22%)");
     EXPECT_EQ(Text("m_OddsPanel/Frame/m_OddsRowTitle[0]"), "ROYAL FLUSH");
     EXPECT_EQ(Text("m_OddsPanel/Frame/m_OddsRowChance[0]"), "1 in 50613");
-    EXPECT_NE(Text("m_OddsPanel/Frame/m_SessionText").find("1 rounds \u00b7 1 hands \u00b7 bet 5"), std::string::npos)
+    EXPECT_NE(Text("m_OddsPanel/Frame/m_SessionText").find("1 round \u00b7 1 hand \u00b7 bet 5"), std::string::npos)
         << Text("m_OddsPanel/Frame/m_SessionText");
     Drive().PressKey(Key::Escape);
     EXPECT_FALSE(Shown("m_OddsPanel"));
