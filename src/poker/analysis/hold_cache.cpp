@@ -1,6 +1,7 @@
 #include "poker/analysis/hold_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -171,7 +172,11 @@ HoldEvaluator LoadOrBuildHoldEvaluator(const GameDefinition& game, const int bet
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     // Written beside the final name and renamed into place, so a reader never sees half a file.
-    const std::filesystem::path partial = file.string() + fmt::format(".{}.partial", ::getpid());
+    // Two threads of one process may build the same values at once (the table's hint and its
+    // odds panel), so the unfinished file is named for the writer, not just the process.
+    static std::atomic<std::uint64_t> writers{0};
+    const std::filesystem::path partial =
+        file.string() + fmt::format(".{}-{}.partial", ::getpid(), writers.fetch_add(1, std::memory_order_relaxed));
     bool saved = false;
     if (!error) {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,38 @@ TEST_F(HoldCacheTest, SecondUseLoadsWhatTheFirstBuilt) {
     const HoldEvaluator loaded = Load(game, 5, outcome);
     EXPECT_EQ(outcome, CacheOutcome::kLoaded);
     EXPECT_EQ(Sample(built), Sample(loaded));
+}
+
+// The table's hint and its odds panel may build the same values on two threads at once;
+// each writer must keep its own unfinished file, so both store whole values and neither
+// renames the other's half-written file into place.
+TEST_F(HoldCacheTest, WritersOnSeveralThreadsAtOnceEachStoreWholeValues) {
+    const GameDefinition game = testing::ReferenceJacksOrBetter();
+    constexpr int kWriters = 4;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::filesystem::remove_all(m_directory);
+        std::vector<CacheOutcome> outcomes(kWriters, CacheOutcome::kLoaded);
+        std::vector<std::thread> writers;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            writers.emplace_back([&, writer] {
+                LoadOrBuildHoldEvaluator(game, 5, DeckModel::kStandard, 1, CacheUse::kReadWrite, m_directory,
+                                         &outcomes[static_cast<std::size_t>(writer)]);
+            });
+        }
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+        for (int writer = 0; writer < kWriters; ++writer) {
+            // A writer that found the file already stored loads it; none fails to store.
+            EXPECT_NE(outcomes[static_cast<std::size_t>(writer)], CacheOutcome::kBuiltUnsaved) << attempt << " " << writer;
+        }
+        CacheOutcome outcome{};
+        Load(game, 5, outcome);
+        EXPECT_EQ(outcome, CacheOutcome::kLoaded) << attempt;
+        for (const auto& entry : std::filesystem::directory_iterator(m_directory)) {
+            EXPECT_EQ(entry.path().extension(), ".bin") << entry.path() << " was left behind";
+        }
+    }
 }
 
 // A loaded evaluator reads the file where it lies; a copy keeps answering after the evaluator
