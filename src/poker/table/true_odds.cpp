@@ -218,7 +218,7 @@ void TrueOddsPanel::Refresh() {
         m_FairReturnText->SetText("The odds of this table could not be worked out.");
     } else {
         m_FairReturnText->SetText(work.fair ? fmt::format("Best play on a fair deck returns {}", Percent(work.fair->returnRate, 4))
-                                            : fmt::format("Best play on a fair deck returns {}", MEASURING_TEXT));
+                                            : fmt::format("Best play on a fair deck: {}", MEASURING_TEXT));
     }
     const std::string handsText = m_workHands > 1 ? fmt::format("{} hands", m_workHands) : std::string("one hand");
     m_MachineReturnText->SetText(
