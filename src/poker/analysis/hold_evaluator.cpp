@@ -90,6 +90,22 @@ std::uint16_t LargestOf(const std::span<const std::uint16_t> values) {
     return largest;
 }
 
+// A hold's total is a sum of pays over at most every hand of the deck, each pay at most a
+// 32-bit count of credits, so a true total stays far inside this. The sums over a deal's
+// subsets add and take up to 64 totals, which stays inside 64 bits only while each total
+// does; a file holding larger ones is refused.
+constexpr std::int64_t kTotalLimit = std::int64_t{1} << 56;
+
+// Whether every value of a list read from a file lies within the limit above, found
+// without an early exit so that the loop runs in vector steps.
+bool WithinTotalLimit(const std::span<const std::int64_t> values) {
+    bool within = true;
+    for (const std::int64_t value : values) {
+        within &= value >= -kTotalLimit && value <= kTotalLimit;
+    }
+    return within;
+}
+
 // Orders holds: more credits first, then more cards kept, then the smaller mask.
 bool Before(const HoldValue& a, const HoldValue& b) {
     if (a.credits != b.credits) {
@@ -543,7 +559,7 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(const std::span<const std::byte
     if (!reader.Value(magic) || std::memcmp(magic.data(), kMagic, sizeof(kMagic)) != 0 ||
         !reader.Value(deckCards) || !reader.Value(bet) || !reader.Value(deck) ||
         (deckCards != 52 && deckCards != 53) || bet < 1 || bet > 5 || (deck != 0 && deck != 1) ||
-        !reader.Align() || !reader.Value(evaluator.m_classPay)) {
+        !reader.Align() || !reader.Value(evaluator.m_classPay) || !WithinTotalLimit(evaluator.m_classPay)) {
         return std::nullopt;
     }
     evaluator.m_deckCards = deckCards;
@@ -555,7 +571,7 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(const std::span<const std::byte
             return std::nullopt;
         }
         const auto totals = reader.Array<std::int64_t>(count);
-        if (!totals) {
+        if (!totals || !WithinTotalLimit(*totals)) {
             return std::nullopt;
         }
         evaluator.m_totals[static_cast<std::size_t>(size)] = *totals;
@@ -567,7 +583,7 @@ std::optional<HoldEvaluator> HoldEvaluator::Read(const std::span<const std::byte
     }
     const auto fourTotals = reader.Array<std::int64_t>(fourClasses);
     std::uint64_t fours = 0;
-    if (!fourTotals || !reader.Value(fours) ||
+    if (!fourTotals || !WithinTotalLimit(*fourTotals) || !reader.Value(fours) ||
         fours != static_cast<std::uint64_t>(Binomial(deckCards, kHandSize - 1))) {
         return std::nullopt;
     }

@@ -1,7 +1,12 @@
 #include "poker/analysis/hold_evaluator.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -237,6 +242,79 @@ TEST(HoldEvaluatorTest, AHeldJokerMakesTheGameDrawFair) {
             const auto match = std::find_if(dealing.begin(), dealing.end(),
                                             [&](const HoldValue& hold) { return hold.mask == fair[i].mask; });
             EXPECT_NEAR(static_cast<double>(match->credits), static_cast<double>(fair[i].credits), 1e-12);
+        }
+    }
+}
+
+// A cache file comes from outside the program, and its checksum only guards against damage:
+// anyone who knows the format can write a file whose totals are so large that the sums over
+// a deal's subsets overflow. The forger below rewrites the pay of class 1 and picks the pay of
+// class 5, which shares its checksum lane, so that the checksum still holds; the first case
+// shows the forgery itself is accepted when the values are plausible.
+TEST(HoldEvaluatorTest, AFileWithTotalsTooLargeToAddIsRefused) {
+    const PreparedGame& prepared = Prepared(PokerMode::JACKS_OR_BETTER_MODE, "jacks_or_better_9_6.json");
+    std::ostringstream out;
+    prepared.standard->Write(out, 1);
+    const std::string written = out.str();
+    // The pays follow the eight-byte magic, three 32-bit numbers and their padding.
+    constexpr std::size_t kPays = 24;
+    ASSERT_EQ(std::memcmp(written.data() + kPays, prepared.standard->ClassPays().data(), 16 * sizeof(std::int64_t)), 0);
+
+    // The checksum's lane of the pays of classes 1 and 5 starts from this, and each word
+    // goes in as lane = (lane ^ word) * prime.
+    constexpr std::uint64_t kLaneStart = 0xCBF29CE484222325U + 1;
+    constexpr std::uint64_t kPrime = 0x100000001B3U;
+    const std::int64_t pay5 = prepared.standard->ClassPays()[5];
+    const std::uint64_t laneAfter = ((kLaneStart ^ static_cast<std::uint64_t>(prepared.standard->ClassPays()[1])) * kPrime ^
+                                     static_cast<std::uint64_t>(pay5)) *
+                                    kPrime;
+    // A pay of class 1 near `from`, with a plausible pay of class 5 that keeps the checksum.
+    // The word that takes a lane to `laneAfter` solves lane ^ word = laneAfter / prime, and
+    // the prime is odd, so it has an inverse modulo 2^64.
+    std::uint64_t inverse = kPrime;
+    for (int i = 0; i < 6; ++i) {
+        inverse *= 2 - kPrime * inverse;
+    }
+    // The pay of class 1 differs from `from` in its low 24 bits, which the multiply moves to
+    // the lane's top; they are scattered, since counting them up would move those top bits
+    // only a little at a time.
+    auto forge = [&](const std::int64_t from, std::int64_t& pay1) {
+        for (std::uint64_t step = 0;; ++step) {
+            pay1 = from ^ static_cast<std::int64_t>((step * 0x9E3779B97F4A7C15U) >> 40);
+            const std::uint64_t lane = (kLaneStart ^ static_cast<std::uint64_t>(pay1)) * kPrime;
+            const auto word = static_cast<std::int64_t>((laneAfter * inverse) ^ lane);
+            if (word > -(std::int64_t{1} << 50) && word < (std::int64_t{1} << 50)) {
+                std::vector<std::uint64_t> aligned((written.size() + 7) / 8);
+                std::memcpy(aligned.data(), written.data(), written.size());
+                auto* bytes = reinterpret_cast<char*>(aligned.data());
+                std::memcpy(bytes + kPays + 1 * sizeof(std::int64_t), &pay1, sizeof(pay1));
+                std::memcpy(bytes + kPays + 5 * sizeof(std::int64_t), &word, sizeof(word));
+                return aligned;
+            }
+        }
+    };
+    struct Case {
+        const char* name;
+        std::int64_t from;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a plausible pay", prepared.standard->ClassPays()[1] + 1, true},
+        {"the least 64-bit number", std::numeric_limits<std::int64_t>::min(), false},
+        {"the greatest 64-bit number", std::numeric_limits<std::int64_t>::max(), false},
+        {"far beyond any deck's sums", std::int64_t{1} << 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int64_t pay1 = 0;
+        const std::vector<std::uint64_t> forged = forge(c.from, pay1);
+        const std::optional<HoldEvaluator> read =
+            HoldEvaluator::Read(std::as_bytes(std::span<const std::uint64_t>(forged)).first(written.size()), nullptr);
+        ASSERT_EQ(read.has_value(), c.accepted);
+        if (read) {
+            EXPECT_EQ(read->ClassPays()[1], pay1);
+            // The values it gives are worked out, whatever they are.
+            EXPECT_LT(read->RankHolds(Cards("As", "Ad", "Ah", "Ac", "2s"))[0].mask, 32U);
         }
     }
 }
