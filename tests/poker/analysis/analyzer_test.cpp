@@ -1,6 +1,8 @@
 #include "poker/analysis/analyzer.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,40 @@ TEST(AnalyzerTest, EveryThreadCountGivesTheSameFiguresToTheLastBit) {
         for (std::size_t size = 0; size < one.holdSizes.size(); ++size) {
             EXPECT_EQ(one.holdSizes[size].deals, several.holdSizes[size].deals) << game.name;
             EXPECT_EQ(one.holdSizes[size].chance, several.holdSizes[size].chance) << game.name;
+        }
+    }
+}
+
+// The table's hint and its odds panel may each run an analysis at the same moment; the
+// memory kept for one analysis and the pool of threads go to one of them, and the other
+// works apart, so both give exactly what each gives alone.
+TEST(AnalyzerTest, TwoAnalysesAtOnceEachGiveWhatTheyGiveAlone) {
+    const struct {
+        PokerMode mode;
+        DeckModel deck;
+    } cases[] = {{PokerMode::JACKS_OR_BETTER_MODE, DeckModel::kStandard},
+                 {PokerMode::JOKERS_WILD_MODE, DeckModel::kGame}};
+    std::vector<AnalysisResult> alone;
+    for (const auto& test : cases) {
+        alone.push_back(Analyze(VariantGame(test.mode), 5, test.deck, 3));
+    }
+    std::vector<AnalysisResult> together(std::size(cases));
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            threads.emplace_back([&, i] { together[i] = Analyze(VariantGame(cases[i].mode), 5, cases[i].deck, 3); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(alone[i].rows.empty() ? "" : alone[i].rows.front().title);
+        EXPECT_EQ(together[i].returnRate, alone[i].returnRate);
+        EXPECT_EQ(together[i].losingChance, alone[i].losingChance);
+        ASSERT_EQ(together[i].rows.size(), alone[i].rows.size());
+        for (std::size_t row = 0; row < alone[i].rows.size(); ++row) {
+            EXPECT_EQ(together[i].rows[row].chance, alone[i].rows[row].chance) << "row " << row;
         }
     }
 }
