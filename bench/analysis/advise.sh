@@ -13,15 +13,11 @@ runs=${RUNS:-50}
 cores=$(nproc)
 export LC_ALL=C
 
-scripts/setup >/dev/null
-echo "bench: building vpoker (Release)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASINO_TESTS=OFF -DCASINO_BENCH=ON >/dev/null
-cmake --build build/bench --parallel "${BUILD_JOBS:-$cores}" --target vpoker >/dev/null ||
-  { echo "bench: the Release build failed" >&2; exit 1; }
+source bench/common.sh
+bench_build vpoker "vpoker"
 vpoker="$(pwd)/build/bench/tools/vpoker/vpoker"
 
-work=$(mktemp -d /tmp/casino-advise-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work advise
 export XDG_CACHE_HOME="$work/cache"
 
 jacks=(advise --mode jacks_or_better As Ks Qs Js 9s)

@@ -11,15 +11,11 @@ root=$(pwd)
 runs=${RUNS:-20}
 cores=$(nproc)
 
-scripts/setup >/dev/null
-echo "bench: building the game (Release)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASINO_TESTS=OFF -DCASINO_BENCH=ON >/dev/null
-cmake --build build/bench --parallel "${BUILD_JOBS:-$cores}" --target casino >/dev/null ||
-  { echo "bench: the Release build failed" >&2; exit 1; }
+source bench/common.sh
+bench_build casino "the game"
 game="$root/build/bench/src/app/casino"
 
-work=$(mktemp -d /tmp/casino-exit-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work exit
 export XDG_DATA_HOME="$work/xdg" SDL_RENDER_DRIVER=software
 
 now_us() { echo $(( $(date +%s%N) / 1000 )); }

@@ -14,15 +14,11 @@ runs=${RUNS:-5}
 cores=$(nproc)
 core=${CORE:-$((cores - 1))}
 
-scripts/setup >/dev/null
-echo "bench: building bench_rules (Release)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASINO_TESTS=OFF -DCASINO_BENCH=ON >/dev/null
-cmake --build build/bench --parallel "${BUILD_JOBS:-$cores}" --target bench_rules >/dev/null ||
-  { echo "bench: the Release build failed" >&2; exit 1; }
+source bench/common.sh
+bench_build bench_rules "bench_rules"
 bench="$root/build/bench/bench/rules/bench_rules"
 
-work=$(mktemp -d /tmp/casino-grading-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work grading
 
 for run in $(seq "$runs"); do
   echo "bench: run $run of $runs on core $core"
