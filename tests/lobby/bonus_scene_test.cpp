@@ -15,6 +15,7 @@
 #include "lobby/shoot_out_game.h"
 #include "platform/engine/physics_2d.h"
 #include "tests/lobby/lobby_fixture.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
 namespace {
@@ -426,14 +427,12 @@ protected:
 };
 
 TEST_F(BonusScreenshots, EveryGameInPlayAndAtItsResult) {
-    const char* folder = std::getenv("CASINO_LOBBY_SCREENSHOTS");
-    if (folder == nullptr) {
+    const auto shots = ScreenshotFolder("CASINO_LOBBY_SCREENSHOTS");
+    if (!shots) {
         GTEST_SKIP() << "set CASINO_LOBBY_SCREENSHOTS to a folder to write the pictures";
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const std::string folder = shots->string();
     const std::filesystem::path out(folder);
-    std::filesystem::create_directories(out);
     const auto shot = [this, &out](const std::string& name) {
         EXPECT_TRUE(m_driver->Screenshot((out / (name + ".png")).string()));
     };

@@ -9,6 +9,7 @@
 
 #include "lobby_fixture.h"
 #include "platform/engine/paged_list.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
 namespace {
@@ -19,14 +20,12 @@ protected:
 };
 
 TEST_F(LobbyScreenshots, EverySkinAndPanel) {
-    const char* folder = std::getenv("CASINO_LOBBY_SCREENSHOTS");
-    if (folder == nullptr) {
+    const auto shots = ScreenshotFolder("CASINO_LOBBY_SCREENSHOTS");
+    if (!shots) {
         GTEST_SKIP() << "set CASINO_LOBBY_SCREENSHOTS to a folder to write the pictures";
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const std::string folder = shots->string();
     const std::filesystem::path out(folder);
-    std::filesystem::create_directories(out);
     for (const char* skin : {"0", "1", "2", "3"}) {
         Begin(Display::Offscreen);
         Store().SetVideoPokerMultiHand(0);

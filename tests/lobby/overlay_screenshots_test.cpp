@@ -11,6 +11,7 @@
 #include "lobby_fixture.h"
 #include "platform/services/engine_link.h"
 #include "services/keno_store_mgr.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
 namespace {
@@ -18,14 +19,11 @@ namespace {
 class OverlayScreenshots : public LobbyFixture {
 protected:
     void SetUp() override {
-        const char* folder = std::getenv("CASINO_GAME_SCREENSHOTS");
-        if (folder == nullptr) {
+        const auto shots = ScreenshotFolder("CASINO_GAME_SCREENSHOTS");
+        if (!shots) {
             GTEST_SKIP() << "set CASINO_GAME_SCREENSHOTS to a folder to write the pictures";
         }
-        m_out = folder;
-        std::filesystem::create_directories(m_out);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+        m_out = *shots;
         Begin(Display::Offscreen);
         RegisterKenoStoreScene();
         // The purchase service follows the frames, as in the game.

@@ -15,6 +15,7 @@
 #include "bank_fixture.h"
 #include "services/bank_tiers.h"
 #include "tests/net/fake_http_client.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
 namespace {
@@ -504,12 +505,11 @@ TEST_F(BankTest, TheBackdropTakesPressesMeantForTheSceneBelow) {
 
 // Written only when CASINO_BANK_SCREENSHOTS names a folder.
 TEST_F(BankTest, PicturesBeforeAndAfterABreak) {
-    const char* folder = std::getenv("CASINO_BANK_SCREENSHOTS");
-    if (folder == nullptr) {
+    const auto shots = ScreenshotFolder("CASINO_BANK_SCREENSHOTS");
+    if (!shots) {
         GTEST_SKIP() << "set CASINO_BANK_SCREENSHOTS to a folder to write the pictures";
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const std::string folder = shots->string();
     for (const int dollarHide : {1, 0}) {
         auto http = std::make_unique<FakeHttpClient>();
         m_http = http.get();

@@ -32,19 +32,9 @@
 #include "state/common_mgr.h"
 #include "state/scene_names.h"
 #include "tests/server/support/server_process.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
-
-// The folder named by CASINO_GAME_SCREENSHOTS, where the scene tests' pictures for a
-// person to look at go; nothing when it is not set.
-inline std::optional<std::filesystem::path> ScreenshotFolder() {
-    const char* folder = std::getenv("CASINO_GAME_SCREENSHOTS");
-    if (folder == nullptr) {
-        return std::nullopt;
-    }
-    std::filesystem::create_directories(folder);
-    return std::filesystem::path(folder);
-}
 
 // The server's settings with its rate limit off, for tests that add many players.
 inline constexpr const char* NO_RATE_LIMIT = "[rate_limit]\nrequests_per_second = 0\n";

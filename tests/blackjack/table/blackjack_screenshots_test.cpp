@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "blackjack_fixture.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
 namespace {
@@ -13,13 +14,11 @@ namespace {
 using BlackjackScreenshots = BlackjackFixture;
 
 TEST_F(BlackjackScreenshots, EmptyInPlaySplitAndResult) {
-    const char* folder = std::getenv("CASINO_TABLE_SCREENSHOTS");
-    if (folder == nullptr) {
+    const auto shots = ScreenshotFolder("CASINO_TABLE_SCREENSHOTS");
+    if (!shots) {
         GTEST_SKIP() << "set CASINO_TABLE_SCREENSHOTS to a folder to write the pictures";
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const std::string folder = shots->string();
     const auto shot = [this, folder](const char* name) {
         Drive().Frames(2);
         Drive().Screenshot(fmt::format("{}/blackjack_{}.png", folder, name));

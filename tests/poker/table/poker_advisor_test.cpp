@@ -17,6 +17,7 @@
 #include "poker/table/round_advice_worker.h"
 #include "poker/table/true_odds.h"
 #include "table_fixture.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
 namespace {
@@ -500,13 +501,11 @@ TEST(MachineReturnFileTest, KeepsAFigureAndRefusesAnythingElse) {
 
 // Pictures for looking at by eye, written only when CASINO_TABLE_SCREENSHOTS names a folder.
 TEST_F(AdvisorTest, Screenshots) {
-    const char* folder = std::getenv("CASINO_TABLE_SCREENSHOTS");
-    if (folder == nullptr) {
+    const auto shots = ScreenshotFolder("CASINO_TABLE_SCREENSHOTS");
+    if (!shots) {
         GTEST_SKIP() << "set CASINO_TABLE_SCREENSHOTS to a folder to write the pictures";
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const std::string folder = shots->string();
     struct Shot {
         std::string_view m_file;
         std::string_view m_scene;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "table_fixture.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
 namespace {
@@ -16,13 +17,11 @@ namespace {
 using TableScreenshots = TableFixture;
 
 TEST_F(TableScreenshots, DealtAndWonInTwoVariants) {
-    const char* folder = std::getenv("CASINO_TABLE_SCREENSHOTS");
-    if (folder == nullptr) {
+    const auto shots = ScreenshotFolder("CASINO_TABLE_SCREENSHOTS");
+    if (!shots) {
         GTEST_SKIP() << "set CASINO_TABLE_SCREENSHOTS to a folder to write the pictures";
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const std::string folder = shots->string();
     struct Variant {
         std::string_view m_file;
         PokerMode m_mode;

@@ -23,6 +23,7 @@
 #include "state/js_audio_manager.h"
 #include "state/scene_names.h"
 #include "table_fixture.h"
+#include "tests/support/screenshot_folder.h"
 
 namespace casino::test {
 namespace {
@@ -298,10 +299,11 @@ TEST_F(AmericanWheelTest, WithTheRebetSwitchOffNothingIsRepeated) {
 // Pictures for looking at by eye, written only when CASINO_ROULETTE_SCREENSHOTS names a
 // folder: the table with chips, the wheel mid-spin, and the table after the result.
 TEST_F(AmericanWheelTest, Screenshots) {
-    const char* folder = std::getenv("CASINO_ROULETTE_SCREENSHOTS");
-    if (folder == nullptr) {
+    const auto shots = ScreenshotFolder("CASINO_ROULETTE_SCREENSHOTS");
+    if (!shots) {
         GTEST_SKIP() << "set CASINO_ROULETTE_SCREENSHOTS to a folder to write the pictures";
     }
+    const std::string folder = shots->string();
     Open(250'000, 3, Display::Offscreen);
     const std::string dir(folder);
     const struct {
